@@ -1,0 +1,41 @@
+# Wraps CMake: configures once into build/, then delegates.
+#   make        build everything (executables in build/bin/)
+#   make run    install what is missing, build, open the window
+#   make test   install what is missing, build, run every test
+#   make sanitize  build and run the core tests with AddressSanitizer and UBSan
+#   make clean / make distclean
+
+BUILD := build
+SANITIZE_BUILD := build-sanitize
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+BUILD_PACKAGES := cmake make g++ libgtest-dev
+
+.PHONY: all deps run test sanitize clean distclean
+
+all: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	./scripts/install-deps.sh $(BUILD_PACKAGES)
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_WERROR=ON
+
+test: deps
+	$(MAKE) all
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_WINDOW=OFF \
+	  -DTESSARY_WERROR=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+clean:
+	-cmake --build $(BUILD) --target clean
+
+distclean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

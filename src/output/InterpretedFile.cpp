@@ -1,0 +1,83 @@
+#include "output/InterpretedFile.h"
+
+#include "output/ConstraintIndex.h"
+#include "output/StagedFile.h"
+#include "text/LineReader.h"
+#include "text/TextRules.h"
+
+namespace tessary {
+namespace {
+
+constexpr std::string_view kHeadingTitles =
+    "\tWght.\tViols.\tDisc. order\tPlog\tChiSquare\tp\tSignificance";
+
+// TABs that bring a line of tabs TABs out to maxTabs, and extra more. Never
+// negative, even if the annotation file grew a wider line between the passes.
+size_t Padding(int32_t maxTabs, int32_t tabs, int32_t extra) {
+  int64_t count = static_cast<int64_t>(maxTabs) - tabs + extra;
+  return count > 0 ? static_cast<size_t>(count) : 0;
+}
+
+}  // namespace
+
+void WriteInterpretedFile(const RunSettings& settings, const std::string& outputName,
+                          GrammarTable& grammar, const TraceTable& trace,
+                          const std::string& wholeGrammarPlog) {
+  StagedFile output(settings.ProgramFolder + "/" + outputName);
+  LineWriter& out = output.Writer();
+  const std::string annotationPath = settings.ProgramFolder + "/" + settings.AnnotationFileName;
+
+  // First pass: the widest line decides where the grammar columns start.
+  const TabScan scan = ScanTabs(annotationPath);
+  const int32_t maxTabs = scan.maxTabs;
+
+  LineReader annotation(annotationPath, scan.ends);
+  std::string_view heading = annotation.ReadLine();  // a file of zero bytes fails here
+  out.Write("Index\t");
+  out.Write(heading);
+  out.WriteRepeated('\t', Padding(maxTabs, NumberOfTabs(heading), 0));
+  out.Write(kHeadingTitles);
+  out.EndLine();
+
+  const ConstraintIndex index(grammar, trace, settings.DecimalSeparator);
+  int32_t row = 0;
+  while (!annotation.AtEnd()) {
+    std::string_view line = Trim(annotation.ReadLine());
+    ++row;
+    out.WriteNumber(row);
+    out.Write('\t');
+    out.Write(line);
+    const ConstraintIndex::Match match = index.Find(Trim(FirstField(line)));
+    const bool hasTrace = !match.traceGroups->empty();
+    if (match.grammarColumns || hasTrace) {
+      // Pad so that the weight stands under "Wght." however many columns the line has.
+      out.WriteRepeated('\t', Padding(maxTabs, NumberOfTabs(line), 1));
+      if (match.grammarColumns) {
+        grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
+        out.Write(*match.grammarColumns);
+      } else {
+        out.Write("\t\t");  // empty weight, violations and order, so the statistics line up
+      }
+      out.Write(*match.traceGroups);
+    }
+    out.EndLine();
+  }
+
+  LineReader parameters(settings.LearnerFolder + "/parameters.params");
+  while (!parameters.AtEnd()) {
+    std::string_view line = parameters.ReadLine();
+    ++row;
+    out.WriteNumber(row);
+    out.Write("\tzzzControlFile\t ");
+    out.Write(line);
+    out.EndLine();
+  }
+
+  out.WriteNumber(static_cast<long long>(row) + 1);
+  out.Write("\tzzzzPlog of entire grammar\t");
+  out.Write(wholeGrammarPlog);
+  out.EndLine();
+  output.Commit();
+}
+
+}  // namespace tessary

@@ -1,0 +1,12 @@
+#include "run/InterpretedFileName.h"
+
+#include "text/TextRules.h"
+
+namespace tessary {
+
+std::string InterpretedFileName(const std::string& annotationFileName) {
+  if (TextEquals(annotationFileName, "Testing.txt")) return "InterpretedGrammar.txt";
+  return "Interpreted" + annotationFileName;
+}
+
+}  // namespace tessary

@@ -1,0 +1,12 @@
+// The name of the interpreted file that a run writes.
+#pragma once
+
+#include <string>
+
+namespace tessary {
+
+// "InterpretedGrammar.txt" for exactly "Testing.txt"; otherwise "Interpreted"
+// followed by annotationFileName.
+std::string InterpretedFileName(const std::string& annotationFileName);
+
+}  // namespace tessary

@@ -1,0 +1,28 @@
+// What a run needs of the program that hosts it: the window, the CLI, or a test.
+#pragma once
+
+#include <string>
+
+namespace tessary {
+
+class RunHost {
+ public:
+  virtual ~RunHost() = default;
+
+  // Reads the host's RanOnce flag and sets it; returns the value it had.
+  virtual bool ReadAndSetRanOnce() = 0;
+
+  // Shows caption on the run's button.
+  virtual void SetCaption(const std::string& caption) = 0;
+
+  // Asks a Yes/No question; true for Yes.
+  virtual bool AskYesNo(const std::string& question) = 0;
+
+  // Closes every open file and ends the program. The run does nothing more afterwards.
+  virtual void EndProgram() = 0;
+
+  // Reports a failed step and ends the program. The run does nothing more afterwards.
+  virtual void ReportFailure(const std::string& message) = 0;
+};
+
+}  // namespace tessary

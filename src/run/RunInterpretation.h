@@ -1,0 +1,23 @@
+// The run: one press of the button, from the last-file record to the completion caption.
+#pragma once
+
+#include <string>
+
+#include "run/RunHost.h"
+#include "run/RunSettings.h"
+
+namespace tessary {
+
+// "Done.  The output file is in this folder, entitled <outputName>.  Click this button again to
+// exit."
+std::string CompletionCaption(const std::string& outputName);
+
+// Runs once per start of the host: a second call ends the program without
+// touching any file. Otherwise rewrites the last-file record (when the
+// settings ask for it), reads the learner's grammar and trace files, writes
+// the interpreted file, asks about unannotated constraints and shows the
+// completion caption. The first failure is reported through the host, which
+// ends the program; nothing is thrown.
+void RunInterpretation(const RunSettings& settings, RunHost& host);
+
+}  // namespace tessary

@@ -1,0 +1,18 @@
+// The inputs of one run, taken from the host when the run starts.
+#pragma once
+
+#include <string>
+
+namespace tessary {
+
+struct RunSettings {
+  std::string LearnerFolder;       // holds grammar.txt, programtrace.txt, parameters.params
+  std::string AnnotationFileName;  // a file in ProgramFolder; also the basis of the output name
+  std::string ProgramFolder;       // holds the annotation file, the output and the record
+  // Whether the run rewrites the last-file record; the window does, the CLI does not.
+  bool WriteLastFileRecord = true;
+  // The decimal separator that weights are written with.
+  std::string DecimalSeparator = ".";
+};
+
+}  // namespace tessary

@@ -1,0 +1,43 @@
+// The one exception type of the core: a failed file step, with its kind and the path it concerned.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tessary {
+
+enum class ErrorKind {
+  FileNotFound,
+  PathNotFound,
+  InputPastEndOfFile,
+  PermissionDenied,
+  PathFileAccessError,  // a folder where a file is expected
+  DiskFull,
+  Overflow,
+  OutOfMemory,
+  System,  // any other system error; the message uses the system's own text
+};
+
+class FileError : public std::runtime_error {
+ public:
+  // line is 0 when the failure does not concern one line of the file.
+  FileError(ErrorKind kind, std::string path, long line = 0, std::string systemText = "");
+
+  ErrorKind Kind() const { return kind_; }
+  const std::string& Path() const { return path_; }
+  long Line() const { return line_; }
+
+ private:
+  ErrorKind kind_;
+  std::string path_;
+  long line_;
+};
+
+// The user-facing name of a kind, such as "File not found".
+std::string KindText(ErrorKind kind);
+
+// The FileError that the system error number err means for path.
+// Tells a missing file from a missing folder by looking at the path's folder.
+FileError ErrorFromErrno(int err, const std::string& path);
+
+}  // namespace tessary

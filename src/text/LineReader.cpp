@@ -1,0 +1,149 @@
+#include "text/LineReader.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "text/FileError.h"
+
+namespace tessary {
+namespace {
+
+constexpr size_t kBufferSize = 1 << 18;
+
+// Reads up to size bytes; throws on a read error (not on the end of the file).
+size_t ReadChunk(std::FILE* file, char* data, size_t size, const std::string& path) {
+  errno = 0;
+  size_t got = std::fread(data, 1, size, file);
+  if (got < size && std::ferror(file)) throw ErrorFromErrno(errno ? errno : EIO, path);
+  return got;
+}
+
+}  // namespace
+
+LineReader::LineReader(const std::string& path)
+    : path_(path), file_(OpenForReading(path)), buffer_(kBufferSize) {
+  ScanForCr();
+}
+
+LineReader::LineReader(const std::string& path, LineEnds ends)
+    : path_(path), file_(OpenForReading(path)), ends_(ends), buffer_(kBufferSize) {}
+
+void LineReader::ScanForCr() {
+  // The first chunk stays in the buffer; a small file is read only once.
+  end_ = ReadChunk(file_.get(), buffer_.data(), buffer_.size(), path_);
+  bool hasCr = std::memchr(buffer_.data(), '\r', end_) != nullptr;
+  if (hasCr || end_ < buffer_.size()) {
+    ends_ = hasCr ? LineEnds::CrOrCrLf : LineEnds::Lf;
+    eof_ = end_ < buffer_.size();
+    return;
+  }
+  std::vector<char> scratch(kBufferSize);
+  size_t got;
+  while (!hasCr && (got = ReadChunk(file_.get(), scratch.data(), scratch.size(), path_)) > 0) {
+    hasCr = std::memchr(scratch.data(), '\r', got) != nullptr;
+  }
+  ends_ = hasCr ? LineEnds::CrOrCrLf : LineEnds::Lf;
+  if (std::fseek(file_.get(), 0, SEEK_SET) != 0) throw ErrorFromErrno(errno, path_);
+  end_ = 0;
+}
+
+bool LineReader::Refill() {
+  pos_ = 0;
+  end_ = 0;
+  if (eof_) return false;
+  end_ = ReadChunk(file_.get(), buffer_.data(), buffer_.size(), path_);
+  if (end_ < buffer_.size()) eof_ = true;
+  return end_ > 0;
+}
+
+bool LineReader::AtEnd() { return pos_ >= end_ && !Refill(); }
+
+std::string_view LineReader::ReadLine() {
+  if (AtEnd()) throw FileError(ErrorKind::InputPastEndOfFile, path_);
+  ++linesRead_;
+  const char stop = ends_ == LineEnds::Lf ? '\n' : '\r';
+  spill_.clear();
+  bool spilled = false;
+  while (true) {
+    const char* start = buffer_.data() + pos_;
+    size_t avail = end_ - pos_;
+    const char* hit = static_cast<const char*>(std::memchr(start, stop, avail));
+    if (hit == nullptr) {
+      spill_.append(start, avail);
+      spilled = true;
+      if (!Refill()) {
+        lastTerminator_ = Terminator::None;
+        return spill_;
+      }
+      continue;
+    }
+    size_t length = static_cast<size_t>(hit - start);
+    pos_ += length + 1;
+    if (stop == '\n') {
+      lastTerminator_ = Terminator::Lf;
+    } else {
+      // A CR may be followed by the LF that completes CR LF, possibly in the next chunk.
+      if (pos_ >= end_) {
+        spill_.append(start, length);
+        spilled = true;
+        if (Refill() && buffer_[0] == '\n') {
+          pos_ = 1;
+          lastTerminator_ = Terminator::CrLf;
+        } else {
+          lastTerminator_ = Terminator::Cr;
+        }
+        return spill_;
+      }
+      if (buffer_[pos_] == '\n') {
+        ++pos_;
+        lastTerminator_ = Terminator::CrLf;
+      } else {
+        lastTerminator_ = Terminator::Cr;
+      }
+    }
+    if (spilled) {
+      spill_.append(start, length);
+      return spill_;
+    }
+    return std::string_view(start, length);
+  }
+}
+
+TabScan ScanTabs(const std::string& path) {
+  FileHandle file = OpenForReading(path);
+  std::vector<char> buffer(kBufferSize);
+  // Track the widest line both ways; which one holds is known only at the end.
+  int32_t tabsSinceCr = 0, tabsSinceLf = 0, maxCr = 0, maxLf = 0;
+  bool hasCr = false;
+  size_t got;
+  while ((got = ReadChunk(file.get(), buffer.data(), buffer.size(), path)) > 0) {
+    for (size_t i = 0; i < got; ++i) {
+      switch (buffer[i]) {
+        case '\t':
+          ++tabsSinceCr;
+          ++tabsSinceLf;
+          break;
+        case '\r':
+          hasCr = true;
+          if (tabsSinceCr > maxCr) maxCr = tabsSinceCr;
+          tabsSinceCr = 0;
+          break;
+        case '\n':
+          if (tabsSinceLf > maxLf) maxLf = tabsSinceLf;
+          tabsSinceLf = 0;
+          break;
+        default:
+          break;
+      }
+    }
+    if (got < buffer.size()) break;
+  }
+  if (tabsSinceCr > maxCr) maxCr = tabsSinceCr;
+  if (tabsSinceLf > maxLf) maxLf = tabsSinceLf;
+  TabScan scan;
+  scan.ends = hasCr ? LineEnds::CrOrCrLf : LineEnds::Lf;
+  scan.maxTabs = hasCr ? maxCr : maxLf;
+  return scan;
+}
+
+}  // namespace tessary

@@ -1,0 +1,67 @@
+#include "text/LineWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+
+#include "text/FileError.h"
+
+namespace tessary {
+namespace {
+
+constexpr size_t kBufferSize = 1 << 18;
+
+}  // namespace
+
+LineWriter::LineWriter(FileHandle file, std::string reportPath)
+    : file_(std::move(file)), reportPath_(std::move(reportPath)), buffer_(kBufferSize) {
+  // The buffer here is the only one; stdio's own would copy every byte twice.
+  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+}
+
+void LineWriter::WriteRepeated(char c, size_t count) {
+  while (count > 0) {
+    if (used_ == buffer_.size()) Flush();
+    size_t n = std::min(count, buffer_.size() - used_);
+    std::memset(buffer_.data() + used_, c, n);
+    used_ += n;
+    count -= n;
+  }
+}
+
+void LineWriter::WriteNumber(long long n) {
+  char digits[24];
+  std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, n);
+  Write(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
+}
+
+void LineWriter::WriteLarge(std::string_view piece) {
+  Flush();
+  if (piece.size() <= buffer_.size()) {
+    std::memcpy(buffer_.data(), piece.data(), piece.size());
+    used_ = piece.size();
+    return;
+  }
+  errno = 0;
+  if (std::fwrite(piece.data(), 1, piece.size(), file_.get()) != piece.size()) {
+    throw ErrorFromErrno(errno ? errno : EIO, reportPath_);
+  }
+}
+
+void LineWriter::Flush() {
+  if (used_ == 0) return;
+  errno = 0;
+  if (std::fwrite(buffer_.data(), 1, used_, file_.get()) != used_) {
+    throw ErrorFromErrno(errno ? errno : EIO, reportPath_);
+  }
+  used_ = 0;
+}
+
+void LineWriter::Close() {
+  Flush();
+  errno = 0;
+  int failed = std::fclose(file_.release());
+  if (failed != 0) throw ErrorFromErrno(errno ? errno : EIO, reportPath_);
+}
+
+}  // namespace tessary

@@ -1,0 +1,55 @@
+// Line output: writes lines ending in CR LF to a file through a buffer of its own,
+// checking every write, the flush and the close.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/Platform.h"
+
+namespace tessary {
+
+class LineWriter {
+ public:
+  // Takes an open file; failures are reported against reportPath.
+  LineWriter(FileHandle file, std::string reportPath);
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+
+  // Appends bytes to the current line.
+  void Write(std::string_view piece) {
+    if (piece.size() > buffer_.size() - used_) {
+      WriteLarge(piece);
+      return;
+    }
+    if (piece.empty()) return;  // an empty view may have no data pointer at all
+    std::memcpy(buffer_.data() + used_, piece.data(), piece.size());
+    used_ += piece.size();
+  }
+  void Write(char c) {
+    if (used_ == buffer_.size()) Flush();
+    buffer_[used_++] = c;
+  }
+  // Appends count copies of c.
+  void WriteRepeated(char c, size_t count);
+  // Appends n in plain decimal digits.
+  void WriteNumber(long long n);
+  // Ends the current line with CR LF.
+  void EndLine() { Write(std::string_view("\r\n", 2)); }
+
+  // Flushes and closes the file. Throws FileError ("Disk full" when space runs out).
+  void Close();
+
+ private:
+  void Flush();
+  void WriteLarge(std::string_view piece);
+
+  FileHandle file_;
+  std::string reportPath_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+};
+
+}  // namespace tessary

@@ -1,0 +1,32 @@
+// The small text rules that every part of Tessary shares: fields, TABs, trimming, numbers.
+// Texts are bytes; only TAB, LF, CR and SPACE mean anything of their own.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tessary {
+
+// The text before the first TAB; all of s when it holds no TAB.
+std::string_view FirstField(std::string_view s);
+
+// The text after the first TAB; empty when s holds no TAB.
+std::string_view AfterFirstTab(std::string_view s);
+
+// The number of TAB characters in MyString.
+int32_t NumberOfTabs(std::string_view MyString);
+
+// s without its leading and trailing SPACEs (code 32 only; TAB, CR and LF stay).
+std::string_view Trim(std::string_view s);
+
+// Exact equality: same length, same bytes. No case folding, no locale.
+inline bool TextEquals(std::string_view a, std::string_view b) { return a == b; }
+
+// The number at the start of s, after every SPACE, TAB and LF in s is removed:
+// optional sign, digits with at most one ".", optional exponent (E or D, either
+// case). Reading stops at the first byte that cannot continue the number; no
+// digits read as 0. "." is the only decimal separator. Values beyond the range
+// of double become infinities.
+double LeadingNumber(std::string_view s);
+
+}  // namespace tessary

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+
+#include "TempFolder.h"
+#include "output/InterpretedFile.h"
+#include "text/FileError.h"
+
+namespace tessary {
+namespace {
+
+using testing::TempFolder;
+
+// Joins lines, each ending in CR LF, as the interpreted file writes them.
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line + "\r\n";
+  return joined;
+}
+
+GrammarEntry G(const char* name, float weight, const char* viols) {
+  GrammarEntry entry;
+  entry.Name = name;
+  entry.Weight = weight;
+  entry.Viols = viols;
+  return entry;
+}
+
+class InterpretedFileTest : public ::testing::Test {
+ protected:
+  InterpretedFileTest() {
+    settings.LearnerFolder = learner.Path();
+    settings.ProgramFolder = program.Path();
+    settings.AnnotationFileName = "notes.txt";
+    learner.Write("parameters.params", "");
+  }
+
+  std::string Write(const std::string& annotation) {
+    program.Write("notes.txt", annotation);
+    WriteInterpretedFile(settings, "out.txt", grammar, trace, plog);
+    return program.Read("out.txt");
+  }
+
+  // The message of the failure that writing gives.
+  std::string Failure() {
+    try {
+      WriteInterpretedFile(settings, "out.txt", grammar, trace, plog);
+    } catch (const FileError& e) {
+      return e.what();
+    }
+    return "no failure";
+  }
+
+  TempFolder learner, program;
+  RunSettings settings;
+  GrammarTable grammar;
+  TraceTable trace;
+  std::string plog = "-1";
+  const std::string heading = "\tWght.\tViols.\tDisc. order\tPlog\tChiSquare\tp\tSignificance";
+};
+
+TEST_F(InterpretedFileTest, WorkedExample) {
+  grammar = {G("*CC", 2.5f, "14")};
+  trace = {{"*CC", "-10.5", "3.2", ".07", "ns"}};
+  plog = "-123.5";
+  learner.Write("parameters.params", "a=1\r\nb=2\r\n");
+  std::string out = Write("Name\tGloss\r\n*CC\tno clusters\r\nOnset\tneeds onset\tstrong\r\n");
+  EXPECT_EQ(out, Lines({"Index\tName\tGloss\t" + heading,
+                        "1\t*CC\tno clusters\t\t 2.5 \t14\t 1 \t-10.5\t3.2\t.07\tns",
+                        "2\tOnset\tneeds onset\tstrong", "3\tzzzControlFile\t a=1",
+                        "4\tzzzControlFile\t b=2", "5\tzzzzPlog of entire grammar\t-123.5"}));
+  EXPECT_TRUE(grammar[0].Annotated);
+}
+
+TEST_F(InterpretedFileTest, HeadingOnlyNumbersParametersFromOne) {
+  learner.Write("parameters.params", " p = 1 \n");
+  EXPECT_EQ(Write("Name"), Lines({"Index\tName" + heading, "1\tzzzControlFile\t  p = 1 ",
+                                  "2\tzzzzPlog of entire grammar\t-1"}));
+}
+
+TEST_F(InterpretedFileTest, ColumnsAlignUnderTheHeadingsHoweverWideEachLine) {
+  grammar = {G("A", 1, "1"), G("B", 2, "2")};
+  std::string out = Write("h1\th2\th3\t\r\nA\r\nB\tx\tz\r\n");
+  EXPECT_EQ(out, Lines({"Index\th1\th2\th3\t" + heading, "1\tA\t\t\t\t 1 \t1\t 1 ",
+                        "2\tB\tx\tz\t\t 2 \t2\t 2 ", "3\tzzzzPlog of entire grammar\t-1"}));
+}
+
+TEST_F(InterpretedFileTest, NarrowHeadingIsPaddedAndWidestLineGetsOneTab) {
+  grammar = {G("A", -1, "v")};
+  EXPECT_EQ(Write("h\nA\ta\tb\n"), Lines({"Index\th\t\t" + heading, "1\tA\ta\tb\t-1 \tv\t 1 ",
+                                          "2\tzzzzPlog of entire grammar\t-1"}));
+}
+
+TEST_F(InterpretedFileTest, LinesAreTrimmedAndKeysTrimmedAgain) {
+  grammar = {G("Onset", 0.5f, "3")};
+  std::string out = Write("h\tg\r\n  Onset \tx  \r\n");
+  EXPECT_EQ(out, Lines({"Index\th\tg" + heading, "1\tOnset \tx\t 0.5 \t3\t 1 ",
+                        "2\tzzzzPlog of entire grammar\t-1"}));
+}
+
+TEST_F(InterpretedFileTest, BlankLineMatchesEmptyNames) {
+  grammar = {G("", 1, "0")};
+  trace = {{"", "a", "b", "c", "d"}};
+  EXPECT_EQ(Write("h\r\n   \r\n"), Lines({"Index\th" + heading, "1\t\t 1 \t0\t 1 \ta\tb\tc\td",
+                                          "2\tzzzzPlog of entire grammar\t-1"}));
+  EXPECT_TRUE(grammar[0].Annotated);
+}
+
+TEST_F(InterpretedFileTest, DuplicatesRepeatedLinesAndExactNames) {
+  grammar = {G("A", 1, "1"), G("A", 9, "9"), G("a", 3, "3")};
+  trace = {{"A", "p", "q", "r", "s"}, {"A", "t", "u", "v", "w"}};
+  std::string out = Write("h\r\nA\r\nA\r\n");
+  const std::string row = "\t 1 \t1\t 1 \tp\tq\tr\ts\tt\tu\tv\tw";
+  EXPECT_EQ(out, Lines({"Index\th" + heading, "1\tA" + row, "2\tA" + row,
+                        "3\tzzzzPlog of entire grammar\t-1"}));
+  EXPECT_TRUE(grammar[0].Annotated);
+  EXPECT_FALSE(grammar[1].Annotated);
+  EXPECT_FALSE(grammar[2].Annotated);
+}
+
+TEST_F(InterpretedFileTest, TraceOnlyRowsStandUnderTheirHeadings) {
+  trace = {{"Coda", "a", "b", "c", "d"}};
+  std::string out = Write("h\th\th\r\n1\r\n2\r\n3\r\n4\r\n5\r\nx\r\nCoda\tx\r\n");
+  EXPECT_NE(out.find("\r\n7\tCoda\tx\t\t\t\t\ta\tb\tc\td\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\r\n6\tx\r\n"), std::string::npos) << out;
+}
+
+TEST_F(InterpretedFileTest, WeightsUseTheGivenDecimalSeparator) {
+  grammar = {G("A", 2.5f, "1")};
+  settings.DecimalSeparator = ",";
+  EXPECT_NE(Write("h\r\nA\r\n").find("\t 2,5 \t1\t 1 "), std::string::npos);
+}
+
+TEST_F(InterpretedFileTest, FailuresLeaveTheEarlierOutputAndNoTemporaryFile) {
+  program.Write("out.txt", "earlier result");
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string message;
+  } cases[] = {
+      {"missing annotation", [&] {}, "File not found: " + (program / "notes.txt")},
+      {"empty annotation", [&] { program.Write("notes.txt", ""); },
+       "Input past end of file: " + (program / "notes.txt")},
+      {"missing parameters",
+       [&] {
+         program.Write("notes.txt", "h\r\nA\r\n");
+         std::filesystem::remove(learner / "parameters.params");
+       },
+       "File not found: " + (learner / "parameters.params")},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    EXPECT_EQ(Failure(), c.message) << c.name;
+    EXPECT_EQ(program.Read("out.txt"), "earlier result") << c.name;
+    EXPECT_EQ(program.Listing(),
+              c.name == std::string("missing annotation") ? "out.txt" : "notes.txt out.txt")
+        << c.name;
+  }
+}
+
+TEST_F(InterpretedFileTest, OutputThatCannotBeCreatedFails) {
+  program.Write("notes.txt", "h\r\n");
+  program.MakeFolder("out.txt");
+  EXPECT_EQ(Failure(), "Path/File access error: " + (program / "out.txt"));
+  settings.ProgramFolder = program / "missing";
+  EXPECT_EQ(Failure(), "Path not found: " + (program / "missing/out.txt"));
+}
+
+}  // namespace
+}  // namespace tessary

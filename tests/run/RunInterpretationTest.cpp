@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "run/InterpretedFileName.h"
+#include "run/RunInterpretation.h"
+
+namespace tessary {
+namespace {
+
+using testing::TempFolder;
+
+// Records what the run asks of its host; answers questions from a queue (Yes when empty).
+class RecordingHost : public RunHost {
+ public:
+  bool ReadAndSetRanOnce() override { return std::exchange(ranOnce, true); }
+  void SetCaption(const std::string& caption) override { events.push_back("caption: " + caption); }
+  bool AskYesNo(const std::string& question) override {
+    events.push_back("ask: " + question);
+    bool yes = answers.empty() || answers.front();
+    if (!answers.empty()) answers.pop_front();
+    return yes;
+  }
+  void EndProgram() override { events.push_back("end"); }
+  void ReportFailure(const std::string& message) override { events.push_back("fail: " + message); }
+
+  bool ranOnce = false;
+  std::deque<bool> answers;
+  std::vector<std::string> events;
+};
+
+std::string Question(const std::string& name, const std::string& file) {
+  return "ask: Caution:  the constraint " + name +
+         " was present in the output file, but not in the annotation file " + file + ".  Continue?";
+}
+
+class RunTest : public ::testing::Test {
+ protected:
+  RunTest() { Arrange(); }
+
+  // The learner's three files and an annotation file that names one of three constraints.
+  void Arrange() {
+    settings.LearnerFolder = learner.Path();
+    settings.ProgramFolder = program.Path();
+    settings.AnnotationFileName = "AnnotatedTempGrammar.txt";
+    learner.Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\nx\tOnset\t1\t2\r\nx\tCoda\t3\t4\r\n");
+    learner.Write("programtrace.txt", "all\t-9\r\n");
+    learner.Write("parameters.params", "");
+    program.Write("AnnotatedTempGrammar.txt", "Name\r\nOnset\r\n");
+  }
+
+  TempFolder learner, program;
+  RunSettings settings;
+  RecordingHost host;
+  const std::string done =
+      "caption: Done.  The output file is in this folder, entitled "
+      "InterpretedAnnotatedTempGrammar.txt.  Click this button again to exit.";
+};
+
+TEST_F(RunTest, CompletedRunAsksAboutUnannotatedEntriesInGrammarOrder) {
+  RunInterpretation(settings, host);
+  EXPECT_EQ(host.events, (std::vector<std::string>{
+                             "caption: Working...", Question("*CC", "AnnotatedTempGrammar.txt"),
+                             Question("Coda", "AnnotatedTempGrammar.txt"), done}));
+  EXPECT_EQ(program.Read("LastFileOpened.txt"), "AnnotatedTempGrammar.txt\r\n");
+  EXPECT_EQ(program.Read("InterpretedAnnotatedTempGrammar.txt").substr(0, 11), "Index\tName\t");
+  EXPECT_TRUE(host.ranOnce);
+}
+
+TEST_F(RunTest, AnswerNoEndsTheProgramWithTheOutputComplete) {
+  host.answers = {false};
+  RunInterpretation(settings, host);
+  EXPECT_EQ(host.events,
+            (std::vector<std::string>{"caption: Working...",
+                                      Question("*CC", "AnnotatedTempGrammar.txt"), "end"}));
+  EXPECT_NE(program.Read("InterpretedAnnotatedTempGrammar.txt").find("zzzzPlog of entire grammar"),
+            std::string::npos);
+}
+
+TEST_F(RunTest, FullyAnnotatedGrammarAsksNothing) {
+  program.Write("AnnotatedTempGrammar.txt", "Name\r\nCoda\r\n*CC\r\nOnset\r\n");
+  RunInterpretation(settings, host);
+  EXPECT_EQ(host.events, (std::vector<std::string>{"caption: Working...", done}));
+}
+
+TEST_F(RunTest, DuplicateGrammarNameIsAlwaysReported) {
+  learner.Write("grammar.txt", "h\r\nx\tA\t1\t1\r\nx\tA\t1\t1\r\n\r\n");
+  program.Write("AnnotatedTempGrammar.txt", "Name\r\nA\r\n");
+  RunInterpretation(settings, host);
+  EXPECT_EQ(host.events, (std::vector<std::string>{
+                             "caption: Working...", Question("A", "AnnotatedTempGrammar.txt"),
+                             Question("", "AnnotatedTempGrammar.txt"), done}));
+}
+
+TEST_F(RunTest, SecondRunEndsAtOnceAndTouchesNoFile) {
+  host.ranOnce = true;
+  const std::string before = program.Listing();
+  RunInterpretation(settings, host);
+  EXPECT_EQ(host.events, (std::vector<std::string>{"end"}));
+  EXPECT_EQ(program.Listing(), before);
+}
+
+TEST_F(RunTest, FailuresAreReportedAfterTheRecordIsRewritten) {
+  program.Write("LastFileOpened.txt", "old\r\n");
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string message;
+  } cases[] = {
+      {"missing trace", [&] { std::filesystem::remove(learner / "programtrace.txt"); },
+       "File not found: " + (learner / "programtrace.txt")},
+      {"missing learner folder", [&] { settings.LearnerFolder = learner / "nope"; },
+       "Path not found: " + (learner / "nope/grammar.txt")},
+      {"empty grammar file", [&] { learner.Write("grammar.txt", ""); },
+       "Input past end of file: " + (learner / "grammar.txt")},
+  };
+  for (const Case& c : cases) {
+    Arrange();
+    RecordingHost fresh;
+    c.arrange();
+    RunInterpretation(settings, fresh);
+    EXPECT_EQ(fresh.events, (std::vector<std::string>{"caption: Working...", "fail: " + c.message}))
+        << c.name;
+    EXPECT_EQ(program.Read("LastFileOpened.txt"), "AnnotatedTempGrammar.txt\r\n") << c.name;
+    EXPECT_FALSE(program.Exists("InterpretedAnnotatedTempGrammar.txt")) << c.name;
+  }
+}
+
+TEST_F(RunTest, EmptyAnnotationFileNameFailsOnTheProgramFolderItself) {
+  settings.AnnotationFileName = "";
+  RunInterpretation(settings, host);
+  EXPECT_EQ(host.events,
+            (std::vector<std::string>{"caption: Working...",
+                                      "fail: Path/File access error: " + program.Path() + "/"}));
+  EXPECT_EQ(program.Read("LastFileOpened.txt"), "\r\n");
+  EXPECT_FALSE(program.Exists("Interpreted"));
+}
+
+TEST_F(RunTest, RecordIsLeftAloneWhenNotAskedFor) {
+  settings.WriteLastFileRecord = false;
+  RunInterpretation(settings, host);
+  EXPECT_FALSE(program.Exists("LastFileOpened.txt"));
+}
+
+TEST_F(RunTest, RecordThatCannotBeWrittenFailsBeforeReading) {
+  program.MakeFolder("LastFileOpened.txt");
+  RunInterpretation(settings, host);
+  EXPECT_EQ(host.events, (std::vector<std::string>{
+                             "caption: Working...",
+                             "fail: Path/File access error: " + (program / "LastFileOpened.txt")}));
+  EXPECT_FALSE(program.Exists("InterpretedAnnotatedTempGrammar.txt"));
+}
+
+TEST(InterpretedFileName, TestingIsTheOneSpecialName) {
+  EXPECT_EQ(InterpretedFileName("Testing.txt"), "InterpretedGrammar.txt");
+  EXPECT_EQ(InterpretedFileName("testing.txt"), "Interpretedtesting.txt");
+  EXPECT_EQ(InterpretedFileName("AnnotatedTempGrammar.txt"), "InterpretedAnnotatedTempGrammar.txt");
+  EXPECT_EQ(InterpretedFileName(""), "Interpreted");
+}
+
+}  // namespace
+}  // namespace tessary

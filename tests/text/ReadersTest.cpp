@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "text/FileError.h"
+#include "text/Grammar.h"
+#include "text/Trace.h"
+
+namespace tessary {
+namespace {
+
+using testing::TempFolder;
+
+TEST(ReadGrammar, ReadsNameWeightAndViolsOfEveryLineAfterTheHeading) {
+  TempFolder folder;
+  folder.Write("grammar.txt",
+               "heading\r\n"
+               "x\t  Onset \t1.5\t12\textra\r\n"
+               "x\t*CC\tabc\t 3 \r\n"
+               "\r\n"
+               "x\tshort");
+  GrammarTable table = ReadGrammar(folder.Path());
+  ASSERT_EQ(table.size(), 4u);
+  EXPECT_EQ(table[0].Name, "Onset");
+  EXPECT_EQ(table[0].Weight, 1.5f);
+  EXPECT_EQ(table[0].Viols, "12");
+  EXPECT_EQ(table[1].Name, "*CC");
+  EXPECT_EQ(table[1].Weight, 0.0f);
+  EXPECT_EQ(table[1].Viols, " 3 ");
+  EXPECT_EQ(table[2].Name, "");
+  EXPECT_EQ(table[2].Viols, "");
+  EXPECT_EQ(table[3].Name, "short");
+  EXPECT_EQ(table[3].Weight, 0.0f);
+  for (const GrammarEntry& entry : table) EXPECT_FALSE(entry.Annotated);
+}
+
+TEST(ReadGrammar, RoundsWeightsToSinglePrecision) {
+  TempFolder folder;
+  folder.Write("grammar.txt", "h\nx\ta\t0.1\t1\n");
+  EXPECT_EQ(ReadGrammar(folder.Path())[0].Weight, 0.1f);
+}
+
+TEST(ReadGrammar, HeadingOnlyGivesAnEmptyTable) {
+  TempFolder folder;
+  folder.Write("grammar.txt", "heading\r\n");
+  EXPECT_TRUE(ReadGrammar(folder.Path()).empty());
+}
+
+TEST(ReadGrammar, FailuresNameTheFile) {
+  struct Case {
+    std::string bytes;
+    std::string message;  // after the kind, the path follows
+  } cases[] = {
+      {"", "Input past end of file: {g}"},
+      {"h\r\nx\ta\t1\t1\r\nx\tb\t3.5e38\t1\r\n", "Overflow: {g}, line 3"},
+      {"h\r\nx\ta\t-1e999\t1\r\n", "Overflow: {g}, line 2"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    folder.Write("grammar.txt", c.bytes);
+    std::string expected = c.message;
+    expected.replace(expected.find("{g}"), 3, folder / "grammar.txt");
+    try {
+      ReadGrammar(folder.Path());
+      ADD_FAILURE() << "no failure for " << c.bytes;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), expected);
+    }
+  }
+}
+
+TEST(ReadGrammar, LearnerFolderIsUsedAsTyped) {
+  TempFolder folder;
+  folder.Write("grammar.txt", "h\r\nx\ta\t1\t1\r\n");
+  EXPECT_EQ(ReadGrammar(folder.Path() + "/").size(), 1u);
+  try {
+    ReadGrammar(folder.Path() + "/missing");
+    ADD_FAILURE();
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Path not found: " + folder.Path() + "/missing/grammar.txt");
+  }
+}
+
+TEST(ReadTrace, ReadsEntriesAndTheLastAllLine) {
+  TempFolder folder;
+  folder.Write("programtrace.txt",
+               "all\t-5\r\n"
+               "- *CC\t-10.5\t3.2\t.07\tns\textra\r\n"
+               "- Onset \t1\t2\r\n"
+               "- bare\r\n"
+               "-x\t1\r\n"
+               " - y\t1\r\n"
+               "-\tz\r\n"
+               "al\r\n"
+               "allele\t7\tmore\r\n"
+               "- *CC\ta\tb\tc\td\r\n");
+  TraceResult trace = ReadTrace(folder.Path());
+  EXPECT_EQ(trace.WholeGrammarPlog, "7");
+  ASSERT_EQ(trace.Table.size(), 4u);
+  const TraceEntry& first = trace.Table[0];
+  EXPECT_EQ(first.Name, "*CC");
+  EXPECT_EQ(first.Plog, "-10.5");
+  EXPECT_EQ(first.ChiSquare, "3.2");
+  EXPECT_EQ(first.P, ".07");
+  EXPECT_EQ(first.Significance, "ns");
+  EXPECT_EQ(trace.Table[1].Name, "Onset ");
+  EXPECT_EQ(trace.Table[1].ChiSquare, "2");
+  EXPECT_EQ(trace.Table[1].P, "");
+  EXPECT_EQ(trace.Table[2].Name, "bare");
+  EXPECT_EQ(trace.Table[2].Significance, "");
+  EXPECT_EQ(trace.Table[3].Significance, "d");
+}
+
+TEST(ReadTrace, NoAllLineGivesAnEmptyPlog) {
+  TempFolder folder;
+  folder.Write("programtrace.txt", "");
+  TraceResult trace = ReadTrace(folder.Path());
+  EXPECT_EQ(trace.WholeGrammarPlog, "");
+  EXPECT_TRUE(trace.Table.empty());
+}
+
+}  // namespace
+}  // namespace tessary

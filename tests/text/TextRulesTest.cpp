@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "text/TextRules.h"
+
+namespace tessary {
+namespace {
+
+TEST(TextRules, FieldsAreCutAtTheFirstTab) {
+  EXPECT_EQ(FirstField("abc"), "abc");
+  EXPECT_EQ(AfterFirstTab("abc"), "");
+  EXPECT_EQ(FirstField("\tabc"), "");
+  EXPECT_EQ(AfterFirstTab("\tabc"), "abc");
+  EXPECT_EQ(AfterFirstTab("abc\t"), "");
+  EXPECT_EQ(FirstField("a\tb\tc"), "a");
+  EXPECT_EQ(AfterFirstTab("a\tb\tc"), "b\tc");
+  EXPECT_EQ(FirstField(AfterFirstTab(AfterFirstTab("a\tb"))), "");  // beyond the last field
+}
+
+TEST(TextRules, NumberOfTabsCountsEveryTab) {
+  EXPECT_EQ(NumberOfTabs(""), 0);
+  EXPECT_EQ(NumberOfTabs("\t\t"), 2);
+  EXPECT_EQ(NumberOfTabs("a\tb \t c\t"), 3);
+}
+
+TEST(TextRules, TrimRemovesOnlyOuterSpaces) {
+  EXPECT_EQ(Trim(" \ta \t "), "\ta \t");
+  EXPECT_EQ(Trim("   "), "");
+  EXPECT_EQ(Trim(""), "");
+  EXPECT_EQ(Trim("\r a\n"), "\r a\n");
+}
+
+TEST(TextRules, EqualityIsExact) {
+  EXPECT_TRUE(TextEquals("Onset", "Onset"));
+  EXPECT_FALSE(TextEquals("onset", "Onset"));
+  EXPECT_FALSE(TextEquals("Onset ", "Onset"));
+  EXPECT_TRUE(TextEquals(std::string("a\0b", 3), std::string("a\0b", 3)));
+  EXPECT_FALSE(TextEquals(std::string("a\0b", 3), std::string("a\0c", 3)));
+}
+
+TEST(TextRules, LeadingNumberReadsTheNumberAtTheStart) {
+  struct Case {
+    const char* text;
+    double expected;
+  } cases[] = {
+      {"3.25", 3.25},   {"1 2", 12},
+      {"-.5x", -0.5},   {"1,5", 1},
+      {"abc", 0},       {"", 0},
+      {"+7", 7},        {" \t\n4\t2", 42},
+      {"1e3", 1000},    {"1D2", 100},
+      {"2.5E-1", 0.25}, {"1e", 1},
+      {"1e+", 1},       {"5.", 5},
+      {".", 0},         {"-", 0},
+      {"1.2.3", 1.2},   {"&H10", 0},
+      {"&O7", 0},       {"007", 7},
+      {"0.000", 0},     {"1e-99999", 0},
+      {"12abc3", 12},   {"- 3", -3},
+      {"1\r2", 1},      {"0e99999999999999999999", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LeadingNumber(c.text), c.expected) << "'" << c.text << "'";
+  }
+}
+
+TEST(TextRules, LeadingNumberBeyondDoubleIsInfinite) {
+  EXPECT_EQ(LeadingNumber("1e999"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(LeadingNumber("-1e999"), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(LeadingNumber("123456789e99999999999999"), std::numeric_limits<double>::infinity());
+}
+
+}  // namespace
+}  // namespace tessary
