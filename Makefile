@@ -9,7 +9,7 @@ BUILD := build
 SANITIZE_BUILD := build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-BUILD_PACKAGES := cmake make g++ libgtest-dev
+BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
 
 .PHONY: all deps run test sanitize clean distclean
 
@@ -21,6 +21,10 @@ deps:
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_WERROR=ON
+
+run: deps
+	$(MAKE) all
+	$(BUILD)/bin/tessary
 
 test: deps
 	$(MAKE) all

@@ -1,0 +1,177 @@
+#include "Form1.h"
+
+#include <QMessageBox>
+#include <QProcess>
+#include <algorithm>
+
+#include "LastAnnotationFile.h"
+#include "run/InterpretedFileName.h"
+#include "run/RunInterpretation.h"
+#include "text/TextRules.h"
+
+namespace {
+
+// The layout is given in twips; at 96 dots per inch a twip is 1/15 of a pixel.
+constexpr int Px(int twips) { return twips / 15; }
+
+constexpr int kLeft = Px(1320);
+constexpr int kBoxWidth = Px(6375);
+constexpr int kBoxHeight = Px(495);
+
+std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
+QString Text(const std::string& bytes) {
+  return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+Form1::Form1(const std::string& programFolder, const std::string& decimalSeparator, QWidget* parent)
+    : QWidget(parent), programFolder_(programFolder), decimalSeparator_(decimalSeparator) {
+  setObjectName("Form1");
+  setWindowTitle(tr("Tessary"));
+  setFixedSize(Px(8820), Px(8805));
+
+  Command1 = new WrappingButton(tr("Go"), this);
+  Command1->setObjectName("Command1");
+  Command1->setGeometry(kLeft, Px(720), kBoxWidth, Px(855));
+  Command1->setDefault(true);
+  connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+
+  Label1 = AddLabel("Label1",
+                    tr("This program joins the grammar file of Dorran Kelvey's current phonotactic "
+                       "learner with a source file explaining the constraints that the learner "
+                       "selected from."),
+                    Px(2040), Px(6255), Px(615));
+  Label4 = AddLabel("Label4",
+                    tr("List here the folder where Dorran Kelvey's current (2010) phonotactic "
+                       "learner is running:"),
+                    Px(2640), Px(6735), Px(495));
+  txtDorranProgramFolder = AddTextBox("txtDorranProgramFolder", "C:\\Dorran2", Px(3120));
+  Label2 = AddLabel("Label2",
+                    tr("In the same folder as this program you must place a file that has the "
+                       "constraints Dorran's program selected from, along with helpful "
+                       "annotations.  The name of this file should appear in the box below."),
+                    Px(3960), kBoxWidth, Px(615));
+  Text1 = AddTextBox("Text1", "AnnotatedTempGrammar.txt", Px(4920));
+  Label3 = AddLabel("Label3",
+                    tr("Program output will appear in a file in the program folder, same name as "
+                       "above but prefixed with \"Interpreted\"."),
+                    Px(6000), Px(6495), Px(615));
+  Label5 = AddLabel("Label5",
+                    tr("The output will auto-open if you list the program you want to use (e.g. "
+                       "Excel) here:"),
+                    Px(6840), Px(6615), Px(375));
+  textExcelLocation = AddTextBox(
+      "textExcelLocation", "C:\\Program Files\\Microsoft Office\\OFFICE11\\excel.exe", Px(7440));
+
+  FitFontToLabels();
+
+  setTabOrder(Command1, Text1);
+  setTabOrder(Text1, txtDorranProgramFolder);
+  setTabOrder(txtDorranProgramFolder, textExcelLocation);
+  Command1->setFocus();
+
+  if (std::optional<std::string> last = RestoreLastAnnotationFile(programFolder_)) {
+    Text1->setText(Text(*last));
+  }
+}
+
+QLabel* Form1::AddLabel(const char* name, const QString& text, int top, int width, int height) {
+  QLabel* label = new QLabel(text, this);
+  label->setObjectName(name);
+  label->setGeometry(kLeft, top, width, height);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setFocusPolicy(Qt::NoFocus);
+  return label;
+}
+
+void Form1::FitFontToLabels() {
+  // The fixed layout was drawn for a small dialog font. Where the desktop's
+  // font is larger, step it down until every label's text fits its box.
+  QFont fitted = font();
+  const qreal start = fitted.pointSizeF() > 0 ? fitted.pointSizeF() : 9;
+  for (qreal size = start; size >= 6; size -= 0.5) {
+    fitted.setPointSizeF(size);
+    setFont(fitted);
+    const QList<QLabel*> labels = findChildren<QLabel*>();
+    if (std::all_of(labels.begin(), labels.end(), [](QLabel* label) {
+          return label->heightForWidth(label->width()) <= label->height();
+        })) {
+      return;
+    }
+  }
+}
+
+QLineEdit* Form1::AddTextBox(const char* name, const QString& text, int top) {
+  QLineEdit* box = new QLineEdit(text, this);
+  box->setObjectName(name);
+  box->setGeometry(kLeft, top, kBoxWidth, kBoxHeight);
+  box->setAlignment(Qt::AlignCenter);
+  return box;
+}
+
+int Form1::NumberOfTabs(const QString& MyString) const {
+  return tessary::NumberOfTabs(Bytes(MyString));
+}
+
+void Form1::Command1_Click() {
+  const bool firstRun = !ranOnce_;
+  tessary::RunSettings settings;
+  settings.LearnerFolder = Bytes(txtDorranProgramFolder->text());
+  settings.AnnotationFileName = Bytes(Text1->text());
+  settings.ProgramFolder = programFolder_;
+  settings.DecimalSeparator = decimalSeparator_;
+  tessary::RunInterpretation(settings, *this);
+
+  // A completed run opens its output when a program is listed for it.
+  if (firstRun && !ended_ && !textExcelLocation->text().isEmpty()) {
+    OpenOutputFile(Text(tessary::InterpretedFileName(settings.AnnotationFileName)));
+  }
+}
+
+void Form1::OpenOutputFile(const QString& MyOutputFileName) {
+  // The program is named whole and the file passed as one argument, never
+  // through a shell, so spaces in either reach the program intact.
+  const QString file = Text(programFolder_) + "/" + MyOutputFileName;
+  if (!QProcess::startDetached(textExcelLocation->text(), {file})) {
+    ShowMessage(tr("Trouble opening output file with your program; please open %1 (in program "
+                   "folder) by hand.")
+                    .arg(MyOutputFileName));
+    EndProgram();
+  }
+}
+
+bool Form1::ReadAndSetRanOnce() { return std::exchange(ranOnce_, true); }
+
+void Form1::SetCaption(const std::string& caption) {
+  Command1->setText(Text(caption));
+  // The run holds the event loop, so the caption is painted now or not at all.
+  Command1->repaint();
+}
+
+bool Form1::AskYesNo(const std::string& question) {
+  QMessageBox box(QMessageBox::NoIcon, tr("Tessary"), Text(question),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setWindowModality(Qt::WindowModal);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void Form1::ReportFailure(const std::string& message) {
+  ShowMessage(Text(message));
+  EndProgram();
+}
+
+void Form1::ShowMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, tr("Tessary"), text, QMessageBox::Ok, this);
+  box.setWindowModality(Qt::WindowModal);
+  box.exec();
+}
+
+void Form1::EndProgram() {
+  // The run has closed its files by the time it asks for this; the window holds none.
+  ended_ = true;
+  close();
+  emit programEnded();
+}

@@ -1,0 +1,22 @@
+#include "WrappingButton.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTextOption>
+
+WrappingButton::WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+void WrappingButton::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  option.text.clear();  // the style draws the bevel and focus frame; the text is drawn below
+  painter.drawControl(QStyle::CE_PushButton, option);
+
+  const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
+  QTextOption wrap(Qt::AlignCenter);
+  wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  painter.drawText(QRectF(rect().adjusted(margin, 2, -margin, -2)), text(), wrap);
+}

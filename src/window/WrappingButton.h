@@ -1,0 +1,15 @@
+// A push button whose caption wraps over as many lines as its height holds;
+// QPushButton itself draws one line only.
+#pragma once
+
+#include <QPushButton>
+
+class WrappingButton : public QPushButton {
+  Q_OBJECT
+
+ public:
+  explicit WrappingButton(const QString& text, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
