@@ -3,15 +3,17 @@
 #   make run    install what is missing, build, open the window
 #   make test   install what is missing, build, run every test
 #   make sanitize  build and run the core tests with AddressSanitizer and UBSan
+#   make bench  time tessary-cli on large inputs against cat and a mawk peer
 #   make clean / make distclean
 
 BUILD := build
 SANITIZE_BUILD := build-sanitize
+BENCH_BUILD := build-bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
 
-.PHONY: all deps run test sanitize clean distclean
+.PHONY: all deps run test sanitize bench clean distclean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,8 +40,14 @@ sanitize: deps
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+bench:
+	./scripts/install-deps.sh cmake make g++ libgtest-dev mawk
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARY_WINDOW=OFF -DTESSARY_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tessary-cli bench_generate bench_measure
+	./bench/run.sh $(BENCH_BUILD)
+
 clean:
 	-cmake --build $(BUILD) --target clean
 
 distclean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)

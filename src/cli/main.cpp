@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,13 +35,15 @@ class CliHost : public tessary::RunHost {
         warning.compare(warning.size() - suffix.size(), suffix.size(), suffix) == 0) {
       warning.erase(warning.size() - suffix.size());
     }
-    std::cerr << warning << '\n';
+    warning += '\n';
+    std::fwrite(warning.data(), 1, warning.size(), stderr);
     return true;
   }
   // Only a No or a second run ends a run early, and the CLI gives neither.
   void EndProgram() override {}
   void ReportFailure(const std::string& message) override {
-    std::cerr << "tessary-cli: " << message << '\n';
+    const std::string line = "tessary-cli: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     failed_ = true;
   }
   bool Failed() const { return failed_; }
@@ -53,7 +54,7 @@ class CliHost : public tessary::RunHost {
 };
 
 int UsageError(const std::string& problem) {
-  std::cerr << "tessary-cli: " << problem << "\n" << kUsage;
+  std::fprintf(stderr, "tessary-cli: %s\n%s", problem.c_str(), kUsage);
   return 2;
 }
 
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--help") {
-      std::cout << kUsage;
+      std::fputs(kUsage, stdout);
       return 0;
     }
     std::optional<std::string>* target = option == "--learner-folder"    ? &learnerFolder
@@ -79,6 +80,11 @@ int main(int argc, char** argv) {
   if (!learnerFolder) return UsageError("missing --learner-folder");
   if (!annotationFile) return UsageError("missing --annotation-file");
 
+  // Buffered, because a grammar can leave thousands of constraints
+  // unannotated; the buffer is flushed when main returns.
+  static char errorBuffer[1 << 16];
+  std::setvbuf(stderr, errorBuffer, _IOFBF, sizeof errorBuffer);
+
   tessary::RunSettings settings;
   settings.LearnerFolder = *learnerFolder;
   settings.AnnotationFileName = *annotationFile;
@@ -89,7 +95,8 @@ int main(int argc, char** argv) {
   CliHost host;
   tessary::RunInterpretation(settings, host);
   if (host.Failed()) return 1;
-  std::cout << settings.ProgramFolder << '/'
-            << tessary::InterpretedFileName(settings.AnnotationFileName) << '\n';
+  const std::string path =
+      settings.ProgramFolder + "/" + tessary::InterpretedFileName(settings.AnnotationFileName);
+  std::printf("%s\n", path.c_str());
   return 0;
 }

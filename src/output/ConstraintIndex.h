@@ -30,12 +30,16 @@ class ConstraintIndex {
   Match Find(std::string_view key) const;
 
  private:
+  // Eight bytes a step: names are short and every annotation line looks one up.
+  struct NameHash {
+    size_t operator()(std::string_view name) const noexcept;
+  };
   struct Columns {
     int32_t grammarPosition = 0;
     std::string grammarColumns;
     std::string traceGroups;
   };
-  std::unordered_map<std::string_view, Columns> byName_;
+  std::unordered_map<std::string_view, Columns, NameHash> byName_;
   static const std::string kEmpty;
 };
 

@@ -1,6 +1,7 @@
 #include "output/InterpretedFile.h"
 
 #include "output/ConstraintIndex.h"
+#include "output/RowCounter.h"
 #include "output/StagedFile.h"
 #include "text/LineReader.h"
 #include "text/TextRules.h"
@@ -40,11 +41,11 @@ void WriteInterpretedFile(const RunSettings& settings, const std::string& output
   out.EndLine();
 
   const ConstraintIndex index(grammar, trace, settings.DecimalSeparator);
-  int32_t row = 0;
+  RowCounter row;
   while (!annotation.AtEnd()) {
     std::string_view line = Trim(annotation.ReadLine());
-    ++row;
-    out.WriteNumber(row);
+    row.Next();
+    out.Write(row.Text());
     out.Write('\t');
     out.Write(line);
     const ConstraintIndex::Match match = index.Find(Trim(FirstField(line)));
@@ -66,14 +67,15 @@ void WriteInterpretedFile(const RunSettings& settings, const std::string& output
   LineReader parameters(settings.LearnerFolder + "/parameters.params");
   while (!parameters.AtEnd()) {
     std::string_view line = parameters.ReadLine();
-    ++row;
-    out.WriteNumber(row);
+    row.Next();
+    out.Write(row.Text());
     out.Write("\tzzzControlFile\t ");
     out.Write(line);
     out.EndLine();
   }
 
-  out.WriteNumber(static_cast<long long>(row) + 1);
+  row.Next();  // the closing row's number; the count itself ends here
+  out.Write(row.Text());
   out.Write("\tzzzzPlog of entire grammar\t");
   out.Write(wholeGrammarPlog);
   out.EndLine();

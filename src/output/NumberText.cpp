@@ -12,7 +12,9 @@ std::string NumberText(float value, const std::string& decimalSeparator) {
   std::to_chars_result result =
       std::to_chars(digits, digits + sizeof digits, std::fabs(static_cast<double>(value)),
                     std::chars_format::general, 7);
-  std::string text(std::signbit(value) ? "-" : " ");
+  std::string text;
+  text.reserve(static_cast<size_t>(result.ptr - digits) + decimalSeparator.size() + 2);
+  text += std::signbit(value) ? '-' : ' ';
   for (const char* c = digits; c != result.ptr; ++c) {
     if (*c == '.') {
       text += decimalSeparator;

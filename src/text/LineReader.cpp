@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "text/FileError.h"
+#include "text/TextRules.h"
 
 namespace tessary {
 namespace {
@@ -109,40 +110,44 @@ std::string_view LineReader::ReadLine() {
   }
 }
 
+namespace {
+
+// The widest line of file when its lines end at stop. Returns false, having
+// read only part of the file, when it meets a CR in a file read as LF-ended.
+bool WidestLine(std::FILE* file, const std::string& path, char stop, int32_t* widest) {
+  std::vector<char> buffer(kBufferSize);
+  int32_t current = 0, maximum = 0;
+  size_t got;
+  do {
+    got = ReadChunk(file, buffer.data(), buffer.size(), path);
+    const char* p = buffer.data();
+    const char* end = p + got;
+    if (stop == '\n' && std::memchr(p, '\r', got) != nullptr) return false;
+    while (p < end) {
+      const char* hit = static_cast<const char*>(std::memchr(p, stop, static_cast<size_t>(end - p)));
+      const char* lineEnd = hit ? hit : end;
+      current += NumberOfTabs(std::string_view(p, static_cast<size_t>(lineEnd - p)));
+      if (hit == nullptr) break;
+      if (current > maximum) maximum = current;
+      current = 0;
+      p = hit + 1;
+    }
+  } while (got == buffer.size());
+  *widest = current > maximum ? current : maximum;
+  return true;
+}
+
+}  // namespace
+
 TabScan ScanTabs(const std::string& path) {
   FileHandle file = OpenForReading(path);
-  std::vector<char> buffer(kBufferSize);
-  // Track the widest line both ways; which one holds is known only at the end.
-  int32_t tabsSinceCr = 0, tabsSinceLf = 0, maxCr = 0, maxLf = 0;
-  bool hasCr = false;
-  size_t got;
-  while ((got = ReadChunk(file.get(), buffer.data(), buffer.size(), path)) > 0) {
-    for (size_t i = 0; i < got; ++i) {
-      switch (buffer[i]) {
-        case '\t':
-          ++tabsSinceCr;
-          ++tabsSinceLf;
-          break;
-        case '\r':
-          hasCr = true;
-          if (tabsSinceCr > maxCr) maxCr = tabsSinceCr;
-          tabsSinceCr = 0;
-          break;
-        case '\n':
-          if (tabsSinceLf > maxLf) maxLf = tabsSinceLf;
-          tabsSinceLf = 0;
-          break;
-        default:
-          break;
-      }
-    }
-    if (got < buffer.size()) break;
-  }
-  if (tabsSinceCr > maxCr) maxCr = tabsSinceCr;
-  if (tabsSinceLf > maxLf) maxLf = tabsSinceLf;
   TabScan scan;
-  scan.ends = hasCr ? LineEnds::CrOrCrLf : LineEnds::Lf;
-  scan.maxTabs = hasCr ? maxCr : maxLf;
+  // Most files are LF-ended throughout or hold CRs from the start; a first CR
+  // further on means starting again with CR line ends.
+  if (WidestLine(file.get(), path, '\n', &scan.maxTabs)) return scan;
+  if (std::fseek(file.get(), 0, SEEK_SET) != 0) throw ErrorFromErrno(errno, path);
+  scan.ends = LineEnds::CrOrCrLf;
+  WidestLine(file.get(), path, '\r', &scan.maxTabs);
   return scan;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 
 #include "text/FileError.h"
 
@@ -27,12 +26,6 @@ void LineWriter::WriteRepeated(char c, size_t count) {
     used_ += n;
     count -= n;
   }
-}
-
-void LineWriter::WriteNumber(long long n) {
-  char digits[24];
-  std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, n);
-  Write(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
 }
 
 void LineWriter::WriteLarge(std::string_view piece) {

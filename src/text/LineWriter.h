@@ -34,8 +34,6 @@ class LineWriter {
   }
   // Appends count copies of c.
   void WriteRepeated(char c, size_t count);
-  // Appends n in plain decimal digits.
-  void WriteNumber(long long n);
   // Ends the current line with CR LF.
   void EndLine() { Write(std::string_view("\r\n", 2)); }
 

@@ -19,7 +19,20 @@ std::string_view AfterFirstTab(std::string_view s) {
 }
 
 int32_t NumberOfTabs(std::string_view MyString) {
-  return static_cast<int32_t>(std::count(MyString.begin(), MyString.end(), '\t'));
+  // Counts in blocks with a byte-wide tally, which the compiler turns into
+  // vector compares; this runs for every annotation line, twice.
+  const char* p = MyString.data();
+  size_t left = MyString.size();
+  int32_t total = 0;
+  while (left > 0) {
+    const size_t block = left < 255 ? left : 255;
+    uint8_t tally = 0;
+    for (size_t i = 0; i < block; ++i) tally += p[i] == '\t';
+    total += tally;
+    p += block;
+    left -= block;
+  }
+  return total;
 }
 
 std::string_view Trim(std::string_view s) {

@@ -1,0 +1,56 @@
+#!/bin/sh
+# The benchmark: tessary-cli against the floor (cat) and a mawk peer on large
+# synthetic inputs. Usage: bench/run.sh BUILD_DIR  (make bench does all of it)
+set -eu
+build=$1
+bin=$build/bin
+data=$build/bench-data
+awk_join=$(dirname "$0")/join.awk
+runs=${BENCH_RUNS:-5}
+export LC_ALL=C
+mkdir -p "$data"
+
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+# One table: N annotation lines, G grammar and T trace entries.
+table() {
+  n=$1 g=$2 t=$3
+  dir=$data/n$n-g$g
+  [ -f "$dir/annotation.txt" ] || "$bin/bench_generate" "$dir" "$n" "$g" "$t" 42
+  learner=$dir/learner
+  # Equality first: the peer must give the same bytes before anything is timed.
+  "$bin/tessary-cli" --learner-folder "$learner" --annotation-file annotation.txt \
+    --program-folder "$dir" >/dev/null 2>&1
+  mawk -f "$awk_join" "$dir/annotation.txt" "$learner/grammar.txt" "$learner/programtrace.txt" \
+    "$learner/parameters.params" "$dir/annotation.txt" >"$dir/peer.txt"
+  cmp "$dir/Interpretedannotation.txt" "$dir/peer.txt"
+  size=$(wc -c <"$dir/Interpretedannotation.txt")
+
+  set -- $("$bin/bench_measure" "$runs" sh -c "cat '$dir/annotation.txt' '$dir/annotation.txt' \
+    '$learner/grammar.txt' '$learner/programtrace.txt' '$learner/parameters.params' >/dev/null \
+    && head -c $size /dev/zero >'$dir/floor.txt'")
+  floor=$1 floor_kib=$2
+  set -- $("$bin/bench_measure" "$runs" "$bin/tessary-cli" --learner-folder "$learner" \
+    --annotation-file annotation.txt --program-folder "$dir")
+  cli=$1 cli_kib=$2
+  set -- $("$bin/bench_measure" "$runs" sh -c "mawk -f '$awk_join' '$dir/annotation.txt' \
+    '$learner/grammar.txt' '$learner/programtrace.txt' '$learner/parameters.params' \
+    '$dir/annotation.txt' >'$dir/peer.txt'")
+  peer=$1 peer_kib=$2
+
+  echo
+  echo "N = $n annotation lines, G = $g grammar, T = $t trace entries; output $(mib $((size / 1024))) MiB; median of $runs runs"
+  echo "| run | median s | x floor | peak MiB |"
+  echo "|---|---|---|---|"
+  for row in "floor (cat)|$floor|$floor_kib" "tessary-cli|$cli|$cli_kib" "mawk peer|$peer|$peer_kib"; do
+    IFS='|' read -r name secs kib <<ROW
+$row
+ROW
+    printf '| %s | %s | %s | %s |\n' "$name" "$secs" \
+      "$(awk -v a="$secs" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')" "$(mib "$kib")"
+  done
+}
+
+table 100000 20000 20000
+table 1000000 20000 20000
+table 100000 200000 200000
