@@ -26,20 +26,19 @@ table() {
   cmp "$dir/Interpretedannotation.txt" "$dir/peer.txt"
   size=$(wc -c <"$dir/Interpretedannotation.txt")
 
-  set -- $("$bin/bench_measure" "$runs" sh -c "cat '$dir/annotation.txt' '$dir/annotation.txt' \
-    '$learner/grammar.txt' '$learner/programtrace.txt' '$learner/parameters.params' >/dev/null \
-    && head -c $size /dev/zero >'$dir/floor.txt'")
-  floor=$1 floor_kib=$2
-  set -- $("$bin/bench_measure" "$runs" "$bin/tessary-cli" --learner-folder "$learner" \
-    --annotation-file annotation.txt --program-folder "$dir")
-  cli=$1 cli_kib=$2
-  set -- $("$bin/bench_measure" "$runs" sh -c "mawk -f '$awk_join' '$dir/annotation.txt' \
-    '$learner/grammar.txt' '$learner/programtrace.txt' '$learner/parameters.params' \
-    '$dir/annotation.txt' >'$dir/peer.txt'")
-  peer=$1 peer_kib=$2
+  set -- $("$bin/bench_measure" "$runs" \
+    "cat '$dir/annotation.txt' '$dir/annotation.txt' '$learner/grammar.txt' \
+       '$learner/programtrace.txt' '$learner/parameters.params' >/dev/null \
+     && exec head -c $size /dev/zero >'$dir/floor.txt'" \
+    "exec '$bin/tessary-cli' --learner-folder '$learner' --annotation-file annotation.txt \
+       --program-folder '$dir'" \
+    "exec mawk -f '$awk_join' '$dir/annotation.txt' '$learner/grammar.txt' \
+       '$learner/programtrace.txt' '$learner/parameters.params' '$dir/annotation.txt' \
+       >'$dir/peer.txt'")
+  floor=$1 floor_kib=$2 cli=$3 cli_kib=$4 peer=$5 peer_kib=$6
 
   echo
-  echo "N = $n annotation lines, G = $g grammar, T = $t trace entries; output $(mib $((size / 1024))) MiB; median of $runs runs"
+  echo "N = $n annotation lines, G = $g grammar, T = $t trace entries; output $(mib $((size / 1024))) MiB; median of $runs rounds"
   echo "| run | median s | x floor | peak MiB |"
   echo "|---|---|---|---|"
   for row in "floor (cat)|$floor|$floor_kib" "tessary-cli|$cli|$cli_kib" "mawk peer|$peer|$peer_kib"; do
