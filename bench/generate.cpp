@@ -15,9 +15,9 @@
 
 namespace {
 
-const char* const kFeatures[] = {"syllabic", "son",   "cons",  "voice", "nasal",    "high",
-                                 "low",      "back",  "round", "cont",  "strident", "lateral",
-                                 "ant",      "cor",   "labial", "dorsal", "spread",  "tense"};
+const char* const kFeatures[] = {"syllabic", "son",  "cons",   "voice",  "nasal",    "high",
+                                 "low",      "back", "round",  "cont",   "strident", "lateral",
+                                 "ant",      "cor",  "labial", "dorsal", "spread",   "tense"};
 // Bytes above 127, as an 8-bit code page or UTF-8 would give them.
 const char* const kSegments[] = {"\xe7", "\xf0", "\xc3\xa6", "\xca\x83", "\xfe", "\xe5"};
 
@@ -58,9 +58,9 @@ class Generator {
   }
 
   std::string Words() {
-    static const char* const kWords[] = {"bans", "vowel", "hiatus", "onset", "coda",  "cluster",
-                                         "word", "final", "nasal",  "stop",  "before", "after",
-                                         "\xe9t\xe9", "r\xe9gle", "strong", "weak"};
+    static const char* const kWords[] = {
+        "bans",  "vowel", "hiatus", "onset", "coda",      "cluster",  "word",   "final",
+        "nasal", "stop",  "before", "after", "\xe9t\xe9", "r\xe9gle", "strong", "weak"};
     std::string text;
     for (int n = Uniform(1, 6); n > 0; --n) {
       if (!text.empty()) text += ' ';
@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
   Write(dir / "learner/programtrace.txt", trace);
 
   std::string parameters;
-  for (int i = 0; i < 20; ++i) parameters += "Parameter" + std::to_string(i) + "=" + gen.Weight() + "\r\n";
+  for (int i = 0; i < 20; ++i)
+    parameters += "Parameter" + std::to_string(i) + "=" + gen.Weight() + "\r\n";
   Write(dir / "learner/parameters.params", parameters);
 
   std::string annotation = "Constraint\tWhat it bans\tExample\tSource\r\n";

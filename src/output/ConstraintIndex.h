@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "text/Grammar.h"
@@ -30,16 +29,24 @@ class ConstraintIndex {
   Match Find(std::string_view key) const;
 
  private:
-  // Eight bytes a step: names are short and every annotation line looks one up.
-  struct NameHash {
-    size_t operator()(std::string_view name) const noexcept;
-  };
   struct Columns {
+    std::string_view name;
+    uint64_t hash = 0;
     int32_t grammarPosition = 0;
     std::string grammarColumns;
     std::string traceGroups;
   };
-  std::unordered_map<std::string_view, Columns, NameHash> byName_;
+
+  // The columns of name, added empty if the name is new.
+  Columns& Entry(std::string_view name);
+  // The slot that holds name, or the empty slot where it would go.
+  size_t Slot(std::string_view name, uint64_t hash) const;
+
+  // Open addressing with linear probing: slots_ holds 1 + an index into
+  // columns_, or 0 when empty, and is never more than half full.
+  std::vector<Columns> columns_;
+  std::vector<uint32_t> slots_;
+  size_t mask_ = 0;
   static const std::string kEmpty;
 };
 

@@ -14,16 +14,15 @@ GrammarTable ReadGrammar(const std::string& learnerFolder) {
   GrammarTable table;
   while (!reader.AtEnd()) {
     std::string_view line = AfterFirstTab(reader.ReadLine());
-    GrammarEntry entry;
-    entry.Name = std::string(Trim(FirstField(line)));
+    GrammarEntry& entry = table.emplace_back();
+    entry.Name.assign(Trim(FirstField(line)));
     line = AfterFirstTab(line);
     entry.Weight = static_cast<float>(LeadingNumber(FirstField(line)));
     if (std::isinf(entry.Weight)) {
       throw FileError(ErrorKind::Overflow, reader.Path(), reader.NextLineNumber() - 1);
     }
     line = AfterFirstTab(line);
-    entry.Viols = std::string(FirstField(line));
-    table.push_back(std::move(entry));
+    entry.Viols.assign(FirstField(line));
   }
   return table;
 }

@@ -124,7 +124,8 @@ bool WidestLine(std::FILE* file, const std::string& path, char stop, int32_t* wi
     const char* end = p + got;
     if (stop == '\n' && std::memchr(p, '\r', got) != nullptr) return false;
     while (p < end) {
-      const char* hit = static_cast<const char*>(std::memchr(p, stop, static_cast<size_t>(end - p)));
+      const char* hit =
+          static_cast<const char*>(std::memchr(p, stop, static_cast<size_t>(end - p)));
       const char* lineEnd = hit ? hit : end;
       current += NumberOfTabs(std::string_view(p, static_cast<size_t>(lineEnd - p)));
       if (hit == nullptr) break;

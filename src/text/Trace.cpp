@@ -11,16 +11,15 @@ TraceResult ReadTrace(const std::string& learnerFolder) {
   while (!reader.AtEnd()) {
     std::string_view line = reader.ReadLine();
     if (line.substr(0, 3) == "all") {
-      result.WholeGrammarPlog = std::string(FirstField(AfterFirstTab(line)));
+      result.WholeGrammarPlog.assign(FirstField(AfterFirstTab(line)));
     } else if (line.substr(0, 2) == "- ") {
       line.remove_prefix(2);
-      TraceEntry entry;
-      entry.Name = std::string(FirstField(line));
+      TraceEntry& entry = result.Table.emplace_back();
+      entry.Name.assign(FirstField(line));
       for (std::string* field : {&entry.Plog, &entry.ChiSquare, &entry.P, &entry.Significance}) {
         line = AfterFirstTab(line);
-        *field = std::string(FirstField(line));
+        field->assign(FirstField(line));
       }
-      result.Table.push_back(std::move(entry));
     }
   }
   return result;

@@ -2,6 +2,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "output/NumberText.h"
 
@@ -46,6 +50,59 @@ TEST(NumberText, WritesIntegers) {
   EXPECT_EQ(NumberText(0), " 0 ");
   EXPECT_EQ(NumberText(-3), "-3 ");
   EXPECT_EQ(NumberText(INT32_MIN), "-2147483648 ");
+}
+
+}  // namespace
+}  // namespace tessary
+
+namespace tessary {
+namespace {
+
+// printf itself, in the C locale, is the reference for every value below.
+std::string Printf(float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.7G", static_cast<double>(std::fabs(value)));
+  return std::string(std::signbit(value) && value != 0 ? "-" : " ") + text + " ";
+}
+
+TEST(NumberText, AgreesWithPrintfAcrossTheSinglePrecisionRange) {
+  std::vector<float> values;
+  // Every exponent, with mantissas spread over each binade and at its ends.
+  for (uint32_t exponent = 0; exponent < 255; ++exponent) {
+    for (uint32_t step = 0; step < 4096; ++step) {
+      const uint32_t mantissa = step * 2047u + (step % 3);
+      for (uint32_t bits :
+           {exponent << 23 | (mantissa & 0x7FFFFF), exponent << 23 | 0x7FFFFF, exponent << 23}) {
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(v);
+        values.push_back(-v);
+      }
+    }
+  }
+  // Values near powers of ten and round decimals, where the two ways differ most easily.
+  for (int p = -45; p <= 38; ++p) {
+    const float ten = static_cast<float>(std::pow(10.0, p));
+    float below = ten, above = ten;
+    for (int i = 0; i < 64; ++i) {
+      below = std::nextafter(below, 0.0f);
+      above = std::nextafter(above, INFINITY);
+      values.insert(values.end(), {below, above});
+    }
+    values.push_back(ten);
+  }
+  for (int i = 0; i < 200000; ++i) values.push_back(static_cast<float>(i) / 10000.0f);
+  values.push_back(1234567.5f);
+  values.push_back(8388607.5f);
+
+  int mismatches = 0;
+  for (float v : values) {
+    if (!std::isfinite(v)) continue;
+    if (NumberText(v, ".") != Printf(v) && ++mismatches <= 10) {
+      ADD_FAILURE() << std::hexfloat << v << ": " << NumberText(v, ".") << " vs " << Printf(v);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
