@@ -53,3 +53,35 @@ ROW
 table 100000 20000 20000
 table 1000000 20000 20000
 table 100000 200000 200000
+
+# One annotation line of 10 MB and of 100 MB: time and memory should grow in
+# step with the line and nothing else.
+long_line() {
+  mb=$1
+  dir=$data/line$mb
+  if [ ! -f "$dir/annotation.txt" ]; then
+    mkdir -p "$dir/learner"
+    printf 'h\r\nx\tA\t1.5\t2\r\n' >"$dir/learner/grammar.txt"
+    printf -- '- A\t1\t2\t3\tns\r\nall\t-1\r\n' >"$dir/learner/programtrace.txt"
+    printf 'a=1\r\n' >"$dir/learner/parameters.params"
+    { printf 'Name\tGloss\r\nA\t'; head -c $((mb * 1048576)) /dev/zero | tr '\0' x; printf '\r\n'; } \
+      >"$dir/annotation.txt"
+  fi
+  "$bin/tessary-cli" --learner-folder "$dir/learner" --annotation-file annotation.txt \
+    --program-folder "$dir" >/dev/null
+  size=$(wc -c <"$dir/Interpretedannotation.txt")
+  set -- $("$bin/bench_measure" "$runs" \
+    "cat '$dir/annotation.txt' '$dir/annotation.txt' >/dev/null \
+     && exec head -c $size /dev/zero >'$dir/floor.txt'" \
+    "exec '$bin/tessary-cli' --learner-folder '$dir/learner' --annotation-file annotation.txt \
+       --program-folder '$dir'")
+  printf '| %s MB | %s | %s | %s | %s |\n' "$mb" "$1" "$3" \
+    "$(awk -v a="$3" -v b="$1" 'BEGIN { printf "%.2f", a / b }')" "$(mib "$4")"
+}
+
+echo
+echo "One annotation line of 10 and 100 MB; median of $runs rounds"
+echo "| line | floor s | tessary-cli s | x floor | peak MiB |"
+echo "|---|---|---|---|---|"
+long_line 10
+long_line 100

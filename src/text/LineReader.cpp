@@ -3,13 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "text/BufferSize.h"
 #include "text/FileError.h"
 #include "text/TextRules.h"
 
 namespace tessary {
 namespace {
-
-constexpr size_t kBufferSize = 1 << 18;
 
 // Reads up to size bytes; throws on a read error (not on the end of the file).
 size_t ReadChunk(std::FILE* file, char* data, size_t size, const std::string& path) {
@@ -22,12 +21,12 @@ size_t ReadChunk(std::FILE* file, char* data, size_t size, const std::string& pa
 }  // namespace
 
 LineReader::LineReader(const std::string& path)
-    : path_(path), file_(OpenForReading(path)), buffer_(kBufferSize) {
+    : path_(path), file_(OpenForReading(path)), buffer_(kIoBufferSize) {
   ScanForCr();
 }
 
 LineReader::LineReader(const std::string& path, LineEnds ends)
-    : path_(path), file_(OpenForReading(path)), ends_(ends), buffer_(kBufferSize) {}
+    : path_(path), file_(OpenForReading(path)), ends_(ends), buffer_(kIoBufferSize) {}
 
 void LineReader::ScanForCr() {
   // The first chunk stays in the buffer; a small file is read only once.
@@ -38,7 +37,7 @@ void LineReader::ScanForCr() {
     eof_ = end_ < buffer_.size();
     return;
   }
-  std::vector<char> scratch(kBufferSize);
+  std::vector<char> scratch(kIoBufferSize);
   size_t got;
   while (!hasCr && (got = ReadChunk(file_.get(), scratch.data(), scratch.size(), path_)) > 0) {
     hasCr = std::memchr(scratch.data(), '\r', got) != nullptr;
@@ -115,7 +114,7 @@ namespace {
 // The widest line of file when its lines end at stop. Returns false, having
 // read only part of the file, when it meets a CR in a file read as LF-ended.
 bool WidestLine(std::FILE* file, const std::string& path, char stop, int32_t* widest) {
-  std::vector<char> buffer(kBufferSize);
+  std::vector<char> buffer(kIoBufferSize);
   int32_t current = 0, maximum = 0;
   size_t got;
   do {

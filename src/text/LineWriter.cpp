@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "text/BufferSize.h"
 #include "text/FileError.h"
 
 namespace tessary {
-namespace {
-
-constexpr size_t kBufferSize = 1 << 18;
-
-}  // namespace
-
 LineWriter::LineWriter(FileHandle file, std::string reportPath)
-    : file_(std::move(file)), reportPath_(std::move(reportPath)), buffer_(kBufferSize) {
+    : file_(std::move(file)), reportPath_(std::move(reportPath)), buffer_(kIoBufferSize) {
   // The buffer here is the only one; stdio's own would copy every byte twice.
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);
 }
