@@ -1,16 +1,15 @@
 #include "run/LastFileRecord.h"
 
-#include "text/LineWriter.h"
-#include "text/Platform.h"
+#include "output/StagedFile.h"
 
 namespace tessary {
 
 void WriteLastFileRecord(const std::string& programFolder, const std::string& annotationFileName) {
-  const std::string path = programFolder + "/" + kLastFileRecordName;
-  LineWriter record(CreateForWriting(path, path), path);
-  record.Write(annotationFileName);
-  record.EndLine();
-  record.Close();
+  // Staged like the output, so a full disk cannot leave half a name behind.
+  StagedFile record(programFolder + "/" + kLastFileRecordName);
+  record.Writer().Write(annotationFileName);
+  record.Writer().EndLine();
+  record.Commit();
 }
 
 }  // namespace tessary

@@ -32,14 +32,6 @@ FileHandle OpenForReading(const std::string& path) {
   return file;
 }
 
-FileHandle CreateForWriting(const std::string& path, const std::string& reportPath) {
-  if (IsFolder(path)) throw FileError(ErrorKind::PathFileAccessError, reportPath);
-  errno = 0;
-  FileHandle file(std::fopen(path.c_str(), "wb"));
-  if (!file) throw ErrorFromErrno(errno, reportPath);
-  return file;
-}
-
 FileHandle CreateTemporaryBeside(const std::string& target, std::string* temporaryPath) {
   if (IsFolder(target)) throw FileError(ErrorKind::PathFileAccessError, target);
   std::random_device seed;

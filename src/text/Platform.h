@@ -23,10 +23,6 @@ bool IsFolder(const std::string& path);
 // "Path/File access error" even where the system would open it.
 FileHandle OpenForReading(const std::string& path);
 
-// Creates path for binary writing, replacing any file of that name.
-// Failures are reported against reportPath.
-FileHandle CreateForWriting(const std::string& path, const std::string& reportPath);
-
 // Creates a new file next to target, under a name no other file has, and
 // returns it with its path. Failures are reported against target.
 FileHandle CreateTemporaryBeside(const std::string& target, std::string* temporaryPath);

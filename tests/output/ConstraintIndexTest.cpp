@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "Entries.h"
 #include "output/ConstraintIndex.h"
 
 namespace tessary {
 namespace {
 
-GrammarEntry G(const char* name, float weight, const char* viols) {
-  GrammarEntry entry;
-  entry.Name = name;
-  entry.Weight = weight;
-  entry.Viols = viols;
-  return entry;
-}
+using testing::G;
 
 TEST(ConstraintIndex, FindsWhatScanningTheTablesWouldFind) {
   GrammarTable grammar = {G("A", 1, "3"), G("", 2, "4"), G("A", 5, "6"), G("B", 0.5f, "")};

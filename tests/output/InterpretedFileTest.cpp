@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "Entries.h"
 #include "TempFolder.h"
 #include "output/InterpretedFile.h"
 #include "text/FileError.h"
@@ -20,13 +21,7 @@ std::string Lines(std::initializer_list<std::string> lines) {
   return joined;
 }
 
-GrammarEntry G(const char* name, float weight, const char* viols) {
-  GrammarEntry entry;
-  entry.Name = name;
-  entry.Weight = weight;
-  entry.Viols = viols;
-  return entry;
-}
+using testing::G;
 
 class InterpretedFileTest : public ::testing::Test {
  protected:
@@ -166,6 +161,59 @@ TEST_F(InterpretedFileTest, OutputThatCannotBeCreatedFails) {
   EXPECT_EQ(Failure(), "Path/File access error: " + (program / "out.txt"));
   settings.ProgramFolder = program / "missing";
   EXPECT_EQ(Failure(), "Path not found: " + (program / "missing/out.txt"));
+}
+
+// Large and odd inputs: bytes that other tools treat specially, long lines, many lines.
+TEST_F(InterpretedFileTest, OddBytesAndLineEnds) {
+  grammar = {G("A", 1, "2")};
+  plog = "p";
+  struct Case {
+    const char* name;
+    std::string annotation;
+    std::string output;
+  } cases[] = {
+      {"NUL and byte 26 pass through", std::string("h\r\nA\0\x1a\r\nA\tz\x1a\r\n", 14),
+       "Index\th\t" + heading + "\r\n" + std::string("1\tA\0\x1a\r\n", 7) +
+           "2\tA\tz\x1a\t 1 \t2\t 1 \r\n3\tzzzzPlog of entire grammar\tp\r\n"},
+      {"no terminators at all", "h\tx",
+       "Index\th\tx" + heading + "\r\n1\tzzzzPlog of entire grammar\tp\r\n"},
+      {"only CRs", "\r\r\r",
+       "Index\t" + heading + "\r\n1\t\r\n2\t\r\n3\tzzzzPlog of entire grammar\tp\r\n"},
+      {"LF inside a CR line stays in its cell", "h\r\nA\tline\nbreak\r\n",
+       "Index\th\t" + heading +
+           "\r\n1\tA\tline\nbreak\t 1 \t2\t 1 \r\n2\tzzzzPlog of entire grammar\tp\r\n"},
+      {"LF-only file", "h\nA\n\n",
+       "Index\th" + heading +
+           "\r\n1\tA\t 1 \t2\t 1 \r\n2\t\r\n3\tzzzzPlog of entire grammar\tp\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Write(c.annotation), c.output) << c.name;
+}
+
+TEST_F(InterpretedFileTest, LineOfOneHundredMegabytes) {
+  grammar = {G("A", 1, "2")};
+  plog = "p";
+  const std::string cell(100 << 20, 'x');
+  const std::string out = Write("h\r\nA\t" + cell + "\r\n");
+  const std::string head = "Index\th\t" + heading + "\r\n1\tA\t";
+  const std::string tail = "\t 1 \t2\t 1 \r\n2\tzzzzPlog of entire grammar\tp\r\n";
+  ASSERT_EQ(out.size(), head.size() + cell.size() + tail.size());
+  EXPECT_EQ(out.compare(0, head.size(), head), 0);
+  EXPECT_EQ(out.compare(head.size(), cell.size(), cell), 0);
+  EXPECT_EQ(out.compare(out.size() - tail.size(), tail.size(), tail), 0);
+}
+
+TEST_F(InterpretedFileTest, MillionLines) {
+  grammar = {G("A", 1, "2")};
+  plog = "p";
+  std::string annotation = "h\tg\r\n";
+  std::string expected = "Index\th\tg" + heading + "\r\n";
+  for (int i = 1; i <= 1000000; ++i) {
+    const bool named = i % 3 == 0;
+    annotation += named ? "A\r\n" : "B\tb\r\n";
+    expected += std::to_string(i) + (named ? "\tA\t\t 1 \t2\t 1 \r\n" : "\tB\tb\r\n");
+  }
+  expected += "1000001\tzzzzPlog of entire grammar\tp\r\n";
+  EXPECT_TRUE(Write(annotation) == expected);
 }
 
 }  // namespace
