@@ -1,5 +1,6 @@
-// A push button whose caption wraps over as many lines as its height holds;
-// QPushButton itself draws one line only.
+// A push button whose caption wraps over as many lines as its height holds
+// (QPushButton itself draws one line only), and which Enter presses as well
+// as Space, outside a dialog too.
 #pragma once
 
 #include <QPushButton>
@@ -12,4 +13,5 @@ class WrappingButton : public QPushButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };

@@ -220,6 +220,15 @@ class Form1Test : public QObject {
     QCOMPARE(program->Listing(), before);
   }
 
+  void enterOnTheButtonStartsTheRun() {
+    Form1 form(program->Path(), ".");
+    Fill(form);
+    DialogAnswerer answerer({QMessageBox::Yes});
+    QTest::keyClick(Find<QPushButton>(form, "Command1"), Qt::Key_Return);
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(Caption(form).startsWith("Done."));
+  }
+
   void answerNoEndsTheProgram() {
     Form1 form(program->Path(), ".");
     Fill(form, RecordingViewer());
