@@ -5,6 +5,7 @@
 #   make sanitize  build and run the core tests with AddressSanitizer and UBSan
 #   make bench  time tessary-cli on large inputs against cat and a mawk peer
 #   make fuzz   run each libFuzzer target for FUZZ_SECONDS (default 60)
+#   make format re-formats the C++ sources with clang-format
 #   make clean / make distclean
 
 BUILD := build
@@ -16,7 +17,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
 
-.PHONY: all deps run test sanitize bench fuzz clean distclean
+.PHONY: all deps run test sanitize bench fuzz format clean distclean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -55,6 +56,10 @@ fuzz:
 	  -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_FUZZ=ON -DTESSARY_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+format:
+	clang-format -i $$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
+	  'bench/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
 
 clean:
 	-cmake --build $(BUILD) --target clean
