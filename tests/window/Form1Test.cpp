@@ -245,18 +245,21 @@ class Form1Test : public QObject {
   void failingRunShowsItsMessageAndEnds() {
     Form1 form(program->Path(), ".");
     Fill(form, RecordingViewer());
-    Find<QLineEdit>(form, "Text1")->setText("Missing.txt");
+    Find<QLineEdit>(form, "Text1")->setText(" Missing.txt ");  // passed on untrimmed
     QSignalSpy ended(&form, &Form1::programEnded);
     DialogAnswerer answerer({QMessageBox::Ok});
     Click(form);
     QCOMPARE(answerer.texts,
-             QStringList{"File not found: " + QString::fromStdString(*program / "Missing.txt")});
+             QStringList{"File not found: " + QString::fromStdString(*program / " Missing.txt ")});
     QCOMPARE(answerer.titles, QStringList{"Tessary"});
     QCOMPARE(answerer.buttons.first(), QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(program->Read("LastFileOpened.txt"), std::string("Missing.txt\r\n"));
+    QCOMPARE(program->Read("LastFileOpened.txt"), std::string(" Missing.txt \r\n"));
     QTest::qWait(300);
     QVERIFY(!program->Exists("viewer dir/record-args.out"));
+
+    Form1 nextStart(program->Path(), ".");
+    QCOMPARE(Find<QLineEdit>(nextStart, "Text1")->text(), QString(" Missing.txt "));
   }
 
   void completedRunOpensItsOutputInTheListedProgram() {
