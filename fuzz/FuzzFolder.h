@@ -1,5 +1,5 @@
 // A temporary folder that lives as long as the fuzzing process, with helpers
-// to write an input's bytes into files.
+// to write an input's bytes into files and to count a file's lines.
 #pragma once
 
 #include <stdlib.h>
@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "text/LineReader.h"
 
 namespace tessary::fuzz {
 
@@ -39,6 +41,14 @@ class FuzzFolder {
  private:
   std::string path_;
 };
+
+// The number of lines in the file at path, by the reader's own rules.
+inline size_t Lines(const std::string& path) {
+  LineReader reader(path);
+  size_t lines = 0;
+  for (; !reader.AtEnd(); reader.ReadLine()) ++lines;
+  return lines;
+}
 
 // The process's one folder; destroyed at exit.
 inline const FuzzFolder& Folder() {

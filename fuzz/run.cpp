@@ -12,7 +12,6 @@
 #include "FuzzFolder.h"
 #include "run/RunInterpretation.h"
 #include "text/FileError.h"
-#include "text/LineReader.h"
 
 using namespace tessary;
 namespace fs = std::filesystem;
@@ -29,13 +28,6 @@ class FuzzHost : public RunHost {
   std::string caption;
   std::string failure;
 };
-
-size_t Lines(const std::string& path) {
-  LineReader reader(path);
-  size_t lines = 0;
-  for (; !reader.AtEnd(); reader.ReadLine()) ++lines;
-  return lines;
-}
 
 size_t Rows(const std::string& bytes) {
   size_t rows = 0;
@@ -112,6 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const size_t rows = Rows(Read(output));
-  if (rows != Lines(folder / names[0]) + Lines(folder / names[3]) + 1) std::abort();
+  if (rows != fuzz::Lines(folder / names[0]) + fuzz::Lines(folder / names[3]) + 1) std::abort();
   return 0;
 }

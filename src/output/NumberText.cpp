@@ -106,10 +106,7 @@ std::string NumberText(float value, const std::string& decimalSeparator) {
 }
 
 std::string NumberText(int32_t value) {
-  std::string text = value < 0 ? "-" : " ";
-  text += std::to_string(value < 0 ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
-  text += ' ';
-  return text;
+  return (value < 0 ? "" : " ") + std::to_string(value) + " ";
 }
 
 }  // namespace tessary

@@ -20,8 +20,7 @@ std::string MessageFor(ErrorKind kind, const std::string& path, long line,
 FileError::FileError(ErrorKind kind, std::string path, long line, std::string systemText)
     : std::runtime_error(MessageFor(kind, path, line, systemText)),
       kind_(kind),
-      path_(std::move(path)),
-      line_(line) {}
+      path_(std::move(path)) {}
 
 std::string KindText(ErrorKind kind) {
   switch (kind) {

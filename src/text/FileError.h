@@ -25,12 +25,10 @@ class FileError : public std::runtime_error {
 
   ErrorKind Kind() const { return kind_; }
   const std::string& Path() const { return path_; }
-  long Line() const { return line_; }
 
  private:
   ErrorKind kind_;
   std::string path_;
-  long line_;
 };
 
 // The user-facing name of a kind, such as "File not found".

@@ -19,7 +19,7 @@ GrammarTable ReadGrammar(const std::string& learnerFolder) {
     line = AfterFirstTab(line);
     entry.Weight = static_cast<float>(LeadingNumber(FirstField(line)));
     if (std::isinf(entry.Weight)) {
-      throw FileError(ErrorKind::Overflow, reader.Path(), reader.NextLineNumber() - 1);
+      throw FileError(ErrorKind::Overflow, reader.Path(), reader.LineNumber());
     }
     line = AfterFirstTab(line);
     entry.Viols.assign(FirstField(line));

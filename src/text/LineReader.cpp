@@ -62,15 +62,13 @@ std::string_view LineReader::ReadLine() {
   if (AtEnd()) throw FileError(ErrorKind::InputPastEndOfFile, path_);
   ++linesRead_;
   const char stop = ends_ == LineEnds::Lf ? '\n' : '\r';
-  spill_.clear();
-  bool spilled = false;
+  spill_.clear();  // a line held here crossed the end of the buffer
   while (true) {
     const char* start = buffer_.data() + pos_;
     size_t avail = end_ - pos_;
     const char* hit = static_cast<const char*>(std::memchr(start, stop, avail));
     if (hit == nullptr) {
       spill_.append(start, avail);
-      spilled = true;
       if (!Refill()) {
         lastTerminator_ = Terminator::None;
         return spill_;
@@ -85,7 +83,6 @@ std::string_view LineReader::ReadLine() {
       // A CR may be followed by the LF that completes CR LF, possibly in the next chunk.
       if (pos_ >= end_) {
         spill_.append(start, length);
-        spilled = true;
         if (Refill() && buffer_[0] == '\n') {
           pos_ = 1;
           lastTerminator_ = Terminator::CrLf;
@@ -101,7 +98,7 @@ std::string_view LineReader::ReadLine() {
         lastTerminator_ = Terminator::Cr;
       }
     }
-    if (spilled) {
+    if (!spill_.empty()) {
       spill_.append(start, length);
       return spill_;
     }

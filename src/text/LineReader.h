@@ -39,8 +39,8 @@ class LineReader {
   LineEnds Ends() const { return ends_; }
   const std::string& Path() const { return path_; }
 
-  // One past the number of the line last read (the first line is 1).
-  long NextLineNumber() const { return linesRead_ + 1; }
+  // The number of the line last read (the first line is 1).
+  long LineNumber() const { return linesRead_; }
 
  private:
   bool Refill();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "text/FileError.h"
 #include "text/LineWriter.h"
@@ -19,19 +20,9 @@
 namespace tessary {
 namespace {
 
+using testing::RecordingHost;
 using testing::TempFolder;
 namespace fs = std::filesystem;
-
-// Keeps only the failure message; every question is answered Yes.
-class MessageHost : public RunHost {
- public:
-  bool ReadAndSetRanOnce() override { return false; }
-  void SetCaption(const std::string&) override {}
-  bool AskYesNo(const std::string&) override { return true; }
-  void EndProgram() override {}
-  void ReportFailure(const std::string& failure) override { message = failure; }
-  std::string message;
-};
 
 class FaultTest : public ::testing::Test {
  protected:
@@ -48,10 +39,15 @@ class FaultTest : public ::testing::Test {
     settings.AnnotationFileName = "notes.txt";
   }
 
+  // The failure message of a run, or nothing when it succeeds.
   std::string Run() {
-    MessageHost host;
+    RecordingHost host;
     RunInterpretation(settings, host);
-    return host.message;
+    const std::string failed = "fail: ";
+    for (const std::string& event : host.events) {
+      if (event.rfind(failed, 0) == 0) return event.substr(failed.size());
+    }
+    return "";
   }
 
   // The earlier output is untouched and no temporary file is left beside it.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -8,31 +7,14 @@
 
 #include "TempFolder.h"
 #include "run/InterpretedFileName.h"
+#include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 
 namespace tessary {
 namespace {
 
+using testing::RecordingHost;
 using testing::TempFolder;
-
-// Records what the run asks of its host; answers questions from a queue (Yes when empty).
-class RecordingHost : public RunHost {
- public:
-  bool ReadAndSetRanOnce() override { return std::exchange(ranOnce, true); }
-  void SetCaption(const std::string& caption) override { events.push_back("caption: " + caption); }
-  bool AskYesNo(const std::string& question) override {
-    events.push_back("ask: " + question);
-    bool yes = answers.empty() || answers.front();
-    if (!answers.empty()) answers.pop_front();
-    return yes;
-  }
-  void EndProgram() override { events.push_back("end"); }
-  void ReportFailure(const std::string& message) override { events.push_back("fail: " + message); }
-
-  bool ranOnce = false;
-  std::deque<bool> answers;
-  std::vector<std::string> events;
-};
 
 std::string Question(const std::string& name, const std::string& file) {
   return "ask: Caution:  the constraint " + name +

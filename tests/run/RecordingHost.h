@@ -1,0 +1,32 @@
+// A host for tests that records what the run asks of it.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "run/RunHost.h"
+
+namespace tessary::testing {
+
+// Records what the run asks of its host; answers questions from a queue (Yes when empty).
+class RecordingHost : public RunHost {
+ public:
+  bool ReadAndSetRanOnce() override { return std::exchange(ranOnce, true); }
+  void SetCaption(const std::string& caption) override { events.push_back("caption: " + caption); }
+  bool AskYesNo(const std::string& question) override {
+    events.push_back("ask: " + question);
+    bool yes = answers.empty() || answers.front();
+    if (!answers.empty()) answers.pop_front();
+    return yes;
+  }
+  void EndProgram() override { events.push_back("end"); }
+  void ReportFailure(const std::string& message) override { events.push_back("fail: " + message); }
+
+  bool ranOnce = false;
+  std::deque<bool> answers;
+  std::vector<std::string> events;
+};
+
+}  // namespace tessary::testing
