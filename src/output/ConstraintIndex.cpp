@@ -6,8 +6,6 @@
 
 namespace tessary {
 
-const std::string ConstraintIndex::kEmpty;
-
 namespace {
 
 // Eight bytes a step: names are short and every annotation line looks one up.
@@ -82,10 +80,9 @@ ConstraintIndex::Columns& ConstraintIndex::Entry(std::string_view name) {
 
 ConstraintIndex::Match ConstraintIndex::Find(std::string_view key) const {
   const uint32_t held = slots_[Slot(key, NameHash(key))];
-  if (held == 0) return Match{0, nullptr, &kEmpty};
+  if (held == 0) return Match{};
   const Columns& columns = columns_[held - 1];
-  return Match{columns.grammarPosition, columns.grammarPosition ? &columns.grammarColumns : nullptr,
-               &columns.traceGroups};
+  return Match{columns.grammarPosition, columns.grammarColumns, columns.traceGroups};
 }
 
 }  // namespace tessary

@@ -15,9 +15,9 @@ namespace tessary {
 class ConstraintIndex {
  public:
   struct Match {
-    int32_t grammarPosition = 0;        // 1-based; 0 when no grammar entry has the name
-    const std::string* grammarColumns;  // weight TAB viols TAB position, or nullptr
-    const std::string* traceGroups;     // TAB plog TAB chi TAB p TAB significance, per entry
+    int32_t grammarPosition = 0;      // 1-based; 0 when no grammar entry has the name
+    std::string_view grammarColumns;  // weight TAB viols TAB position; empty when position is 0
+    std::string_view traceGroups;     // TAB plog TAB chi TAB p TAB significance, per entry
   };
 
   // REQUIRES: grammar and trace outlive the index and keep their names unchanged.
@@ -47,7 +47,6 @@ class ConstraintIndex {
   std::vector<Columns> columns_;
   std::vector<uint32_t> slots_;
   size_t mask_ = 0;
-  static const std::string kEmpty;
 };
 
 }  // namespace tessary

@@ -49,17 +49,17 @@ void WriteInterpretedFile(const RunSettings& settings, const std::string& output
     out.Write('\t');
     out.Write(line);
     const ConstraintIndex::Match match = index.Find(Trim(FirstField(line)));
-    const bool hasTrace = !match.traceGroups->empty();
-    if (match.grammarColumns || hasTrace) {
+    const bool hasGrammar = match.grammarPosition != 0;
+    if (hasGrammar || !match.traceGroups.empty()) {
       // Pad so that the weight stands under "Wght." however many columns the line has.
       out.WriteRepeated('\t', Padding(maxTabs, NumberOfTabs(line), 1));
-      if (match.grammarColumns) {
+      if (hasGrammar) {
         grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
-        out.Write(*match.grammarColumns);
+        out.Write(match.grammarColumns);
       } else {
         out.Write("\t\t");  // empty weight, violations and order, so the statistics line up
       }
-      out.Write(*match.traceGroups);
+      out.Write(match.traceGroups);
     }
     out.EndLine();
   }
