@@ -1,5 +1,6 @@
 // Line input over arbitrary bytes: the lines read, joined again with the line
-// ends that were consumed, give back the file byte for byte.
+// ends that were consumed, give back the file byte for byte. And every vector
+// kit of the line scan finds what the plain one finds in the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -7,13 +8,46 @@
 #include "FuzzFolder.h"
 #include "text/FileError.h"
 #include "text/LineReader.h"
+#include "text/LineScan.h"
 
 using namespace tessary;
+
+namespace {
+
+// Walks the bytes line by line with each kit, and tallies them in pieces
+// whose sizes the bytes themselves choose, comparing each kit with the plain one.
+void CompareKits(const char* begin, const char* end) {
+  const ScanKit& plain = ScanKits().front();
+  for (const ScanKit& kit : ScanKits()) {
+    for (const char* stops : {"\r\r", "\n\n", "\n\r"}) {
+      for (const char* p = begin;;) {
+        const LineSpan fast = kit.scanLine(p, end, stops[0], stops[1]);
+        const LineSpan slow = plain.scanLine(p, end, stops[0], stops[1]);
+        if (fast.end != slow.end || fast.firstTab != slow.firstTab || fast.tabs != slow.tabs) {
+          std::abort();
+        }
+        if (fast.end == end) break;
+        p = fast.end + 1;
+      }
+      TabTally fast, slow;
+      for (const char* p = begin; p != end;) {
+        const char* cut = p + 1 + static_cast<unsigned char>(*p) % (end - p);
+        const char* fastStop = kit.tallyTabs(p, cut, stops[0], stops[1], &fast);
+        if (plain.tallyTabs(p, cut, stops[0], stops[1], &slow) != fastStop) std::abort();
+        p = fastStop == cut ? cut : fastStop + 1;
+      }
+      if (fast.current != slow.current || fast.widest != slow.widest) std::abort();
+    }
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::FuzzFolder& folder = fuzz::Folder();
   folder.Write("input.txt", data, size);
   const std::string input(reinterpret_cast<const char*>(data), size);
+  CompareKits(input.data(), input.data() + input.size());
   const bool hasCr = input.find('\r') != std::string::npos;
 
   LineReader reader(folder / "input.txt");

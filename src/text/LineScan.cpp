@@ -1,0 +1,180 @@
+#include "text/LineScan.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace tessary {
+namespace {
+
+// The plain twin, and the tail of every range shorter than one vector block.
+LineSpan ScanLineFrom(const char* p, const char* end, char stop, char alsoStop, LineSpan span) {
+  for (; p != end; ++p) {
+    if (*p == stop || *p == alsoStop) break;
+    if (*p == '\t') {
+      if (span.firstTab == nullptr) span.firstTab = p;
+      ++span.tabs;
+    }
+  }
+  span.end = p;
+  return span;
+}
+
+LineSpan ScanLinePlain(const char* begin, const char* end, char stop, char alsoStop) {
+  return ScanLineFrom(begin, end, stop, alsoStop, LineSpan{});
+}
+
+const char* TallyTabsPlain(const char* begin, const char* end, char stop, char alarm,
+                           TabTally* tally) {
+  for (const char* p = begin; p != end; ++p) {
+    if (*p == stop) {
+      if (tally->current > tally->widest) tally->widest = tally->current;
+      tally->current = 0;
+    } else if (*p == alarm) {
+      return p;
+    } else if (*p == '\t') {
+      ++tally->current;
+    }
+  }
+  return end;
+}
+
+#if defined(__x86_64__)
+
+// The vector kits compare a block of bytes with the stop bytes and with TAB
+// at once and turn each comparison into a bit mask (bit i for byte i), so one
+// pass sees every line end and every TAB. What follows works on those masks
+// alone: the same bits the plain loop would look at one by one.
+
+// Takes one block's masks into span; true when the block holds the line's end.
+// The TABs that count are those below the lowest stop bit.
+__attribute__((always_inline)) inline bool TakeBlock(const char* block, uint32_t stops,
+                                                     uint32_t tabs, LineSpan* span) {
+  if (stops != 0) tabs &= (stops & (0u - stops)) - 1;
+  if (tabs != 0) {
+    if (span->firstTab == nullptr) span->firstTab = block + __builtin_ctz(tabs);
+    span->tabs += __builtin_popcount(tabs);
+  }
+  if (stops == 0) return false;
+  span->end = block + __builtin_ctz(stops);
+  return true;
+}
+
+// Takes one 64-byte block's masks into tally, line by line; true, with the
+// alarm's offset, when the block holds an alarm, which ends the walk there.
+__attribute__((always_inline)) inline bool TallyBlock(uint64_t stops, uint64_t tabs,
+                                                      uint64_t alarms, TabTally* tally,
+                                                      int* alarmAt) {
+  alarms &= ~stops;  // a stop byte is a line end, even when it equals the alarm
+  if (alarms != 0) {
+    *alarmAt = __builtin_ctzll(alarms);
+    const uint64_t before = (alarms & (0 - alarms)) - 1;
+    stops &= before;
+    tabs &= before;
+  }
+  while (stops != 0) {
+    const uint64_t before = (stops & (0 - stops)) - 1;
+    tally->current += __builtin_popcountll(tabs & before);
+    if (tally->current > tally->widest) tally->widest = tally->current;
+    tally->current = 0;
+    tabs &= ~before;  // the stop byte itself is no TAB, so its bit is clear already
+    stops &= stops - 1;
+  }
+  tally->current += __builtin_popcountll(tabs);
+  return alarms != 0;
+}
+
+uint32_t Mask16(__m128i v, __m128i c) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)));
+}
+
+LineSpan ScanLineSse2(const char* p, const char* end, char stop, char alsoStop) {
+  const __m128i a = _mm_set1_epi8(stop), b = _mm_set1_epi8(alsoStop), tab = _mm_set1_epi8('\t');
+  LineSpan span;
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (TakeBlock(p, Mask16(v, a) | Mask16(v, b), Mask16(v, tab), &span)) return span;
+  }
+  return ScanLineFrom(p, end, stop, alsoStop, span);
+}
+
+uint64_t Mask64Sse2(const char* p, __m128i c) {
+  uint64_t mask = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    mask |= static_cast<uint64_t>(Mask16(v, c)) << (16 * i);
+  }
+  return mask;
+}
+
+const char* TallyTabsSse2(const char* p, const char* end, char stop, char alarm, TabTally* tally) {
+  const __m128i s = _mm_set1_epi8(stop), a = _mm_set1_epi8(alarm), tab = _mm_set1_epi8('\t');
+  for (; end - p >= 64; p += 64) {
+    int alarmAt = 0;
+    if (TallyBlock(Mask64Sse2(p, s), Mask64Sse2(p, tab), Mask64Sse2(p, a), tally, &alarmAt)) {
+      return p + alarmAt;
+    }
+  }
+  return TallyTabsPlain(p, end, stop, alarm, tally);
+}
+
+#define TESSARY_AVX2 __attribute__((target("avx2,popcnt,bmi")))
+
+TESSARY_AVX2 inline uint32_t Mask32(__m256i v, __m256i c) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, c)));
+}
+
+TESSARY_AVX2 inline uint64_t Mask64(__m256i low, __m256i high, __m256i c) {
+  return Mask32(low, c) | static_cast<uint64_t>(Mask32(high, c)) << 32;
+}
+
+TESSARY_AVX2 LineSpan ScanLineAvx2(const char* p, const char* end, char stop, char alsoStop) {
+  const __m256i a = _mm256_set1_epi8(stop), b = _mm256_set1_epi8(alsoStop);
+  const __m256i tab = _mm256_set1_epi8('\t');
+  LineSpan span;
+  for (; end - p >= 32; p += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    if (TakeBlock(p, Mask32(v, a) | Mask32(v, b), Mask32(v, tab), &span)) return span;
+  }
+  return ScanLineFrom(p, end, stop, alsoStop, span);
+}
+
+TESSARY_AVX2 const char* TallyTabsAvx2(const char* p, const char* end, char stop, char alarm,
+                                       TabTally* tally) {
+  const __m256i s = _mm256_set1_epi8(stop), a = _mm256_set1_epi8(alarm);
+  const __m256i tab = _mm256_set1_epi8('\t');
+  for (; end - p >= 64; p += 64) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    int alarmAt = 0;
+    if (TallyBlock(Mask64(low, high, s), Mask64(low, high, tab), Mask64(low, high, a), tally,
+                   &alarmAt)) {
+      return p + alarmAt;
+    }
+  }
+  return TallyTabsPlain(p, end, stop, alarm, tally);
+}
+
+#endif
+
+std::vector<ScanKit> AvailableKits() {
+  std::vector<ScanKit> kits = {{"plain", ScanLinePlain, TallyTabsPlain}};
+#if defined(__x86_64__)
+  kits.push_back({"sse2", ScanLineSse2, TallyTabsSse2});  // every x86-64 processor has SSE2
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+      __builtin_cpu_supports("bmi")) {
+    kits.push_back({"avx2", ScanLineAvx2, TallyTabsAvx2});
+  }
+#endif
+  return kits;
+}
+
+}  // namespace
+
+const std::vector<ScanKit>& ScanKits() {
+  static const std::vector<ScanKit> kits = AvailableKits();
+  return kits;
+}
+
+}  // namespace tessary
