@@ -45,7 +45,7 @@ sanitize: deps
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench:
-	./scripts/install-deps.sh cmake make g++ mawk
+	./scripts/install-deps.sh cmake make g++ mawk valgrind
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tessary-cli bench_generate bench_measure
 	./bench/run.sh $(BENCH_BUILD)

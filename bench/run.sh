@@ -1,58 +1,114 @@
 #!/bin/sh
 # The benchmark: tessary-cli against the floor (cat) and a mawk peer on large
 # synthetic inputs. Usage: bench/run.sh BUILD_DIR  (make bench does all of it)
+#
+# Data and outputs live in a tmpfs folder (BENCH_DATA, default
+# /dev/shm/tessary-bench) so that every command measures code, not the disk;
+# one row on the disk (BENCH_DISK, default BUILD_DIR/bench-disk) times what
+# making the output durable costs.
 set -eu
 build=$1
-bin=$build/bin
-data=$build/bench-data
-awk_join=$(dirname "$0")/join.awk
+bin=$(cd "$build/bin" && pwd)
+data=${BENCH_DATA:-/dev/shm/tessary-bench}
+disk=${BENCH_DISK:-$(cd "$build" && pwd)/bench-disk}
+awk_join=$(cd "$(dirname "$0")" && pwd)/join.awk
 runs=${BENCH_RUNS:-5}
+short_runs=${BENCH_SHORT_RUNS:-41}
 export LC_ALL=C
-mkdir -p "$data"
+mkdir -p "$data" "$disk"
 
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# One table: N annotation lines, G grammar and T trace entries.
-table() {
-  n=$1 g=$2 t=$3
-  dir=$data/n$n-g$g
-  [ -f "$dir/annotation.txt" ] || "$bin/bench_generate" "$dir" "$n" "$g" "$t" 42
-  learner=$dir/learner
-  # Equality first: the peer must give the same bytes before anything is timed.
-  "$bin/tessary-cli" --learner-folder "$learner" --annotation-file annotation.txt \
-    --program-folder "$dir" >/dev/null 2>&1
-  mawk -f "$awk_join" "$dir/annotation.txt" "$learner/grammar.txt" "$learner/programtrace.txt" \
-    "$learner/parameters.params" "$dir/annotation.txt" >"$dir/peer.txt"
-  cmp "$dir/Interpretedannotation.txt" "$dir/peer.txt"
-  size=$(wc -c <"$dir/Interpretedannotation.txt")
-
-  set -- $("$bin/bench_measure" "$runs" \
-    "cat '$dir/annotation.txt' '$dir/annotation.txt' '$learner/grammar.txt' \
-       '$learner/programtrace.txt' '$learner/parameters.params' >/dev/null \
-     && exec head -c $size /dev/zero >'$dir/floor.txt'" \
-    "exec '$bin/tessary-cli' --learner-folder '$learner' --annotation-file annotation.txt \
-       --program-folder '$dir'" \
-    "exec mawk -f '$awk_join' '$dir/annotation.txt' '$learner/grammar.txt' \
-       '$learner/programtrace.txt' '$learner/parameters.params' '$dir/annotation.txt' \
-       >'$dir/peer.txt'")
-  floor=$1 floor_kib=$2 cli=$3 cli_kib=$4 peer=$5 peer_kib=$6
-
-  echo
-  echo "N = $n annotation lines, G = $g grammar, T = $t trace entries; output $(mib $((size / 1024))) MiB; median of $runs rounds"
-  echo "| run | median s | x floor | peak MiB |"
-  echo "|---|---|---|---|"
-  for row in "floor (cat)|$floor|$floor_kib" "tessary-cli|$cli|$cli_kib" "mawk peer|$peer|$peer_kib"; do
-    IFS='|' read -r name secs kib <<ROW
-$row
-ROW
-    printf '| %s | %s | %s | %s |\n' "$name" "$secs" \
-      "$(awk -v a="$secs" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')" "$(mib "$kib")"
-  done
+# The three commands of a table in dir, as bench_measure takes them: the
+# floor reads what the join reads and writes as many bytes as it does.
+floor_command() {
+  dir=$1 size=$2
+  echo "cat $dir/annotation.txt $dir/annotation.txt $dir/learner/grammar.txt" \
+    "$dir/learner/programtrace.txt $dir/learner/parameters.params >/dev/null" \
+    "&& head -c $size /dev/zero >$dir/floor.txt"
+}
+cli_command() {
+  echo "$bin/tessary-cli --learner-folder $1/learner --annotation-file annotation.txt" \
+    "--program-folder $1"
+}
+peer_command() {
+  echo "mawk -f $awk_join $1/annotation.txt $1/learner/grammar.txt $1/learner/programtrace.txt" \
+    "$1/learner/parameters.params $1/annotation.txt >$1/peer.txt"
 }
 
-table 100000 20000 20000
-table 1000000 20000 20000
-table 100000 200000 200000
+# Makes the table of N annotation lines, G grammar and T trace entries in
+# dir, and checks that tessary-cli and the peer give the same bytes.
+prepare() {
+  dir=$1 n=$2 g=$3 t=$4
+  [ -f "$dir/annotation.txt" ] || "$bin/bench_generate" "$dir" "$n" "$g" "$t" 42
+  $(cli_command "$dir") >/dev/null 2>&1
+  mawk -f "$awk_join" "$dir/annotation.txt" "$dir/learner/grammar.txt" \
+    "$dir/learner/programtrace.txt" "$dir/learner/parameters.params" "$dir/annotation.txt" \
+    >"$dir/peer.txt"
+  cmp "$dir/Interpretedannotation.txt" "$dir/peer.txt" >&2
+  wc -c <"$dir/Interpretedannotation.txt"
+}
+
+peaks=$data/peaks
+: >"$peaks"
+
+# One row of the main table: N, G = T, and the median of the rounds.
+table() {
+  n=$1 g=$2 rounds=$3
+  dir=$data/n$n-g$g
+  size=$(prepare "$dir" "$n" "$g" "$g")
+  set -- $("$bin/bench_measure" "$rounds" "$(floor_command "$dir" "$size")" \
+    "$(cli_command "$dir")" "$(peer_command "$dir")")
+  floor=$1 cli=$3 cli_kib=$4 peer=$5
+  echo "$n $g $cli_kib" >>"$peaks"
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$n" "$g" \
+    "$(mib $((size / 1024)))" "$floor" "$cli" "$(ratio "$cli" "$floor")" "$peer" \
+    "$(ratio "$peer" "$cli")" "$(mib "$cli_kib")"
+}
+
+echo "Medians of interleaved rounds ($runs, or $short_runs for the short run); data in $data"
+echo
+echo "| N | G = T | output MiB | floor s | tessary-cli s | x floor | mawk s | mawk / tessary | tessary peak MiB |"
+echo "|---|---|---|---|---|---|---|---|---|"
+table 400 300 "$short_runs"
+table 100000 20000 "$runs"
+table 1000000 20000 "$runs"
+table 10000000 20000 "$runs"
+table 100000 200000 "$runs"
+table 100000 1000000 "$runs"
+
+# What each grammar or trace entry adds to the peak: the rows of N = 100,000
+# at G = T = 1,000,000 and 20,000 differ only in the tables.
+awk '$1 == 100000 && $2 == 20000 { small = $3 } $1 == 100000 && $2 == 1000000 { large = $3 }
+  END { printf "\nTables: %.0f bytes of peak memory per grammar or trace entry (G = T = 1,000,000: %.1f MiB in all)\n",
+        (large - small) * 1024 / (2 * (1000000 - 20000)), large / 1024 }' "$peaks"
+
+# Instruction counts do not drift with the machine's load.
+if command -v valgrind >/dev/null 2>&1; then
+  echo
+  echo "Instructions (callgrind, tessary-cli, whole process):"
+  for row in 400-g300 1000000-g20000; do
+    out=$data/callgrind.out
+    valgrind --tool=callgrind --callgrind-out-file="$out" $(cli_command "$data/n$row") \
+      >/dev/null 2>&1
+    printf -- '- N = %s, G = T = %s: %s\n' "${row%-g*}" "${row#*-g}" \
+      "$(awk '/^summary:/ { print $2 }' "$out")"
+    rm -f "$out"
+  done
+fi
+
+# The same N = 1,000,000 table on the disk: the floor there also makes its
+# output durable (sync -d), as tessary-cli does before it puts its output in place.
+on_disk=$disk/n1000000-g20000
+mkdir -p "$on_disk"
+cp -r "$data/n1000000-g20000/annotation.txt" "$data/n1000000-g20000/learner" "$on_disk/"
+size=$(prepare "$on_disk" 1000000 20000 20000)
+set -- $("$bin/bench_measure" "$runs" "$(floor_command "$on_disk" "$size")" \
+  "$(floor_command "$on_disk" "$size") && sync -d $on_disk/floor.txt" "$(cli_command "$on_disk")")
+echo
+echo "On the disk ($disk), N = 1,000,000: floor $1 s, floor with sync -d $3 s," \
+  "tessary-cli $5 s: $(ratio "$5" "$3") x the durable floor, $(ratio "$5" "$1") x the plain one"
 
 # One annotation line of 10 MB and of 100 MB: time and memory should grow in
 # step with the line and nothing else.
@@ -67,16 +123,12 @@ long_line() {
     { printf 'Name\tGloss\r\nA\t'; head -c $((mb * 1048576)) /dev/zero | tr '\0' x; printf '\r\n'; } \
       >"$dir/annotation.txt"
   fi
-  "$bin/tessary-cli" --learner-folder "$dir/learner" --annotation-file annotation.txt \
-    --program-folder "$dir" >/dev/null
+  $(cli_command "$dir") >/dev/null
   size=$(wc -c <"$dir/Interpretedannotation.txt")
   set -- $("$bin/bench_measure" "$runs" \
-    "cat '$dir/annotation.txt' '$dir/annotation.txt' >/dev/null \
-     && exec head -c $size /dev/zero >'$dir/floor.txt'" \
-    "exec '$bin/tessary-cli' --learner-folder '$dir/learner' --annotation-file annotation.txt \
-       --program-folder '$dir'")
-  printf '| %s MB | %s | %s | %s | %s |\n' "$mb" "$1" "$3" \
-    "$(awk -v a="$3" -v b="$1" 'BEGIN { printf "%.2f", a / b }')" "$(mib "$4")"
+    "cat $dir/annotation.txt $dir/annotation.txt >/dev/null && head -c $size /dev/zero >$dir/floor.txt" \
+    "$(cli_command "$dir")")
+  printf '| %s MB | %s | %s | %s | %s |\n' "$mb" "$1" "$3" "$(ratio "$3" "$1")" "$(mib "$4")"
 }
 
 echo

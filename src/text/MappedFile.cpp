@@ -1,0 +1,131 @@
+#include "text/MappedFile.h"
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <mutex>
+
+#include "text/FileError.h"
+
+namespace tessary {
+namespace {
+
+// The ranges of the maps alive now, which the SIGBUS handler looks up. A few
+// files are open at once; the table is fixed so that the handler needs no lock.
+struct Guard {
+  std::atomic<uintptr_t> begin{0};
+  std::atomic<uintptr_t> end{0};
+  volatile bool lost = false;
+};
+constexpr int kGuards = 16;
+Guard guards[kGuards];
+uintptr_t pageSize = 4096;
+struct sigaction previous;
+const volatile bool kNeverLost = false;
+
+// A SIGBUS inside a guarded map means its file shrank under it. The handler
+// maps zero pages over the rest of the map, so the access that faulted reads
+// a zero when the handler returns, and marks the map lost. mmap is not on
+// POSIX's list of async-signal-safe calls, but on Linux it is the bare system
+// call, which takes no lock of the process's own; a fault elsewhere goes to
+// whatever handled SIGBUS before, or ends the process as it would have.
+void OnBusError(int signal, siginfo_t* info, void* context) {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (Guard& guard : guards) {
+    const uintptr_t begin = guard.begin.load(std::memory_order_acquire);
+    const uintptr_t end = guard.end.load(std::memory_order_acquire);
+    if (begin == 0 || address < begin || address >= end) continue;
+    const uintptr_t page = address & ~(pageSize - 1);
+    if (mmap(reinterpret_cast<void*>(page), end - page, PROT_READ,
+             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+      break;
+    }
+    guard.lost = true;
+    return;
+  }
+  if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+    previous.sa_sigaction(signal, info, context);
+  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signal);
+  } else {
+    ::signal(SIGBUS, SIG_DFL);  // the access faults again on return and ends the process
+  }
+}
+
+void InstallHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGBUS, &action, &previous);
+  });
+}
+
+}  // namespace
+
+MappedFile::MappedFile(int fd, const std::string& path) : fd_(fd), lost_(&kNeverLost), path_(path) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) throw ErrorFromErrno(errno, path);
+  size_ = static_cast<size_t>(status.st_size);
+  if (size_ == 0) {
+    data_ = "";
+    return;
+  }
+  InstallHandler();
+  for (guard_ = 0; guard_ < kGuards; ++guard_) {
+    uintptr_t free = 0;
+    if (guards[guard_].begin.compare_exchange_strong(free, 1)) break;  // claimed, not yet live
+  }
+  if (guard_ == kGuards) {
+    guard_ = -1;
+    throw ErrorFromErrno(EMFILE, path);
+  }
+  void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (map == MAP_FAILED) {
+    const int err = errno;
+    guards[guard_].begin.store(0);
+    throw ErrorFromErrno(err, path);
+  }
+  madvise(map, size_, MADV_SEQUENTIAL);
+  data_ = static_cast<const char*>(map);
+  Guard& guard = guards[guard_];
+  guard.lost = false;
+  lost_ = &guard.lost;
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(map);
+  guard.end.store(begin + ((size_ + pageSize - 1) & ~(pageSize - 1)), std::memory_order_release);
+  guard.begin.store(begin, std::memory_order_release);
+}
+
+MappedFile::~MappedFile() {
+  if (guard_ < 0) return;
+  munmap(const_cast<char*>(data_), size_);
+  guards[guard_].end.store(0, std::memory_order_release);
+  guards[guard_].begin.store(0, std::memory_order_release);
+}
+
+void MappedFile::ReleaseBefore(size_t offset) {
+  const size_t page = offset & ~static_cast<size_t>(pageSize - 1);
+  if (guard_ < 0 || page <= released_) return;
+  madvise(const_cast<char*>(data_) + released_, page - released_, MADV_DONTNEED);
+  released_ = page;
+}
+
+void MappedFile::CheckAtEnd(long line) const {
+  Check(line);
+  struct stat status;
+  if (fstat(fd_, &status) != 0 || static_cast<size_t>(status.st_size) < size_) Fail(line);
+}
+
+void MappedFile::Fail(long line) const {
+  throw FileError(ErrorKind::System, path_, line, "File shrank while it was read");
+}
+
+}  // namespace tessary

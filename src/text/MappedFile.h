@@ -1,0 +1,54 @@
+// A whole file mapped into memory for reading, so that lines are read where
+// the system keeps the file rather than copied out of it first.
+//
+// A file that shrinks while it is mapped would end the process with SIGBUS
+// at the first touch of a page past its new end. The map is guarded against
+// that: the lost pages read as zeros, the map remembers the loss, and Check()
+// turns it into a FileError, which callers ask for before they hand on bytes.
+// A file replaced under its name is no danger: the map keeps the old one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace tessary {
+
+class MappedFile {
+ public:
+  // Maps the ordinary file open on fd, read-only, as large as it is now.
+  // REQUIRES: fd stays open as long as the map. Throws FileError against path.
+  MappedFile(int fd, const std::string& path);
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  const char* Data() const { return data_; }
+  size_t Size() const { return size_; }
+
+  // Tells the system that the bytes before offset will not be read again, so
+  // that their pages leave the process's resident memory.
+  void ReleaseBefore(size_t offset);
+
+  // Throws FileError (the file shrank while it was read) when any page of the
+  // map was lost so far; line is the line being read, for the message.
+  void Check(long line) const {
+    if (*lost_) Fail(line);
+  }
+  // Check(), and also fails when the file is now shorter than the map: the
+  // bytes of a last page that a shrinking file cut short read as zeros
+  // without any signal. Readers call it when they reach the end.
+  void CheckAtEnd(long line) const;
+
+ private:
+  [[noreturn]] void Fail(long line) const;
+
+  int fd_;
+  const char* data_ = nullptr;
+  size_t size_ = 0;
+  size_t released_ = 0;
+  const volatile bool* lost_;  // set by the SIGBUS handler
+  int guard_ = -1;             // the map's place among the guarded ranges
+  std::string path_;
+};
+
+}  // namespace tessary

@@ -1,0 +1,110 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "TempFolder.h"
+#include "text/FileError.h"
+#include "text/MappedFile.h"
+
+namespace tessary {
+namespace {
+
+using testing::TempFolder;
+
+// An open descriptor on a file of the folder, closed at the end of the test.
+struct OpenFile {
+  explicit OpenFile(const std::string& path) : fd(open(path.c_str(), O_RDONLY)) {}
+  ~OpenFile() { close(fd); }
+  int fd;
+};
+
+std::string Pages(size_t count) {
+  std::string bytes(count * 4096, 'x');
+  for (size_t i = 0; i < bytes.size(); i += 97) bytes[i] = static_cast<char>('a' + i % 26);
+  return bytes;
+}
+
+// Reads every byte through the map, as a reader would, and returns them.
+std::string ReadThrough(const MappedFile& map) {
+  std::string bytes;
+  for (size_t i = 0; i < map.Size(); ++i) bytes += map.Data()[i];
+  return bytes;
+}
+
+void ExpectShrank(const MappedFile& map, bool atEnd, const std::string& path) {
+  try {
+    atEnd ? map.CheckAtEnd(7) : map.Check(7);
+    ADD_FAILURE() << "no failure";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "File shrank while it was read: " + path + ", line 7");
+  }
+}
+
+TEST(MappedFile, GivesTheFilesBytesAndKeepsThemAfterReleasingPages) {
+  TempFolder folder;
+  const std::string bytes = Pages(5) + "tail";
+  folder.Write("f.txt", bytes);
+  OpenFile file(folder / "f.txt");
+  MappedFile map(file.fd, folder / "f.txt");
+  EXPECT_EQ(ReadThrough(map), bytes);
+  map.ReleaseBefore(3 * 4096 + 10);
+  EXPECT_EQ(ReadThrough(map), bytes);  // released pages come back from the file
+  EXPECT_NO_THROW(map.CheckAtEnd(1));
+}
+
+TEST(MappedFile, AnEmptyFileMapsToNothing) {
+  TempFolder folder;
+  folder.Write("f.txt", "");
+  OpenFile file(folder / "f.txt");
+  MappedFile map(file.fd, folder / "f.txt");
+  EXPECT_EQ(map.Size(), 0u);
+  EXPECT_NO_THROW(map.CheckAtEnd(1));
+}
+
+// Cut to one page, to part of a page, or to nothing: the bytes past the end
+// read as zeros instead of ending the process, and the map reports the loss
+// (a page cut short only once the reader reaches the end).
+TEST(MappedFile, AFileThatShrinksWhileMappedFailsTheReadInsteadOfCrashing) {
+  for (size_t cut : {size_t{4096}, size_t{100}, size_t{0}}) {
+    TempFolder folder;
+    const std::string bytes = Pages(4);
+    folder.Write("f.txt", bytes);
+    OpenFile file(folder / "f.txt");
+    MappedFile map(file.fd, folder / "f.txt");
+    EXPECT_NO_THROW(map.Check(7));
+    ASSERT_EQ(truncate((folder / "f.txt").c_str(), static_cast<off_t>(cut)), 0);
+    const std::string read = ReadThrough(map);
+    EXPECT_EQ(read.substr(0, cut), bytes.substr(0, cut)) << cut;
+    EXPECT_EQ(read.substr(cut), std::string(bytes.size() - cut, '\0')) << cut;
+    ExpectShrank(map, cut == 100, folder / "f.txt");
+  }
+}
+
+TEST(MappedFile, AFileCutShortInsideItsLastPageFailsAtTheEnd) {
+  TempFolder folder;
+  folder.Write("f.txt", Pages(1) + "some more bytes");
+  OpenFile file(folder / "f.txt");
+  MappedFile map(file.fd, folder / "f.txt");
+  ASSERT_EQ(truncate((folder / "f.txt").c_str(), 4100), 0);
+  ReadThrough(map);
+  EXPECT_NO_THROW(map.Check(7));  // no page was lost, only bytes of the last one
+  ExpectShrank(map, true, folder / "f.txt");
+}
+
+TEST(MappedFile, AFileReplacedUnderItsNameKeepsItsBytes) {
+  TempFolder folder;
+  const std::string bytes = Pages(3);
+  folder.Write("f.txt", bytes);
+  OpenFile file(folder / "f.txt");
+  MappedFile map(file.fd, folder / "f.txt");
+  folder.Write("new.txt", "short");
+  ASSERT_EQ(std::rename((folder / "new.txt").c_str(), (folder / "f.txt").c_str()), 0);
+  EXPECT_EQ(ReadThrough(map), bytes);
+  EXPECT_NO_THROW(map.CheckAtEnd(1));
+}
+
+}  // namespace
+}  // namespace tessary
