@@ -18,7 +18,7 @@ constexpr std::string_view kHeadingTitles =
 
 // TABs that bring a line of tabs TABs out to maxTabs, and extra more. Never
 // negative, even if the annotation file grew a wider line between the passes.
-size_t Padding(int32_t maxTabs, int32_t tabs, int32_t extra) {
+size_t Padding(int32_t maxTabs, int64_t tabs, int32_t extra) {
   int64_t count = static_cast<int64_t>(maxTabs) - tabs + extra;
   return count > 0 ? static_cast<size_t>(count) : 0;
 }
@@ -51,23 +51,33 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     if (annotation.StartsWithByteOrderMark()) out.Write("\xEF\xBB\xBF");
     out.Write("Index\t");
     out.Write(heading);
-    out.WriteRepeated('\t', Padding(maxTabs, NumberOfTabs(heading), 0));
+    out.WriteRepeated('\t', Padding(maxTabs, annotation.LastTabs(), 0));
     out.Write(kHeadingTitles);
     out.EndLine();
 
     const ConstraintIndex index(grammar, trace, job.DecimalSeparator);
     RowCounter row;
     while (!annotation.AtEnd()) {
-      std::string_view line = Trim(annotation.ReadLine());
+      const std::string_view read = annotation.ReadLine();
+      const std::string_view line = Trim(read);
       row.Next();
       out.Write(row.Text());
       out.Write('\t');
       out.Write(line);
-      const ConstraintIndex::Match match = index.Find(Trim(FirstField(line)));
+      // The reader found the line's TABs as it read it. Trim removes spaces
+      // only, so the trimmed line has the same TABs, and its first field ends
+      // at the first TAB of the line as read.
+      const size_t firstTab = annotation.LastFirstTab();
+      const std::string_view firstField =
+          firstTab == std::string_view::npos
+              ? line
+              : std::string_view(line.data(),
+                                 static_cast<size_t>(read.data() + firstTab - line.data()));
+      const ConstraintIndex::Match match = index.Find(Trim(firstField));
       const bool hasGrammar = match.grammarPosition != 0;
       if (hasGrammar || !match.traceGroups.empty()) {
         // Pad so that the weight stands under "Wght." however many columns the line has.
-        out.WriteRepeated('\t', Padding(maxTabs, NumberOfTabs(line), 1));
+        out.WriteRepeated('\t', Padding(maxTabs, annotation.LastTabs(), 1));
         if (hasGrammar) {
           grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
           out.Write(match.grammarColumns);

@@ -1,4 +1,5 @@
-// Line input: reads a text file one line at a time through a buffer of its own.
+// Line input: reads a text file one line at a time, straight from a memory
+// map of the file.
 //
 // A file that holds any CR ends its lines with CR LF or a lone CR, and a lone
 // LF stays inside its line (cells written on Windows may hold one). A file
@@ -7,10 +8,12 @@
 // first line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "text/LineScan.h"
+#include "text/MappedFile.h"
 #include "text/Platform.h"
 
 namespace tessary {
@@ -30,12 +33,22 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  // The end-of-file test: true when no byte remains.
-  bool AtEnd();
+  // The end-of-file test: true when no byte remains. Throws FileError when
+  // the file shrank while it was read.
+  bool AtEnd() {
+    if (pos_ != end_) return false;
+    map_.CheckAtEnd(linesRead_);
+    return true;
+  }
 
   // The next line without its terminator, valid until the next call.
   // Throws FileError "Input past end of file" when AtEnd() is true.
   std::string_view ReadLine();
+
+  // The TABs of the line last read, counted while it was read.
+  int64_t LastTabs() const { return lastTabs_; }
+  // The offset of the first TAB in the line last read; npos when it has none.
+  size_t LastFirstTab() const { return lastFirstTab_; }
 
   Terminator LastTerminator() const { return lastTerminator_; }
   // True when the file starts with the UTF-8 byte-order mark EF BB BF.
@@ -47,20 +60,19 @@ class LineReader {
   long LineNumber() const { return linesRead_; }
 
  private:
-  bool Refill();
-  void ScanForCr();
   void SkipByteOrderMark();
 
   std::string path_;
   FileHandle file_;
+  MappedFile map_;
   LineEnds ends_ = LineEnds::Lf;
-  std::vector<char> buffer_;
-  size_t pos_ = 0;
-  size_t end_ = 0;
-  bool eof_ = false;
-  bool firstChunk_ = true;  // the next chunk read is the file's first
+  LineSpan (*scanLine_)(const char*, const char*, char, char);
+  const char* pos_;
+  const char* end_;
+  const char* releaseAt_;  // where the pages behind are next given back
   bool byteOrderMark_ = false;
-  std::string spill_;  // holds a line that crosses the end of the buffer
+  int64_t lastTabs_ = 0;
+  size_t lastFirstTab_ = std::string_view::npos;
   Terminator lastTerminator_ = Terminator::None;
   long linesRead_ = 0;
 };

@@ -8,16 +8,16 @@
 
 namespace tessary {
 LineWriter::LineWriter(FileHandle file, std::string reportPath)
-    : file_(std::move(file)), reportPath_(std::move(reportPath)), buffer_(kIoBufferSize) {
+    : file_(std::move(file)), reportPath_(std::move(reportPath)), buffer_(new char[kIoBufferSize]) {
   // The buffer here is the only one; stdio's own would copy every byte twice.
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);
 }
 
 void LineWriter::WriteRepeated(char c, size_t count) {
   while (count > 0) {
-    if (used_ == buffer_.size()) Flush();
-    size_t n = std::min(count, buffer_.size() - used_);
-    std::memset(buffer_.data() + used_, c, n);
+    if (used_ == kIoBufferSize) Flush();
+    size_t n = std::min(count, kIoBufferSize - used_);
+    std::memset(buffer_.get() + used_, c, n);
     used_ += n;
     count -= n;
   }
@@ -25,8 +25,8 @@ void LineWriter::WriteRepeated(char c, size_t count) {
 
 void LineWriter::WriteLarge(std::string_view piece) {
   Flush();
-  if (piece.size() <= buffer_.size()) {
-    std::memcpy(buffer_.data(), piece.data(), piece.size());
+  if (piece.size() <= kIoBufferSize) {
+    std::memcpy(buffer_.get(), piece.data(), piece.size());
     used_ = piece.size();
     return;
   }
@@ -39,7 +39,7 @@ void LineWriter::WriteLarge(std::string_view piece) {
 void LineWriter::Flush() {
   if (used_ == 0) return;
   errno = 0;
-  if (std::fwrite(buffer_.data(), 1, used_, file_.get()) != used_) {
+  if (std::fwrite(buffer_.get(), 1, used_, file_.get()) != used_) {
     throw ErrorFromErrno(errno ? errno : EIO, reportPath_);
   }
   used_ = 0;

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "text/BufferSize.h"
 #include "text/Platform.h"
 
 namespace tessary {
@@ -20,16 +21,16 @@ class LineWriter {
 
   // Appends bytes to the current line.
   void Write(std::string_view piece) {
-    if (piece.size() > buffer_.size() - used_) {
+    if (piece.size() > kIoBufferSize - used_) {
       WriteLarge(piece);
       return;
     }
     if (piece.empty()) return;  // an empty view may have no data pointer at all
-    std::memcpy(buffer_.data() + used_, piece.data(), piece.size());
+    std::memcpy(buffer_.get() + used_, piece.data(), piece.size());
     used_ += piece.size();
   }
   void Write(char c) {
-    if (used_ == buffer_.size()) Flush();
+    if (used_ == kIoBufferSize) Flush();
     buffer_[used_++] = c;
   }
   // Appends count copies of c.
@@ -46,7 +47,7 @@ class LineWriter {
 
   FileHandle file_;
   std::string reportPath_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // not zero-filled: only the bytes written are read
   size_t used_ = 0;
 };
 

@@ -75,10 +75,12 @@ MappedFile::MappedFile(int fd, const std::string& path) : fd_(fd), lost_(&kNever
   struct stat status;
   if (fstat(fd, &status) != 0) throw ErrorFromErrno(errno, path);
   size_ = static_cast<size_t>(status.st_size);
-  if (size_ == 0) {
-    data_ = "";
-    return;
-  }
+  // A size of 0 may also be a file whose size the system does not know
+  // (/proc, /sys), and some file systems cannot map: those are read whole.
+  if (size_ == 0 || !Map()) ReadWhole();
+}
+
+bool MappedFile::Map() {
   InstallHandler();
   for (guard_ = 0; guard_ < kGuards; ++guard_) {
     uintptr_t free = 0;
@@ -86,13 +88,13 @@ MappedFile::MappedFile(int fd, const std::string& path) : fd_(fd), lost_(&kNever
   }
   if (guard_ == kGuards) {
     guard_ = -1;
-    throw ErrorFromErrno(EMFILE, path);
+    return false;
   }
-  void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+  void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
   if (map == MAP_FAILED) {
-    const int err = errno;
     guards[guard_].begin.store(0);
-    throw ErrorFromErrno(err, path);
+    guard_ = -1;
+    return false;
   }
   madvise(map, size_, MADV_SEQUENTIAL);
   data_ = static_cast<const char*>(map);
@@ -102,6 +104,21 @@ MappedFile::MappedFile(int fd, const std::string& path) : fd_(fd), lost_(&kNever
   const uintptr_t begin = reinterpret_cast<uintptr_t>(map);
   guard.end.store(begin + ((size_ + pageSize - 1) & ~(pageSize - 1)), std::memory_order_release);
   guard.begin.store(begin, std::memory_order_release);
+  return true;
+}
+
+void MappedFile::ReadWhole() {
+  char chunk[1 << 16];
+  ssize_t got;
+  while ((got = read(fd_, chunk, sizeof chunk)) != 0) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw ErrorFromErrno(errno, path_);
+    }
+    copy_.append(chunk, static_cast<size_t>(got));
+  }
+  data_ = copy_.data();
+  size_ = copy_.size();
 }
 
 MappedFile::~MappedFile() {
@@ -120,6 +137,7 @@ void MappedFile::ReleaseBefore(size_t offset) {
 
 void MappedFile::CheckAtEnd(long line) const {
   Check(line);
+  if (guard_ < 0) return;  // a copy cannot shrink
   struct stat status;
   if (fstat(fd_, &status) != 0 || static_cast<size_t>(status.st_size) < size_) Fail(line);
 }

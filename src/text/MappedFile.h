@@ -6,6 +6,7 @@
 // that: the lost pages read as zeros, the map remembers the loss, and Check()
 // turns it into a FileError, which callers ask for before they hand on bytes.
 // A file replaced under its name is no danger: the map keeps the old one.
+// A file that cannot be mapped is read whole instead.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +41,8 @@ class MappedFile {
   void CheckAtEnd(long line) const;
 
  private:
+  bool Map();
+  void ReadWhole();
   [[noreturn]] void Fail(long line) const;
 
   int fd_;
@@ -49,6 +52,7 @@ class MappedFile {
   const volatile bool* lost_;  // set by the SIGBUS handler
   int guard_ = -1;             // the map's place among the guarded ranges
   std::string path_;
+  std::string copy_;  // the bytes of a file that could not be mapped
 };
 
 }  // namespace tessary

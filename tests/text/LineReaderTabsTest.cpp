@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "TempFolder.h"
+#include "text/FileError.h"
+#include "text/LineReader.h"
+#include "text/TextRules.h"
+
+namespace tessary {
+namespace {
+
+using testing::TempFolder;
+
+// The TABs the reader counts while it reads a line are those NumberOfTabs
+// and the first-field cut find in the line it gives: on lines that end at
+// every offset around the vector blocks, in files whose line ends it judges
+// itself, and on lines longer than any buffer.
+TEST(LineReader, CountsEachLinesTabsAsItReadsIt) {
+  std::mt19937 random(3);
+  std::string bytes;
+  for (size_t length = 0; length < 140; ++length) {
+    std::string line(length, 'x');
+    for (char& c : line) c = "x\t \n"[random() % 4];
+    bytes += line + "\r\n";
+  }
+  bytes += std::string(3 << 18, '\t') + "\r" + "a\tb";
+  TempFolder folder;
+  for (const std::string& file : {bytes, std::string("\xEF\xBB\xBF") + "h\t\n\t x\t\n"}) {
+    folder.Write("f.txt", file);
+    LineReader reader(folder / "f.txt");
+    while (!reader.AtEnd()) {
+      const std::string_view line = reader.ReadLine();
+      EXPECT_EQ(reader.LastTabs(), NumberOfTabs(line)) << reader.LineNumber();
+      EXPECT_EQ(reader.LastFirstTab(), line.find('\t')) << reader.LineNumber();
+    }
+  }
+}
+
+// A file cut short while it is read fails the read with a message before the
+// reader reports its end, at a page boundary or inside a page; it never ends
+// the process.
+TEST(LineReader, AFileThatShrinksWhileReadFails) {
+  TempFolder folder;
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + "\tcolumn\r\n";
+  for (off_t cut : {off_t{0}, off_t{5000}, static_cast<off_t>(bytes.size() - 3)}) {
+    folder.Write("f.txt", bytes);
+    LineReader reader(folder / "f.txt");
+    reader.ReadLine();
+    ASSERT_EQ(truncate((folder / "f.txt").c_str(), cut), 0);
+    try {
+      while (!reader.AtEnd()) reader.ReadLine();
+      ADD_FAILURE() << "no failure at " << cut;
+    } catch (const FileError& e) {
+      EXPECT_EQ(
+          std::string(e.what()).rfind("File shrank while it was read: " + (folder / "f.txt"), 0),
+          0u)
+          << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessary
