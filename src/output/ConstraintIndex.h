@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,33 +21,42 @@ class ConstraintIndex {
     std::string_view traceGroups;     // TAB plog TAB chi TAB p TAB significance, per entry
   };
 
-  // REQUIRES: grammar and trace outlive the index and keep their names unchanged.
+  // The index keeps copies of what it needs; the tables may change or go afterwards.
   ConstraintIndex(const GrammarTable& grammar, const TraceTable& trace,
                   const std::string& decimalSeparator);
 
   // The same as scanning the grammar table for its first entry named key and
-  // the trace table for all entries named key, in table order.
+  // the trace table for all entries named key, in table order. The grammar
+  // columns and the trace groups stand back to back in memory.
   Match Find(std::string_view key) const;
 
  private:
-  struct Columns {
-    std::string_view name;
-    uint64_t hash = 0;
-    int32_t grammarPosition = 0;
-    std::string grammarColumns;
-    std::string traceGroups;
+  // Each name has one record, in one piece: this header, then the name, the
+  // grammar columns and the trace groups.
+  struct Record {
+    uint32_t nameLength;
+    int32_t grammarPosition;
+    uint32_t grammarLength;
+    uint32_t traceLength;
+  };
+  // A slot holds the high half of its name's hash, so that most probes that
+  // miss never touch a record, and 1 + the name's number, or 0 when empty.
+  struct Slot {
+    uint32_t tag;
+    uint32_t name;
   };
 
-  // The columns of name, added empty if the name is new.
-  Columns& Entry(std::string_view name);
-  // The slot that holds name, or the empty slot where it would go.
-  size_t Slot(std::string_view name, uint64_t hash) const;
+  // The number of name, added if new; names_ holds the text of each.
+  uint32_t Add(std::string_view name, uint64_t hash, std::vector<std::string_view>* names);
+  void Grow(const std::vector<std::string_view>& names);
+  char* Allocate(size_t size);
 
-  // Open addressing with linear probing: slots_ holds 1 + an index into
-  // columns_, or 0 when empty, and is never more than half full.
-  std::vector<Columns> columns_;
-  std::vector<uint32_t> slots_;
+  std::vector<Slot> slots_;
   size_t mask_ = 0;
+  std::vector<const Record*> records_;  // by name number
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;
+  size_t left_ = 0;
 };
 
 }  // namespace tessary
