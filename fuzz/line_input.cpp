@@ -29,6 +29,24 @@ void CompareKits(const char* begin, const char* end) {
         if (fast.end == end) break;
         p = fast.end + 1;
       }
+      // Lines in batches whose size the first byte chooses, against one by one.
+      const size_t max = begin == end ? 1 : 1 + static_cast<unsigned char>(*begin) % 8;
+      LineSpan batch[8];
+      for (const char* p = begin;;) {
+        const size_t found = kit.scanLines(p, end, stops[0], batch, max);
+        for (size_t i = 0; i < found; ++i) {
+          const LineSpan one = plain.scanLine(p, end, stops[0], stops[0]);
+          if (one.end != batch[i].end || one.firstTab != batch[i].firstTab ||
+              one.tabs != batch[i].tabs) {
+            std::abort();
+          }
+          p = one.end + 1;
+        }
+        if (found == 0) {
+          if (plain.scanLine(p, end, stops[0], stops[0]).end != end) std::abort();
+          break;
+        }
+      }
       TabTally fast, slow;
       for (const char* p = begin; p != end;) {
         const char* cut = p + 1 + static_cast<unsigned char>(*p) % (end - p);

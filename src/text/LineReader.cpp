@@ -37,7 +37,7 @@ LineReader::LineReader(const std::string& path, LineEnds ends)
       file_(OpenForReading(path)),
       map_(fileno(file_.get()), path),
       ends_(ends),
-      scanLine_(FastScan().scanLine),
+      kit_(FastScan()),
       pos_(map_.Data()),
       end_(map_.Data() + map_.Size()),
       releaseAt_(pos_ + kWindow) {
@@ -52,25 +52,17 @@ void LineReader::SkipByteOrderMark() {
 }
 
 std::string_view LineReader::ReadLine() {
-  if (AtEnd()) throw FileError(ErrorKind::InputPastEndOfFile, path_);
+  if (next_ == found_ && !NextBatch()) return LastLine();
   ++linesRead_;
   const char* start = pos_;
-  if (start >= releaseAt_) {
-    map_.ReleaseBefore(static_cast<size_t>(start - map_.Data()));
-    releaseAt_ = start + kWindow;
-  }
-  const char stop = ends_ == LineEnds::Lf ? '\n' : '\r';
-  const LineSpan span = scanLine_(start, end_, stop, stop);
+  const LineSpan& span = batch_[next_++];
   lastTabs_ = span.tabs;
   lastFirstTab_ =
       span.firstTab ? static_cast<size_t>(span.firstTab - start) : std::string_view::npos;
-  pos_ = span.end;
-  if (pos_ == end_) {
-    lastTerminator_ = Terminator::None;
-  } else if (stop == '\n') {
-    ++pos_;
+  pos_ = span.end + 1;  // a line in a batch ends at its stop byte
+  if (ends_ == LineEnds::Lf) {
     lastTerminator_ = Terminator::Lf;
-  } else if (++pos_ != end_ && *pos_ == '\n') {
+  } else if (pos_ != end_ && *pos_ == '\n') {
     ++pos_;
     lastTerminator_ = Terminator::CrLf;
   } else {
@@ -78,6 +70,31 @@ std::string_view LineReader::ReadLine() {
   }
   map_.Check(linesRead_);  // no byte of a lost page leaves the reader
   return std::string_view(start, static_cast<size_t>(span.end - start));
+}
+
+bool LineReader::NextBatch() {
+  if (AtEnd()) throw FileError(ErrorKind::InputPastEndOfFile, path_);
+  if (pos_ >= releaseAt_) {
+    map_.ReleaseBefore(static_cast<size_t>(pos_ - map_.Data()));
+    releaseAt_ = pos_ + kWindow;
+  }
+  next_ = 0;
+  found_ = kit_.scanLines(pos_, end_, ends_ == LineEnds::Lf ? '\n' : '\r', batch_, kBatch);
+  return found_ > 0;
+}
+
+std::string_view LineReader::LastLine() {
+  ++linesRead_;
+  const char* start = pos_;
+  const char stop = ends_ == LineEnds::Lf ? '\n' : '\r';
+  const LineSpan span = kit_.scanLine(start, end_, stop, stop);  // finds no stop: none is left
+  lastTabs_ = span.tabs;
+  lastFirstTab_ =
+      span.firstTab ? static_cast<size_t>(span.firstTab - start) : std::string_view::npos;
+  pos_ = end_;
+  lastTerminator_ = Terminator::None;
+  map_.Check(linesRead_);
+  return std::string_view(start, static_cast<size_t>(end_ - start));
 }
 
 namespace {

@@ -61,12 +61,22 @@ class LineReader {
 
  private:
   void SkipByteOrderMark();
+  // Finds the next batch of lines; false when only a line without its stop is left.
+  bool NextBatch();
+  // The rest of the file, which holds no stop byte.
+  std::string_view LastLine();
 
   std::string path_;
   FileHandle file_;
   MappedFile map_;
   LineEnds ends_ = LineEnds::Lf;
-  LineSpan (*scanLine_)(const char*, const char*, char, char);
+  const ScanKit& kit_;
+  // The lines ahead, found a batch at a time in one pass; each starts where
+  // the terminator of the one before it ends.
+  static constexpr size_t kBatch = 64;
+  LineSpan batch_[kBatch];
+  size_t next_ = 0;
+  size_t found_ = 0;
   const char* pos_;
   const char* end_;
   const char* releaseAt_;  // where the pages behind are next given back

@@ -24,6 +24,22 @@ LineSpan ScanLinePlain(const char* begin, const char* end, char stop, char alsoS
   return ScanLineFrom(begin, end, stop, alsoStop, LineSpan{});
 }
 
+size_t ScanLinesFrom(const char* p, const char* end, char stop, LineSpan* lines, size_t max,
+                     size_t found, LineSpan open) {
+  while (found < max) {
+    const LineSpan span = ScanLineFrom(p, end, stop, stop, open);
+    if (span.end == end) break;
+    lines[found++] = span;
+    p = span.end + 1;
+    open = LineSpan{};
+  }
+  return found;
+}
+
+size_t ScanLinesPlain(const char* begin, const char* end, char stop, LineSpan* lines, size_t max) {
+  return ScanLinesFrom(begin, end, stop, lines, max, 0, LineSpan{});
+}
+
 const char* TallyTabsPlain(const char* begin, const char* end, char stop, char alarm,
                            TabTally* tally) {
   for (const char* p = begin; p != end; ++p) {
@@ -84,6 +100,32 @@ __attribute__((always_inline)) inline bool TallyBlock(uint64_t stops, uint64_t t
   return alarms != 0;
 }
 
+// Takes one 64-byte block's masks: each stop bit ends the open line, which
+// goes into lines. Returns false when max lines are found.
+__attribute__((always_inline)) inline bool TakeLines(const char* block, uint64_t stops,
+                                                     uint64_t tabs, LineSpan* open, LineSpan* lines,
+                                                     size_t max, size_t* found) {
+  while (stops != 0) {
+    const uint64_t before = (stops & (0 - stops)) - 1;
+    const uint64_t mine = tabs & before;
+    if (mine != 0) {
+      if (open->firstTab == nullptr) open->firstTab = block + __builtin_ctzll(mine);
+      open->tabs += __builtin_popcountll(mine);
+    }
+    open->end = block + __builtin_ctzll(stops);
+    lines[(*found)++] = *open;
+    if (*found == max) return false;
+    *open = LineSpan{};
+    tabs &= ~before;  // the stop byte itself is no TAB, so its bit is clear already
+    stops &= stops - 1;
+  }
+  if (tabs != 0) {
+    if (open->firstTab == nullptr) open->firstTab = block + __builtin_ctzll(tabs);
+    open->tabs += __builtin_popcountll(tabs);
+  }
+  return true;
+}
+
 uint32_t Mask16(__m128i v, __m128i c) {
   return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)));
 }
@@ -105,6 +147,18 @@ uint64_t Mask64Sse2(const char* p, __m128i c) {
     mask |= static_cast<uint64_t>(Mask16(v, c)) << (16 * i);
   }
   return mask;
+}
+
+size_t ScanLinesSse2(const char* p, const char* end, char stop, LineSpan* lines, size_t max) {
+  const __m128i s = _mm_set1_epi8(stop), tab = _mm_set1_epi8('\t');
+  LineSpan open;
+  size_t found = 0;
+  for (; end - p >= 64; p += 64) {
+    if (!TakeLines(p, Mask64Sse2(p, s), Mask64Sse2(p, tab), &open, lines, max, &found)) {
+      return found;
+    }
+  }
+  return ScanLinesFrom(p, end, stop, lines, max, found, open);
 }
 
 const char* TallyTabsSse2(const char* p, const char* end, char stop, char alarm, TabTally* tally) {
@@ -139,6 +193,21 @@ TESSARY_AVX2 LineSpan ScanLineAvx2(const char* p, const char* end, char stop, ch
   return ScanLineFrom(p, end, stop, alsoStop, span);
 }
 
+TESSARY_AVX2 size_t ScanLinesAvx2(const char* p, const char* end, char stop, LineSpan* lines,
+                                  size_t max) {
+  const __m256i s = _mm256_set1_epi8(stop), tab = _mm256_set1_epi8('\t');
+  LineSpan open;
+  size_t found = 0;
+  for (; end - p >= 64; p += 64) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    if (!TakeLines(p, Mask64(low, high, s), Mask64(low, high, tab), &open, lines, max, &found)) {
+      return found;
+    }
+  }
+  return ScanLinesFrom(p, end, stop, lines, max, found, open);
+}
+
 TESSARY_AVX2 const char* TallyTabsAvx2(const char* p, const char* end, char stop, char alarm,
                                        TabTally* tally) {
   const __m256i s = _mm256_set1_epi8(stop), a = _mm256_set1_epi8(alarm);
@@ -158,13 +227,14 @@ TESSARY_AVX2 const char* TallyTabsAvx2(const char* p, const char* end, char stop
 #endif
 
 std::vector<ScanKit> AvailableKits() {
-  std::vector<ScanKit> kits = {{"plain", ScanLinePlain, TallyTabsPlain}};
+  std::vector<ScanKit> kits = {{"plain", ScanLinePlain, ScanLinesPlain, TallyTabsPlain}};
 #if defined(__x86_64__)
-  kits.push_back({"sse2", ScanLineSse2, TallyTabsSse2});  // every x86-64 processor has SSE2
+  kits.push_back(
+      {"sse2", ScanLineSse2, ScanLinesSse2, TallyTabsSse2});  // every x86-64 processor has SSE2
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
       __builtin_cpu_supports("bmi")) {
-    kits.push_back({"avx2", ScanLineAvx2, TallyTabsAvx2});
+    kits.push_back({"avx2", ScanLineAvx2, ScanLinesAvx2, TallyTabsAvx2});
   }
 #endif
   return kits;

@@ -5,6 +5,7 @@
 // look at the bytes 16, 32 or 64 at a time. They never read outside the range.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct ScanKit {
   // the same byte twice for one), and the TABs before it.
   // REQUIRES: neither stop byte is a TAB.
   LineSpan (*scanLine)(const char* begin, const char* end, char stop, char alsoStop);
+  // Finds the lines of [begin, end) that end at stop, as scanLine would one
+  // after another (the next line starting after each stop byte), up to max of
+  // them; returns how many. A last line without its stop is not among them.
+  // REQUIRES: stop is no TAB; max > 0.
+  size_t (*scanLines)(const char* begin, const char* end, char stop, LineSpan* lines, size_t max);
   // Walks the lines of [begin, end) that end at stop, adding each TAB to
   // tally->current and, at each stop, moving current into widest. Returns the
   // first alarm byte, where it stops without counting it, or end. A byte equal

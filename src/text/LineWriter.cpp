@@ -13,7 +13,7 @@ LineWriter::LineWriter(FileHandle file, std::string reportPath)
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);
 }
 
-void LineWriter::WriteRepeated(char c, size_t count) {
+void LineWriter::WriteRepeatedLarge(char c, size_t count) {
   while (count > 0) {
     if (used_ == kIoBufferSize) Flush();
     size_t n = std::min(count, kIoBufferSize - used_);

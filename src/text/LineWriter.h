@@ -25,8 +25,7 @@ class LineWriter {
       WriteLarge(piece);
       return;
     }
-    if (piece.empty()) return;  // an empty view may have no data pointer at all
-    std::memcpy(buffer_.get() + used_, piece.data(), piece.size());
+    Copy(buffer_.get() + used_, piece.data(), piece.size());
     used_ += piece.size();
   }
   void Write(char c) {
@@ -34,7 +33,15 @@ class LineWriter {
     buffer_[used_++] = c;
   }
   // Appends count copies of c.
-  void WriteRepeated(char c, size_t count);
+  void WriteRepeated(char c, size_t count) {
+    if (count > kShort || count > kIoBufferSize - used_) {
+      WriteRepeatedLarge(c, count);
+      return;
+    }
+    char* p = buffer_.get() + used_;
+    used_ += count;
+    while (count-- > 0) *p++ = c;
+  }
   // Ends the current line with CR LF.
   void EndLine() { Write(std::string_view("\r\n", 2)); }
 
@@ -42,8 +49,36 @@ class LineWriter {
   void Close();
 
  private:
+  static constexpr size_t kShort = 16;
+
+  // Copies size bytes. A row is mostly pieces of a few bytes, which are
+  // copied here without a call: as two fixed-size moves that overlap when the
+  // piece is shorter than both, so no byte outside the piece is read or written.
+  static void Copy(char* to, const char* from, size_t size) {
+    if (size > kShort) {
+      std::memcpy(to, from, size);
+    } else if (size >= 8) {
+      Move<8>(to, from, size);
+    } else if (size >= 4) {
+      Move<4>(to, from, size);
+    } else if (size > 0) {
+      to[0] = from[0];
+      to[size / 2] = from[size / 2];
+      to[size - 1] = from[size - 1];
+    }
+  }
+  template <size_t kStep>
+  static void Move(char* to, const char* from, size_t size) {
+    char head[kStep], tail[kStep];
+    std::memcpy(head, from, kStep);
+    std::memcpy(tail, from + size - kStep, kStep);
+    std::memcpy(to, head, kStep);
+    std::memcpy(to + size - kStep, tail, kStep);
+  }
+
   void Flush();
   void WriteLarge(std::string_view piece);
+  void WriteRepeatedLarge(char c, size_t count);
 
   FileHandle file_;
   std::string reportPath_;

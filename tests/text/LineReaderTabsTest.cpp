@@ -28,14 +28,25 @@ TEST(LineReader, CountsEachLinesTabsAsItReadsIt) {
   }
   bytes += std::string(3 << 18, '\t') + "\r" + "a\tb";
   TempFolder folder;
-  for (const std::string& file : {bytes, std::string("\xEF\xBB\xBF") + "h\t\n\t x\t\n"}) {
-    folder.Write("f.txt", file);
+  const struct {
+    std::string bytes;
+    long lines;
+  } files[] = {
+      {bytes, 142},
+      {"\xEF\xBB\xBF"
+       "h\t\n\t x\t\n",
+       2},
+      {"x\r\n\ta\n\tb", 2},  // the last line keeps its LF
+  };
+  for (const auto& file : files) {
+    folder.Write("f.txt", file.bytes);
     LineReader reader(folder / "f.txt");
     while (!reader.AtEnd()) {
       const std::string_view line = reader.ReadLine();
       EXPECT_EQ(reader.LastTabs(), NumberOfTabs(line)) << reader.LineNumber();
       EXPECT_EQ(reader.LastFirstTab(), line.find('\t')) << reader.LineNumber();
     }
+    EXPECT_EQ(reader.LineNumber(), file.lines);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,19 @@ Found Scan(const ScanKit& kit, const std::string& text, size_t from, char stop, 
   const char* begin = text.data();
   LineSpan span = kit.scanLine(begin + from, begin + text.size(), stop, alsoStop);
   return Found{span.end - begin, span.firstTab ? span.firstTab - begin : -1, span.tabs};
+}
+
+// Up to max lines found in one call, as offsets.
+std::vector<Found> Lines(const ScanKit& kit, const std::string& text, size_t from, char stop,
+                         size_t max) {
+  std::vector<LineSpan> spans(max);
+  const char* begin = text.data();
+  spans.resize(kit.scanLines(begin + from, begin + text.size(), stop, spans.data(), max));
+  std::vector<Found> found;
+  for (const LineSpan& span : spans) {
+    found.push_back(Found{span.end - begin, span.firstTab ? span.firstTab - begin : -1, span.tabs});
+  }
+  return found;
 }
 
 struct Tallied {
@@ -81,6 +95,17 @@ TEST(LineScan, EveryKitFindsTheLineEndAndItsTabs) {
   }
 }
 
+TEST(LineScan, EveryKitFindsLinesInBatches) {
+  const std::string text = "a\tb\rc\r\t\t\rlast\t";
+  for (const ScanKit& kit : ScanKits()) {
+    EXPECT_EQ(Lines(kit, text, 0, '\r', 64), (std::vector<Found>{{3, 1, 1}, {5, -1, 0}, {8, 6, 2}}))
+        << kit.name;
+    EXPECT_EQ(Lines(kit, text, 0, '\r', 2), (std::vector<Found>{{3, 1, 1}, {5, -1, 0}}))
+        << kit.name;
+    EXPECT_EQ(Lines(kit, text, 9, '\r', 64), std::vector<Found>{}) << kit.name;
+  }
+}
+
 TEST(LineScan, EveryKitTalliesTheWidestLine) {
   struct Case {
     const char* name;
@@ -124,6 +149,11 @@ TEST(LineScan, VectorKitsMatchThePlainLoopAtEveryBlockEdge) {
               ASSERT_EQ(Tally(kit, text, from, s.stop, s.other),
                         Tally(Plain(), text, from, s.stop, s.other))
                   << kit.name << " length " << length << " byte " << int(special) << " at " << at;
+              for (size_t max : {1, 64}) {
+                ASSERT_EQ(Lines(kit, text, from, s.stop, max),
+                          Lines(Plain(), text, from, s.stop, max))
+                    << kit.name << " length " << length << " byte " << int(special) << " at " << at;
+              }
             }
           }
         }
@@ -143,10 +173,27 @@ TEST(LineScan, VectorKitsMatchThePlainLoopOnRandomTexts) {
     for (char& c : text) c = alphabet[random() % sizeof alphabet];
     for (const ScanKit& kit : ScanKits()) {
       for (const Stops& s : kStops) {
+        std::vector<Found> oneByOne;
         for (size_t from = 0; from <= text.size();) {
           const Found found = Scan(kit, text, from, s.stop, s.other);
           ASSERT_EQ(found, Scan(Plain(), text, from, s.stop, s.other)) << kit.name;
+          if (s.stop == s.other && found.end != static_cast<long>(text.size())) {
+            oneByOne.push_back(found);
+          }
           from = static_cast<size_t>(found.end) + 1;
+        }
+        // The lines found in batches of every size are those found one by one.
+        if (s.stop == s.other) {
+          for (size_t max : {1, 2, 5, 64}) {
+            std::vector<Found> batched;
+            for (size_t from = 0;;) {
+              const std::vector<Found> batch = Lines(kit, text, from, s.stop, max);
+              if (batch.empty()) break;
+              batched.insert(batched.end(), batch.begin(), batch.end());
+              from = static_cast<size_t>(batch.back().end) + 1;
+            }
+            ASSERT_EQ(batched, oneByOne) << kit.name << " batches of " << max;
+          }
         }
         TabTally pieces;
         const char* p = text.data();
