@@ -14,6 +14,7 @@ GrammarTable ReadGrammarFile(const std::string& path) {
   LineReader reader(path);
   reader.ReadLine();  // the heading; a file of zero bytes fails here
   GrammarTable table;
+  table.reserve(reader.LinesLeftAtMost());  // no room to spare, and no copy as it grows
   while (!reader.AtEnd()) {
     std::string_view line = AfterFirstTab(reader.ReadLine());
     GrammarEntry& entry = table.emplace_back();

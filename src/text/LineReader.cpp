@@ -72,6 +72,22 @@ std::string_view LineReader::ReadLine() {
   return std::string_view(start, static_cast<size_t>(span.end - start));
 }
 
+size_t LineReader::LinesLeftAtMost() {
+  const char stop = ends_ == LineEnds::Lf ? '\n' : '\r';
+  size_t lines = 1;
+  for (const char* p = pos_; p != end_;) {
+    const char* window = p + std::min(kWindow, static_cast<size_t>(end_ - p));
+    while ((p = static_cast<const char*>(std::memchr(p, stop, static_cast<size_t>(window - p))))) {
+      ++lines;
+      ++p;
+    }
+    p = window;
+    map_.Check(linesRead_);
+    map_.ReleaseBefore(static_cast<size_t>(p - map_.Data()));
+  }
+  return lines;
+}
+
 bool LineReader::NextBatch() {
   if (AtEnd()) throw FileError(ErrorKind::InputPastEndOfFile, path_);
   if (pos_ >= releaseAt_) {

@@ -45,6 +45,10 @@ class LineReader {
   // Throws FileError "Input past end of file" when AtEnd() is true.
   std::string_view ReadLine();
 
+  // At least as many as the lines left to read, so that a table read from
+  // them can be reserved at once: the stop bytes left, plus one.
+  size_t LinesLeftAtMost();
+
   // The TABs of the line last read, counted while it was read.
   int64_t LastTabs() const { return lastTabs_; }
   // The offset of the first TAB in the line last read; npos when it has none.

@@ -12,6 +12,7 @@ namespace {
 TraceResult ReadTraceFile(const std::string& path) {
   LineReader reader(path);
   TraceResult result;
+  result.Table.reserve(reader.LinesLeftAtMost());  // no copy as it grows
   while (!reader.AtEnd()) {
     std::string_view line = reader.ReadLine();
     if (line.substr(0, 3) == "all") {
