@@ -63,7 +63,7 @@ table() {
   floor=$1 cli=$3 cli_kib=$4 peer=$5
   echo "$n $g $cli_kib" >>"$peaks"
   printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$n" "$g" \
-    "$(mib $((size / 1024)))" "$floor" "$cli" "$(ratio "$cli" "$floor")" "$peer" \
+    "$(awk -v b="$size" 'BEGIN { printf "%.2f", b / 1048576 }')" "$floor" "$cli" "$(ratio "$cli" "$floor")" "$peer" \
     "$(ratio "$peer" "$cli")" "$(mib "$cli_kib")"
 }
 

@@ -70,7 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   LineReader reader(folder / "input.txt");
   if (reader.Ends() != (hasCr ? LineEnds::CrOrCrLf : LineEnds::Lf)) std::abort();
-  std::string joined;
+  // A byte-order mark at the start is no part of the first line.
+  const bool mark = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  if (reader.StartsWithByteOrderMark() != mark) std::abort();
+  std::string joined = mark ? "\xEF\xBB\xBF" : "";
   while (!reader.AtEnd()) {
     const std::string_view line = reader.ReadLine();
     // A line never holds its own terminator.

@@ -106,7 +106,12 @@ std::string NumberText(float value, const std::string& decimalSeparator) {
 }
 
 std::string NumberText(int32_t value) {
-  return (value < 0 ? "" : " ") + std::to_string(value) + " ";
+  char text[16];
+  char* p = text;
+  if (value >= 0) *p++ = ' ';  // to_chars writes the minus sign itself
+  p = std::to_chars(p, text + sizeof text - 1, value).ptr;
+  *p++ = ' ';
+  return std::string(text, static_cast<size_t>(p - text));
 }
 
 }  // namespace tessary
