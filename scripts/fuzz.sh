@@ -9,7 +9,7 @@ seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 findings=$build/fuzz-findings
 mkdir -p "$findings"
-for target in line_input readers numbers run; do
+for target in line_input readers numbers run short_decimal; do
   corpus=$build/fuzz-corpus/$target
   mkdir -p "$corpus"
   cp "$root/fuzz/corpus/$target/"* "$corpus/"

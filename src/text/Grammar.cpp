@@ -5,6 +5,7 @@
 
 #include "text/FileError.h"
 #include "text/LineReader.h"
+#include "text/ShortDecimal.h"
 #include "text/TextRules.h"
 
 namespace tessary {
@@ -20,7 +21,8 @@ GrammarTable ReadGrammarFile(const std::string& path) {
     GrammarEntry& entry = table.emplace_back();
     entry.Name.assign(Trim(FirstField(line)));
     line = AfterFirstTab(line);
-    entry.Weight = LeadingSingle(FirstField(line));
+    const std::string_view weight = FirstField(line);
+    if (!ReadShortDecimal(weight, &entry.Weight)) entry.Weight = LeadingSingle(weight);
     if (std::isinf(entry.Weight)) {
       throw FileError(ErrorKind::Overflow, reader.Path(), reader.LineNumber());
     }

@@ -1,0 +1,15 @@
+// Reading the weights of a grammar file, which are nearly all short plain
+// decimals such as '12.3456', without the general number reader's work.
+#pragma once
+
+#include <string_view>
+
+namespace tessary {
+
+// When s is a short plain decimal (an optional sign, digits with at most one
+// ".", nothing else, at most 7 significant digits after leading zeros and at
+// most 10 after the point, not zero), sets *value to LeadingSingle(s) and
+// returns true. Otherwise returns false and leaves *value alone.
+bool ReadShortDecimal(std::string_view s, float* value);
+
+}  // namespace tessary
