@@ -86,11 +86,13 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
         out.WriteRepeated('\t', Padding(maxTabs, annotation.LastTabs(), 1));
         if (hasGrammar) {
           grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
-          out.Write(match.grammarColumns);
+          // The index keeps the trace groups right after the grammar columns.
+          out.Write(std::string_view(match.grammarColumns.data(),
+                                     match.grammarColumns.size() + match.traceGroups.size()));
         } else {
           out.Write("\t\t");  // empty weight, violations and order, so the statistics line up
+          out.Write(match.traceGroups);
         }
-        out.Write(match.traceGroups);
       }
       out.EndLine();
     }

@@ -216,8 +216,9 @@ TESSARY_AVX2 const char* TallyTabsAvx2(const char* p, const char* end, char stop
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
     int alarmAt = 0;
-    if (TallyBlock(Mask64(low, high, s), Mask64(low, high, tab), Mask64(low, high, a), tally,
-                   &alarmAt)) {
+    // Without an alarm of its own (a CR file), the block needs no third mask.
+    const uint64_t alarms = alarm == stop ? 0 : Mask64(low, high, a);
+    if (TallyBlock(Mask64(low, high, s), Mask64(low, high, tab), alarms, tally, &alarmAt)) {
       return p + alarmAt;
     }
   }
