@@ -36,7 +36,8 @@ test: deps
 	$(MAKE) all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-sanitize: deps
+sanitize:
+	./scripts/install-deps.sh cmake make g++ libgtest-dev
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_WINDOW=OFF \
 	  -DTESSARY_WERROR=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -50,8 +51,10 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tessary-cli bench_generate bench_measure
 	./bench/run.sh $(BENCH_BUILD)
 
+# libFuzzer comes in the runtime package of the installed clang's major version.
 fuzz:
-	./scripts/install-deps.sh cmake make clang libclang-rt-14-dev
+	./scripts/install-deps.sh cmake make clang
+	./scripts/install-deps.sh libclang-rt-$$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p')-dev
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_FUZZ=ON -DTESSARY_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
