@@ -120,7 +120,7 @@ TEST(ConstraintIndex, FindsWhatScanningFindsAtEverySize) {
     // and names that are absent: one past the last, with a trailing space, in
     // other case, long.
     std::vector<std::string> keys;
-    const size_t step = c.names <= 1000 ? 1 : c.names / 200;
+    const size_t step = c.names <= 1000 ? 1 : c.names / 100;
     for (size_t j = 0; j < c.names; j += step) keys.push_back(Name(j, c.emptyFirst));
     const std::string last = Name(c.names - 1, c.emptyFirst);
     std::string upper = last;

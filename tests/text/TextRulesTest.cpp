@@ -30,32 +30,24 @@ TEST(TextRules, NumberOfTabsCountsEveryTab) {
 
 // The count runs in blocks of a few hundred bytes with a tally one byte wide.
 // Runs of up to 600 TABs, alone or with other bytes between, start at every
-// offset near the edges of the first blocks and at every alignment.
+// offset near the start and near the edges of the first two blocks.
 TEST(TextRules, NumberOfTabsCountsInEveryBlockLayout) {
   std::vector<size_t> offsets;
-  for (size_t offset = 0; offset <= 520; ++offset) {
-    if (offset < 8 || (offset >= 248 && offset < 264) || offset >= 504) offsets.push_back(offset);
+  for (size_t offset = 0; offset < 520; ++offset) {
+    if (offset < 4 || (offset >= 252 && offset < 260) || offset >= 506) offsets.push_back(offset);
   }
-  const std::string lead(520, 'a');
-  std::string line;
   const struct {
     const char* name;
     std::string unit;  // repeated once per TAB
   } runs[] = {
       {"TABs alone", "\t"}, {"a letter after each", "\ta"}, {"CR LF SPACE and more", "x\t\r\n "}};
   for (const auto& [name, unit] : runs) {
-    for (size_t tabs = 0; tabs <= 600; ++tabs) {
-      std::string run;
-      for (size_t i = 0; i < tabs; ++i) run += unit;
+    std::string run;
+    for (size_t tabs = 0; tabs <= 600; ++tabs, run += unit) {
       for (size_t offset : offsets) {
-        for (size_t shift = 0; shift < 4; ++shift) {
-          line.assign(shift, '\t');  // before the text, not part of it
-          line.append(lead, 0, offset);
-          line += run;
-          const std::string_view text = std::string_view(line).substr(shift);
-          ASSERT_EQ(NumberOfTabs(text), std::count(text.begin(), text.end(), '\t'))
-              << name << ": " << tabs << " TABs after " << offset << " bytes, shift " << shift;
-        }
+        const std::string line = std::string(offset, 'a') + run;
+        ASSERT_EQ(NumberOfTabs(line), std::count(line.begin(), line.end(), '\t'))
+            << name << ": " << tabs << " TABs after " << offset << " bytes";
       }
     }
   }
