@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempFolder.h"
@@ -35,15 +37,45 @@ class CliTest : public ::testing::Test {
   }
 
   Result Run(const std::vector<std::string>& args, const std::string& workingFolder = ".") {
-    std::string command = "cd " + Quote(workingFolder) + " && LC_ALL=C " + Quote(TESSARY_CLI);
+    return Shell(Cli(args), workingFolder);
+  }
+
+  // The shell words that run tessary-cli with args.
+  static std::string Cli(const std::vector<std::string>& args) {
+    std::string command = "LC_ALL=C " + Quote(TESSARY_CLI);
     for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote(streams / "out") + " 2>" + Quote(streams / "err");
+    return command;
+  }
+
+  // Runs a shell line in workingFolder; what it leaves on stdout and stderr
+  // (unless it redirects them itself) is captured.
+  Result Shell(const std::string& line, const std::string& workingFolder = ".") {
+    const std::string command = "cd " + Quote(workingFolder) + " && { " + line + "; } >" +
+                                Quote(streams / "out") + " 2>" + Quote(streams / "err");
     int raw = std::system(command.c_str());
     return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, streams.Read("out"), streams.Read("err")};
   }
 
+  // The arguments of a run on the fixture's files, followed by extra.
+  std::vector<std::string> Args(std::vector<std::string> extra = {}) const {
+    std::vector<std::string> args = {"--learner-folder", learner.Path(),     "--annotation-file",
+                                     "notes.txt",        "--program-folder", program.Path()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
   TempFolder learner, program, streams;
 };
+
+// What a run on the fixture's files writes and warns.
+const std::string kTable =
+    "Index\tName\tGloss\tWght.\tViols.\tDisc. order\tPlog\tChiSquare\tp\tSignificance\r\n"
+    "1\t*CC\tno clusters\t 2.5 \t14\t 1 \t-10.5\t3.2\t.07\tns\r\n"
+    "2\tzzzControlFile\t a=1\r\n"
+    "3\tzzzzPlog of entire grammar\t-123.5\r\n";
+const std::string kCodaWarning =
+    "Caution:  the constraint Coda was present in the output file, but not in the annotation "
+    "file notes.txt.\n";
 
 TEST_F(CliTest, SuccessPrintsThePathAndWarnsOnStderr) {
   Result r = Run({"--learner-folder", learner.Path(), "--annotation-file", "notes.txt",
@@ -106,6 +138,160 @@ TEST_F(CliTest, HelpPrintsUsageOnStdout) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Usage: tessary-cli --learner-folder DIR --annotation-file NAME", 0), 0u);
   EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliTest, HelpAndVersionAnswerWhereTheyStand) {
+  const std::string usage = Run({"--help"}).out;
+  const std::string version = std::string("tessary-cli ") + TESSARY_VERSION + "\n";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-h"}, usage},
+      {{"--help", "--bogus"}, usage},
+      {{"--learner-folder", "x", "-h", "--learner-folder"}, usage},
+      {{"--version"}, version},
+      {{"--version", "--help"}, version},
+  };
+  for (const auto& [args, out] : cases) {
+    Result r = Run(args);
+    EXPECT_EQ(r.status, 0) << testing::PrintToString(args);
+    EXPECT_EQ(r.out, out) << testing::PrintToString(args);
+    EXPECT_EQ(r.err, "") << testing::PrintToString(args);
+  }
+}
+
+TEST_F(CliTest, OptionErrorsNameTheProblemAboveTheUsage) {
+  const std::string usage = Run({"--help"}).out;
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus=1"}, "unknown option '--bogus=1'"},
+      {{"-h=1"}, "unknown option '-h=1'"},
+      {{"--"}, "unknown option '--'"},
+      {{"--help=me"}, "option '--help' takes no value"},
+      {{"--version="}, "option '--version' takes no value"},
+      {Args({"--strict=yes"}), "option '--strict' takes no value"},
+      {Args({"--quiet", "--quiet"}), "option '--quiet' given twice"},
+      {Args({"--strict", "--quiet", "--strict"}), "option '--strict' given twice"},
+      {{"--learner-folder=x", "--learner-folder", "y"}, "option '--learner-folder' given twice"},
+      {{"--annotation-file", "x", "--annotation-file=x"}, "option '--annotation-file' given twice"},
+      {{"--learner-folder", "x", "--annotation-file"}, "option '--annotation-file' needs a value"},
+      {{"--learner-folder", "x"}, "missing --annotation-file"},
+      {{"--annotation-file=x", "--strict"}, "missing --learner-folder"},
+  };
+  for (const auto& [args, problem] : cases) {
+    Result r = Run(args);
+    EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
+    EXPECT_EQ(r.err, "tessary-cli: " + problem + "\n" + usage) << testing::PrintToString(args);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(CliTest, ValuesMayFollowAnEqualsSign) {
+  program.Write("a=b.txt", program.Read("notes.txt"));
+  Result r = Run({"--learner-folder=" + learner.Path(), "--annotation-file=a=b.txt",
+                  "--program-folder=" + program.Path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, program / "Interpreteda=b.txt" + "\n");
+  EXPECT_EQ(program.Read("Interpreteda=b.txt"), kTable);
+}
+
+TEST_F(CliTest, StrictAndQuietDecideStatusAndWarnings) {
+  struct Case {
+    std::vector<std::string> options;
+    bool allAnnotated;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{}, false, 0, kCodaWarning}, {{"--strict"}, false, 3, kCodaWarning},
+      {{"--quiet"}, false, 0, ""},  {{"--strict", "--quiet"}, false, 3, ""},
+      {{"--strict"}, true, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string notes = "Name\tGloss\r\n*CC\tno clusters\r\n";
+    program.Write("notes.txt", c.allAnnotated ? notes + "Coda\t\r\n" : notes);
+    std::filesystem::remove(program / "Interpretednotes.txt");
+    Result r = Run(Args(c.options));
+    const std::string label = testing::PrintToString(c.options) + (c.allAnnotated ? " all" : "");
+    EXPECT_EQ(r.status, c.status) << label;
+    EXPECT_EQ(r.err, c.err) << label;
+    EXPECT_EQ(r.out, program / "Interpretednotes.txt" + "\n") << label;
+    EXPECT_TRUE(program.Exists("Interpretednotes.txt")) << label;
+  }
+}
+
+TEST_F(CliTest, FailuresAreReportedWhateverTheOptions) {
+  std::filesystem::remove(learner / "parameters.params");
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{"--strict"}, {"--quiet"}, {"--strict", "--quiet"}}) {
+    Result r = Run(Args(options));
+    EXPECT_EQ(r.status, 1) << testing::PrintToString(options);
+    EXPECT_EQ(r.err, "tessary-cli: File not found: " + (learner / "parameters.params") + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// A stream that cannot be written is a failure, said on stderr while stderr
+// still works; the interpreted file stays as written.
+TEST_F(CliTest, UnwritableStreamsFailTheRun) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string redirection;
+    int status;
+    std::string out;
+    std::string err;
+    bool writesTable;
+  };
+  const std::string path = program / "Interpretednotes.txt" + "\n";
+  const std::string stdoutFull = "tessary-cli: Disk full: standard output\n";
+  const std::string stdoutClosed = "tessary-cli: Bad file descriptor: standard output\n";
+  const std::vector<Case> cases = {
+      {"stdout full", {}, ">/dev/full", 1, "", kCodaWarning + stdoutFull, true},
+      {"stdout closed", {}, ">&-", 1, "", kCodaWarning + stdoutClosed, true},
+      {"stderr full", {}, "2>/dev/full", 1, path, "", true},
+      {"stderr closed", {}, "2>&-", 1, path, "", true},
+      {"both full", {}, ">/dev/full 2>/dev/full", 1, "", "", true},
+      {"quiet, stderr full", {"--quiet"}, "2>/dev/full", 0, path, "", true},
+      {"strict, stdout full", {"--strict"}, ">/dev/full", 1, "", kCodaWarning + stdoutFull, true},
+      {"help, stdout full", {"--help"}, ">/dev/full", 1, "", stdoutFull, false},
+      {"version, stdout closed", {"--version"}, ">&-", 1, "", stdoutClosed, false},
+      {"usage error, stderr full", {"--bogus"}, "2>/dev/full", 1, "", "", false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(program / "Interpretednotes.txt");
+    Result r = Shell(Cli(Args(c.options)) + " " + c.redirection);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    if (c.writesTable) {
+      EXPECT_EQ(program.Read("Interpretednotes.txt"), kTable) << c.name;
+    } else {
+      EXPECT_FALSE(program.Exists("Interpretednotes.txt")) << c.name;
+    }
+  }
+}
+
+// Under a file size limit a write fails instead of the signal ending the
+// process: the run says so, and the earlier output survives.
+TEST_F(CliTest, FileSizeLimitIsReportedAsFileTooLarge) {
+  std::string notes = "Name\tGloss\r\n";
+  for (int i = 0; i < 200; ++i) notes += "C" + std::to_string(i) + "\tsome gloss\r\n";
+  program.Write("notes.txt", notes);
+  program.Write("Interpretednotes.txt", "earlier");
+  // The limit's unit is 512 bytes in some shells and 1024 in others; the
+  // output is larger than either, the messages are smaller.
+  const std::string limit = "ulimit -f 1 && ";
+  void (*disposition)(int) = std::signal(SIGXFSZ, SIG_DFL);
+
+  // The control: the same limit kills a writer that keeps the default action.
+  Result control = Shell(limit + "head -c 100000 /dev/zero >" + Quote(program / "big"));
+  Result r = Shell(limit + Cli(Args({"--quiet"})));
+  std::signal(SIGXFSZ, disposition);
+
+  EXPECT_EQ(control.status, 128 + SIGXFSZ);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tessary-cli: File too large: " + (program / "Interpretednotes.txt") + "\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier");
+  EXPECT_EQ(program.Listing(), "Interpretednotes.txt big notes.txt");
 }
 
 }  // namespace
