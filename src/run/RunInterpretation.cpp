@@ -1,12 +1,10 @@
 #include "run/RunInterpretation.h"
 
-#include <new>
-
 #include "output/InterpretedFile.h"
 #include "run/CoverageCheck.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
-#include "text/FileError.h"
+#include "run/RunFailure.h"
 #include "text/Grammar.h"
 #include "text/Trace.h"
 
@@ -25,22 +23,25 @@ void RunInterpretation(const RunSettings& settings, RunHost& host) {
   host.SetCaption("Working...");
 
   GrammarTable grammar;
-  std::string outputName;
-  try {
+  const std::string outputName = InterpretedFileName(settings.AnnotationFileName);
+  const bool written = ReportingFailures(host, [&] {
+    InterpretedFileJob job;
+    job.AnnotationPath = settings.ProgramFolder + "/" + settings.AnnotationFileName;
+    job.ParametersPath = settings.LearnerFolder + "/parameters.params";
+    job.OutputPath = settings.OutputToStandardOutput ? kStandardOutputName
+                     : settings.OutputPath.empty()   ? settings.ProgramFolder + "/" + outputName
+                                                     : settings.OutputPath;
+    job.ToStandardOutput = settings.OutputToStandardOutput;
+    job.DecimalSeparator = settings.DecimalSeparator;
+
     if (settings.WriteLastFileRecord) {
       WriteLastFileRecord(settings.ProgramFolder, settings.AnnotationFileName);
     }
     grammar = ReadGrammar(settings.LearnerFolder);
     TraceResult trace = ReadTrace(settings.LearnerFolder);
-    outputName = InterpretedFileName(settings.AnnotationFileName);
-    WriteInterpretedFile(settings, outputName, grammar, trace.Table, trace.WholeGrammarPlog);
-  } catch (const FileError& failure) {
-    host.ReportFailure(failure.what());
-    return;
-  } catch (const std::bad_alloc&) {
-    host.ReportFailure(KindText(ErrorKind::OutOfMemory));
-    return;
-  }
+    WriteInterpretedFile(job, grammar, trace.Table, trace.WholeGrammarPlog);
+  });
+  if (!written) return;
 
   if (!CoverageCheck(grammar, settings.AnnotationFileName, host)) return;
   host.SetCaption(CompletionCaption(outputName));

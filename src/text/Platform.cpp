@@ -1,5 +1,9 @@
 #include "text/Platform.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <clocale>
 #include <filesystem>
@@ -25,10 +29,35 @@ bool IsFolder(const std::string& path) {
 }
 
 FileHandle OpenForReading(const std::string& path) {
-  errno = 0;
-  FileHandle file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw ErrorFromErrno(errno, path);
-  if (IsFolder(path)) throw FileError(ErrorKind::PathFileAccessError, path);
+  // Non-blocking, so that a FIFO without a writer cannot hang the open; only
+  // ordinary files are read, so a FIFO, a device or a socket is refused before
+  // any read could block or never end.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw ErrorFromErrno(errno, path);
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(fd);
+    throw FileError(ErrorKind::PathFileAccessError, path);
+  }
+  FileHandle file(fdopen(fd, "rb"));
+  if (!file) {
+    const int err = errno;
+    close(fd);
+    throw ErrorFromErrno(err, path);
+  }
+  return file;
+}
+
+FileHandle OpenStandardOutput(const std::string& reportPath) {
+  const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) throw ErrorFromErrno(errno, reportPath);
+  FileHandle file(fdopen(fd, "wb"));
+  if (!file) {
+    const int err = errno;
+    close(fd);
+    throw ErrorFromErrno(err, reportPath);
+  }
   return file;
 }
 

@@ -19,9 +19,13 @@ bool FolderOfPathExists(const std::string& path);
 // True when path names an existing folder.
 bool IsFolder(const std::string& path);
 
-// Opens path for binary reading. Throws FileError; a folder is a
-// "Path/File access error" even where the system would open it.
+// Opens path for binary reading. Throws FileError; anything but an ordinary
+// file (a folder, a FIFO, a device, a socket) is a "Path/File access error".
 FileHandle OpenForReading(const std::string& path);
+
+// A handle of its own on standard output, which closing it leaves open.
+// Throws FileError against reportPath.
+FileHandle OpenStandardOutput(const std::string& reportPath);
 
 // Creates a new file next to target, under a name no other file has, and
 // returns it with its path. Failures are reported against target.
