@@ -1,6 +1,5 @@
 #include "cli/CheckedOutput.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +19,8 @@ CheckedOutput::CheckedOutput(int fd, std::string streamName)
     : fd_(fd), streamName_(std::move(streamName)), buffer_(kBufferSize) {}
 
 void CheckedOutput::Write(std::string_view text) {
+  if (text.empty()) return;  // an empty view may have no data pointer at all
+  written_ = true;
   if (text.size() > buffer_.size() - used_) {
     Flush();
     if (text.size() >= buffer_.size()) {
@@ -27,7 +28,6 @@ void CheckedOutput::Write(std::string_view text) {
       return;
     }
   }
-  if (text.empty()) return;  // an empty view may have no data pointer at all
   std::memcpy(buffer_.data() + used_, text.data(), text.size());
   used_ += text.size();
 }
@@ -39,9 +39,10 @@ bool CheckedOutput::Flush() {
 }
 
 bool CheckedOutput::Close() {
-  Flush();
-  // close() is where a file system may report a write it had deferred.
-  if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+  if (!Flush()) return false;
+  // close() is where a file system may report a write it had deferred; with
+  // nothing written there is nothing to lose, even on a stream never open.
+  if (written_ && ::close(fd_) != 0) error_ = errno;
   return error_ == 0;
 }
 
@@ -59,16 +60,6 @@ void CheckedOutput::WriteOut(const char* data, size_t size) {
     }
     data += written;
     size -= static_cast<size_t>(written);
-  }
-}
-
-void ReserveClosedStandardStreams() {
-  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    const int placeholder = ::open("/dev/null", O_RDONLY);
-    if (placeholder < 0 || placeholder == fd) continue;
-    ::dup2(placeholder, fd);
-    ::close(placeholder);
   }
 }
 

@@ -24,8 +24,8 @@ class CheckedOutput {
   // Writes out what is buffered. Returns false once any write has failed.
   bool Flush();
 
-  // Flushes and closes the descriptor. Returns false when a write or the
-  // close failed.
+  // Flushes and, when anything was written, closes the descriptor. Returns
+  // false when a write or the close failed.
   bool Close();
 
   // The first failure, as the run words its own: "Disk full: standard output".
@@ -39,12 +39,8 @@ class CheckedOutput {
   std::string streamName_;
   std::vector<char> buffer_;
   size_t used_ = 0;
-  int error_ = 0;  // errno of the first failure; 0 while all is well
+  bool written_ = false;  // whether any text was given to Write
+  int error_ = 0;         // errno of the first failure; 0 while all is well
 };
-
-// Gives standard output and standard error, where either is closed, a
-// descriptor open read-only on /dev/null: no file opened later takes their
-// number, and a write to them still fails as it would have.
-void ReserveClosedStandardStreams();
 
 }  // namespace tessary::cli

@@ -11,9 +11,14 @@ struct CliOptions {
   std::string LearnerFolder;
   std::string AnnotationFileName;
   std::optional<std::string> ProgramFolder;  // the working folder when absent
-  bool Strict = false;                       // exit 3 when constraints are missing
-  bool Quiet = false;                        // no coverage warnings
+  std::optional<std::string> Output;         // the interpreted file's path, "-" for standard output
+  bool Missing = false;  // list the missing constraints instead of writing a file
+  bool Strict = false;   // exit 3 when constraints are missing
+  bool Quiet = false;    // no coverage warnings
 };
+
+// The value of --output that means standard output.
+inline constexpr const char* kStandardOutputArgument = "-";
 
 enum class Request { Run, Help, Version, UsageError };
 
@@ -28,7 +33,10 @@ struct CommandLine {
 // --version are answered where they stand, whatever follows them.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// What --help prints; a usage error prints it after the problem.
-extern const char kUsage[];
+// --help prints kSynopsis and kUsageDetails; a usage error prints the problem,
+// kSynopsis and kHelpHint.
+extern const char kSynopsis[];
+extern const char kUsageDetails[];
+extern const char kHelpHint[];
 
 }  // namespace tessary::cli

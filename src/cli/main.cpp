@@ -1,10 +1,12 @@
 // tessary-cli: the run without a window, for scripts and batches.
 //
-//   tessary-cli --learner-folder DIR --annotation-file NAME [--program-folder DIR] ...
+//   tessary-cli --learner-folder DIR --annotation-file NAME [--program-folder DIR]
+//               [--output PATH | --missing] [--strict] [--quiet]
 
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "cli/CliHost.h"
 #include "cli/CommandLine.h"
 #include "run/InterpretedFileName.h"
+#include "run/MissingConstraints.h"
 #include "run/RunInterpretation.h"
 #include "text/Platform.h"
 
@@ -24,26 +27,56 @@ constexpr int kFailed = 1;  // also: standard output or standard error could not
 constexpr int kUsageError = 2;
 constexpr int kConstraintsMissing = 3;  // only with --strict
 
-int Interpret(const CliOptions& options, CheckedOutput& out, CheckedOutput& err) {
+RunSettings SettingsFor(const CliOptions& options) {
   RunSettings settings;
   settings.LearnerFolder = options.LearnerFolder;
   settings.AnnotationFileName = options.AnnotationFileName;
   settings.ProgramFolder = options.ProgramFolder ? *options.ProgramFolder : WorkingFolder();
   settings.WriteLastFileRecord = false;
   settings.DecimalSeparator = LocaleDecimalSeparator();
+  if (options.Output == kStandardOutputArgument) {
+    settings.OutputToStandardOutput = true;
+  } else if (options.Output) {
+    settings.OutputPath = *options.Output;
+  }
+  return settings;
+}
 
+int Interpret(const CliOptions& options, CheckedOutput& out, CheckedOutput& err) {
+  const RunSettings settings = SettingsFor(options);
   CliHost host(err, options.Quiet);
   RunInterpretation(settings, host);
   if (host.Failed()) return kFailed;
-  out.Write(settings.ProgramFolder + "/" + InterpretedFileName(settings.AnnotationFileName));
-  out.Write("\n");
+  if (!settings.OutputToStandardOutput) {
+    out.Write(options.Output ? *options.Output
+                             : settings.ProgramFolder + "/" +
+                                   InterpretedFileName(settings.AnnotationFileName));
+    out.Write("\n");
+  }
   return options.Strict && host.MissingConstraints() > 0 ? kConstraintsMissing : kDone;
+}
+
+// Prints the missing names as rows that ">> NAME" appends to the annotation
+// file, ending as its own lines end, so that the file stays one file.
+int ListMissing(const CliOptions& options, CheckedOutput& out, CheckedOutput& err) {
+  CliHost host(err, options.Quiet);
+  const std::optional<MissingConstraints> missing =
+      FindMissingConstraints(SettingsFor(options), host);
+  if (!missing) return kFailed;
+  if (missing->LastLineUnended && !missing->Names.empty()) out.Write(missing->LineEnd);
+  for (const std::string& name : missing->Names) {
+    out.Write(name);
+    out.Write("\t");
+    out.Write(missing->LineEnd);
+  }
+  return options.Strict && !missing->Names.empty() ? kConstraintsMissing : kDone;
 }
 
 int Answer(const CommandLine& line, CheckedOutput& out, CheckedOutput& err) {
   switch (line.What) {
     case Request::Help:
-      out.Write(kUsage);
+      out.Write(kSynopsis);
+      out.Write(kUsageDetails);
       return kDone;
     case Request::Version:
       out.Write("tessary-cli " TESSARY_VERSION "\n");
@@ -52,12 +85,14 @@ int Answer(const CommandLine& line, CheckedOutput& out, CheckedOutput& err) {
       err.Write("tessary-cli: ");
       err.Write(line.UsageProblem);
       err.Write("\n");
-      err.Write(kUsage);
+      err.Write(kSynopsis);
+      err.Write(kHelpHint);
       return kUsageError;
     case Request::Run:
       break;
   }
-  return Interpret(line.Options, out, err);
+  return line.Options.Missing ? ListMissing(line.Options, out, err)
+                              : Interpret(line.Options, out, err);
 }
 
 // Writes out what is still buffered, standard error first so that the
@@ -78,13 +113,11 @@ int Finish(int status, CheckedOutput& out, CheckedOutput& err) {
 }  // namespace tessary::cli
 
 int main(int argc, char** argv) {
-  using namespace tessary::cli;
   // Past the file size limit a write then fails, and is reported as "File too
   // large", instead of the signal ending the process without a word.
   std::signal(SIGXFSZ, SIG_IGN);
-  ReserveClosedStandardStreams();
-  CheckedOutput out(STDOUT_FILENO, "standard output");
-  CheckedOutput err(STDERR_FILENO, "standard error");
-  const int status = Answer(ParseCommandLine({argv + 1, argv + argc}), out, err);
-  return Finish(status, out, err);
+  tessary::cli::CheckedOutput out(STDOUT_FILENO, "standard output");
+  tessary::cli::CheckedOutput err(STDERR_FILENO, "standard error");
+  const tessary::cli::CommandLine line = tessary::cli::ParseCommandLine({argv + 1, argv + argc});
+  return tessary::cli::Finish(tessary::cli::Answer(line, out, err), out, err);
 }

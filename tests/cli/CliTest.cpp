@@ -158,8 +158,10 @@ TEST_F(CliTest, HelpAndVersionAnswerWhereTheyStand) {
   }
 }
 
-TEST_F(CliTest, OptionErrorsNameTheProblemAboveTheUsage) {
-  const std::string usage = Run({"--help"}).out;
+TEST_F(CliTest, OptionErrorsNameTheProblemAboveTheSynopsis) {
+  const std::string help = Run({"--help"}).out;
+  const std::string synopsis = help.substr(0, help.find("\n\n") + 1);
+  const std::string usage = synopsis + "Run 'tessary-cli --help' for the options.\n";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--bogus=1"}, "unknown option '--bogus=1'"},
       {{"-h=1"}, "unknown option '-h=1'"},
@@ -174,6 +176,13 @@ TEST_F(CliTest, OptionErrorsNameTheProblemAboveTheUsage) {
       {{"--learner-folder", "x", "--annotation-file"}, "option '--annotation-file' needs a value"},
       {{"--learner-folder", "x"}, "missing --annotation-file"},
       {{"--annotation-file=x", "--strict"}, "missing --learner-folder"},
+      {Args({"--output="}), "option '--output' needs a value"},
+      {Args({"--output", ""}), "option '--output' needs a value"},
+      {Args({"--output=a", "--output", "b"}), "option '--output' given twice"},
+      {Args({"--missing=yes"}), "option '--missing' takes no value"},
+      {Args({"--missing", "--missing"}), "option '--missing' given twice"},
+      {Args({"--missing", "--output", "-"}),
+       "options '--output' and '--missing' exclude each other"},
   };
   for (const auto& [args, problem] : cases) {
     Result r = Run(args);
@@ -254,6 +263,9 @@ TEST_F(CliTest, UnwritableStreamsFailTheRun) {
       {"help, stdout full", {"--help"}, ">/dev/full", 1, "", stdoutFull, false},
       {"version, stdout closed", {"--version"}, ">&-", 1, "", stdoutClosed, false},
       {"usage error, stderr full", {"--bogus"}, "2>/dev/full", 1, "", "", false},
+      {"table to full stdout", {"--output", "-"}, ">/dev/full", 1, "", stdoutFull, false},
+      {"table to closed stdout", {"--output", "-"}, ">&-", 1, "", stdoutClosed, false},
+      {"missing to full stdout", {"--missing"}, ">/dev/full", 1, "", stdoutFull, false},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(program / "Interpretednotes.txt");
@@ -283,15 +295,168 @@ TEST_F(CliTest, FileSizeLimitIsReportedAsFileTooLarge) {
 
   // The control: the same limit kills a writer that keeps the default action.
   Result control = Shell(limit + "head -c 100000 /dev/zero >" + Quote(program / "big"));
-  Result r = Shell(limit + Cli(Args({"--quiet"})));
+  Result toFile = Shell(limit + Cli(Args({"--quiet"})));
+  Result toStdout =
+      Shell(limit + Cli(Args({"--quiet", "--output", "-"})) + " >" + Quote(program / "piece"));
   std::signal(SIGXFSZ, disposition);
 
   EXPECT_EQ(control.status, 128 + SIGXFSZ);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "tessary-cli: File too large: " + (program / "Interpretednotes.txt") + "\n");
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(toFile.status, 1);
+  EXPECT_EQ(toFile.err,
+            "tessary-cli: File too large: " + (program / "Interpretednotes.txt") + "\n");
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(toStdout.status, 1);
+  EXPECT_EQ(toStdout.err, "tessary-cli: File too large: standard output\n");
   EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier");
-  EXPECT_EQ(program.Listing(), "Interpretednotes.txt big notes.txt");
+  EXPECT_EQ(program.Listing(), "Interpretednotes.txt big notes.txt piece");
+}
+
+// A relative path starts from the working folder, not the program folder.
+TEST_F(CliTest, OutputGoesToThePathGivenWhichIsPrinted) {
+  TempFolder elsewhere;
+  struct Case {
+    std::vector<std::string> options;
+    std::string workingFolder;
+    std::string printed;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {{"--output", "run1.txt"}, elsewhere.Path(), "run1.txt", elsewhere / "run1.txt"},
+      {{"--output=tables/run 2.txt"},
+       program.Path(),
+       "tables/run 2.txt",
+       program / "tables/run 2.txt"},
+      {{"--output", elsewhere / "run3.txt", "--strict"},
+       ".",
+       elsewhere / "run3.txt",
+       elsewhere / "run3.txt"},
+  };
+  program.MakeFolder("tables");
+  for (const Case& c : cases) {
+    Result r = Run(Args(c.options), c.workingFolder);
+    EXPECT_EQ(r.status, c.options.back() == "--strict" ? 3 : 0) << c.printed;
+    EXPECT_EQ(r.out, c.printed + "\n");
+    EXPECT_EQ(r.err, kCodaWarning);
+    EXPECT_EQ(TempFolder::ReadFile(c.written), kTable) << c.printed;
+  }
+  EXPECT_EQ(program.Listing(), "notes.txt tables");
+  EXPECT_EQ(elsewhere.Listing(), "run1.txt run3.txt");
+}
+
+TEST_F(CliTest, FailedOutputLeavesTheEarlierFileAtThePath) {
+  TempFolder elsewhere;
+  elsewhere.Write("table.txt", "earlier");
+  std::filesystem::remove(learner / "parameters.params");
+  Result r = Run(Args({"--output", elsewhere / "table.txt"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "tessary-cli: File not found: " + (learner / "parameters.params") + "\n");
+  EXPECT_EQ(elsewhere.Read("table.txt"), "earlier");
+  EXPECT_EQ(elsewhere.Listing(), "table.txt");
+  EXPECT_EQ(program.Listing(), "notes.txt");
+}
+
+// The table streams into the next process of a pipeline; the status is the
+// run's, which the shell would otherwise hide behind the pipeline's.
+TEST_F(CliTest, StandardOutputCarriesTheTableThroughAPipe) {
+  const std::string table = streams / "table";
+  const std::string status = streams / "status";
+  for (const std::string strict : {"", "--strict"}) {
+    std::vector<std::string> options = {"--output", "-"};
+    if (!strict.empty()) options.push_back(strict);
+    Result r = Shell("{ " + Cli(Args(options)) + "; echo $? >" + Quote(status) + "; } | cat >" +
+                     Quote(table));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(TempFolder::ReadFile(status), strict.empty() ? "0\n" : "3\n");
+    EXPECT_EQ(TempFolder::ReadFile(table), kTable);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, kCodaWarning);
+  }
+  EXPECT_EQ(program.Listing(), "notes.txt");
+}
+
+TEST_F(CliTest, StandardOutputKeepsWhatWasWrittenBeforeAFailure) {
+  std::filesystem::remove(learner / "parameters.params");
+  Result r = Run(Args({"--output=-"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tessary-cli: File not found: " + (learner / "parameters.params") + "\n");
+  EXPECT_EQ(kTable.rfind(r.out, 0), 0u) << r.out;  // a beginning of the table, or nothing
+  EXPECT_EQ(program.Listing(), "notes.txt");
+}
+
+// Appending the printed names gives an annotation file that names every
+// selected constraint, whatever its line ends and however its last line ends.
+TEST_F(CliTest, MissingNamesAppendAsRowsThatCompleteTheAnnotationFile) {
+  learner.Write("grammar.txt", "h\r\nx\tOnset\t1\t1\r\nx\t*CC\t2.5\t14\r\nx\tCoda\t1\t2\r\n");
+  struct Case {
+    const char* name;
+    std::string notes;
+    std::string printed;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF", "Name\tGloss\r\n*CC\tno clusters\r\n", "Onset\t\r\nCoda\t\r\n"},
+      {"LF", "Name\tGloss\n*CC\tno clusters\n", "Onset\t\nCoda\t\n"},
+      {"CR", "Name\tGloss\r*CC\tno clusters\r", "Onset\t\r\nCoda\t\r\n"},
+      {"CR LF, last line unended", "Name\tGloss\r\n*CC\tno clusters", "\r\nOnset\t\r\nCoda\t\r\n"},
+      {"LF, last line unended", "Name\tGloss\n*CC\tno clusters", "\nOnset\t\nCoda\t\n"},
+  };
+  for (const Case& c : cases) {
+    program.Write("notes.txt", c.notes);
+    program.Write("Interpretednotes.txt", "earlier");
+    Result listed = Run(Args({"--missing"}));
+    EXPECT_EQ(listed.status, 0) << c.name;
+    EXPECT_EQ(listed.out, c.printed) << c.name;
+    EXPECT_EQ(listed.err, "") << c.name;
+    EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier") << c.name;
+    EXPECT_EQ(program.Listing(), "Interpretednotes.txt notes.txt") << c.name;
+
+    Result appended = Shell(Cli(Args({"--missing"})) + " >>" + Quote(program / "notes.txt"));
+    EXPECT_EQ(appended.status, 0) << c.name;
+    EXPECT_EQ(program.Read("notes.txt"), c.notes + c.printed) << c.name;
+
+    Result again = Run(Args({"--strict"}));
+    EXPECT_EQ(again.status, 0) << c.name;
+    EXPECT_EQ(again.err, "") << c.name;
+    const std::string table = program.Read("Interpretednotes.txt");
+    EXPECT_NE(table.find("\tOnset\t\t 1 \t1\t 1 \r\n"), std::string::npos) << c.name << table;
+    EXPECT_NE(table.find("\tCoda\t\t 1 \t2\t 3 \r\n"), std::string::npos) << c.name << table;
+  }
+}
+
+TEST_F(CliTest, MissingExitStatusAndFailures) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string notes;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::string someMissing = "Name\r\n*CC\r\n";
+  const std::string noneMissing = "Name\r\n*CC\r\nCoda\r\n";
+  const std::vector<Case> cases = {
+      {"strict, some missing", {"--missing", "--strict"}, someMissing, 3, "Coda\t\r\n", ""},
+      {"strict, none missing", {"--missing", "--strict"}, noneMissing, 0, "", ""},
+      {"quiet changes nothing", {"--missing", "--quiet"}, someMissing, 0, "Coda\t\r\n", ""},
+      {"empty annotation file",
+       {"--missing"},
+       "",
+       1,
+       "",
+       "tessary-cli: Input past end of file: " + (program / "notes.txt") + "\n"},
+  };
+  for (const Case& c : cases) {
+    program.Write("notes.txt", c.notes);
+    Result r = Run(Args(c.options));
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(program.Listing(), "notes.txt") << c.name;
+  }
+  std::filesystem::remove(learner / "grammar.txt");
+  Result r = Run(Args({"--missing"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tessary-cli: File not found: " + (learner / "grammar.txt") + "\n");
 }
 
 }  // namespace
