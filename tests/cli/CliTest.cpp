@@ -438,6 +438,7 @@ TEST_F(CliTest, MissingExitStatusAndFailures) {
       {"strict, some missing", {"--missing", "--strict"}, someMissing, 3, "Coda\t\r\n", ""},
       {"strict, none missing", {"--missing", "--strict"}, noneMissing, 0, "", ""},
       {"quiet changes nothing", {"--missing", "--quiet"}, someMissing, 0, "Coda\t\r\n", ""},
+      {"unended, none missing", {"--missing"}, "Name\r\n*CC\r\nCoda", 0, "", ""},
       {"empty annotation file",
        {"--missing"},
        "",
