@@ -1,14 +1,43 @@
 #include "run/RunInterpretation.h"
 
+#include <vector>
+
 #include "output/InterpretedFile.h"
 #include "run/CoverageCheck.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
 #include "run/RunFailure.h"
+#include "text/FileError.h"
 #include "text/Grammar.h"
+#include "text/Platform.h"
 #include "text/Trace.h"
 
 namespace tessary {
+namespace {
+
+// Refuses, before anything is written, outputs that would replace an input
+// or each other: a name like "a/../notes.txt" must not turn the user's
+// annotation file into the table.
+void RefuseToReplaceInputs(const RunSettings& settings, const InterpretedFileJob& job) {
+  const std::string inputs[] = {job.AnnotationPath, settings.LearnerFolder + "/grammar.txt",
+                                settings.LearnerFolder + "/programtrace.txt", job.ParametersPath};
+  const std::string record = settings.ProgramFolder + "/" + kLastFileRecordName;
+  std::vector<std::string> outputs;
+  if (settings.WriteLastFileRecord) outputs.push_back(record);
+  if (!job.ToStandardOutput) {
+    if (settings.WriteLastFileRecord && NameSameFile(job.OutputPath, record)) {
+      throw FileError(ErrorKind::ReplacesInput, job.OutputPath);
+    }
+    outputs.push_back(job.OutputPath);
+  }
+  for (const std::string& output : outputs) {
+    for (const std::string& input : inputs) {
+      if (NameSameFile(output, input)) throw FileError(ErrorKind::ReplacesInput, output);
+    }
+  }
+}
+
+}  // namespace
 
 std::string CompletionCaption(const std::string& outputName) {
   return "Done.  The output file is in this folder, entitled " + outputName +
@@ -34,6 +63,7 @@ void RunInterpretation(const RunSettings& settings, RunHost& host) {
     job.ToStandardOutput = settings.OutputToStandardOutput;
     job.DecimalSeparator = settings.DecimalSeparator;
 
+    RefuseToReplaceInputs(settings, job);
     if (settings.WriteLastFileRecord) {
       WriteLastFileRecord(settings.ProgramFolder, settings.AnnotationFileName);
     }

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <clocale>
 #include <filesystem>
-#include <random>
 #include <system_error>
+#include <utility>
 
 #include "text/FileError.h"
 
@@ -61,33 +61,28 @@ FileHandle OpenStandardOutput(const std::string& reportPath) {
   return file;
 }
 
-FileHandle CreateTemporaryBeside(const std::string& target, std::string* temporaryPath) {
-  if (IsFolder(target)) throw FileError(ErrorKind::PathFileAccessError, target);
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = target + ".partial-" + std::to_string(random() % 100000000);
-    errno = 0;
-    // "x" refuses a name that exists, so no other file is ever overwritten.
-    FileHandle file(std::fopen(candidate.c_str(), "wbx"));
-    if (file) {
-      *temporaryPath = candidate;
-      return file;
-    }
-    if (errno != EEXIST) throw ErrorFromErrno(errno, target);
-  }
-  throw ErrorFromErrno(EEXIST, target);
+namespace {
+
+// The folder part of path and its last name, as the system resolves them.
+std::pair<std::string, std::string> Split(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-void ReplaceWith(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  if (ec) throw ErrorFromErrno(ec.value(), to);
-}
+}  // namespace
 
-void RemoveQuietly(const std::string& path) {
-  std::error_code ec;
-  fs::remove(path, ec);
+bool NameSameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  const bool hasFirst = stat(a.c_str(), &first) == 0;
+  const bool hasSecond = stat(b.c_str(), &second) == 0;
+  if (hasFirst && hasSecond) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (hasFirst || hasSecond) return false;  // a name that exists and one that does not differ
+  const auto [folderA, nameA] = Split(a);
+  const auto [folderB, nameB] = Split(b);
+  return nameA == nameB && stat(folderA.c_str(), &first) == 0 &&
+         stat(folderB.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 std::string ExecutableFolder() {

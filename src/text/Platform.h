@@ -27,15 +27,10 @@ FileHandle OpenForReading(const std::string& path);
 // Throws FileError against reportPath.
 FileHandle OpenStandardOutput(const std::string& reportPath);
 
-// Creates a new file next to target, under a name no other file has, and
-// returns it with its path. Failures are reported against target.
-FileHandle CreateTemporaryBeside(const std::string& target, std::string* temporaryPath);
-
-// Renames from over to, replacing to atomically. Throws FileError against to.
-void ReplaceWith(const std::string& from, const std::string& to);
-
-// Removes path if it exists; never fails.
-void RemoveQuietly(const std::string& path);
+// Whether a and b name the same file, however differently they are spelled:
+// the same device and inode where both exist, the same name in the same
+// folder where neither does.
+bool NameSameFile(const std::string& a, const std::string& b);
 
 // The folder that holds the running executable, without a trailing "/".
 std::string ExecutableFolder();
