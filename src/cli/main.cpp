@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "run/InterpretedFileName.h"
 #include "run/MissingConstraints.h"
 #include "run/RunInterpretation.h"
+#include "text/InterruptCleanup.h"
 #include "text/Platform.h"
 
 namespace tessary::cli {
@@ -113,9 +113,10 @@ int Finish(int status, CheckedOutput& out, CheckedOutput& err) {
 }  // namespace tessary::cli
 
 int main(int argc, char** argv) {
-  // Past the file size limit a write then fails, and is reported as "File too
-  // large", instead of the signal ending the process without a word.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // Before anything is written: an interrupt then leaves no temporary file,
+  // and a write past the file size limit fails as "File too large" instead of
+  // the signal ending the process without a word.
+  tessary::PrepareForInterrupts();
   tessary::cli::CheckedOutput out(STDOUT_FILENO, "standard output");
   tessary::cli::CheckedOutput err(STDERR_FILENO, "standard error");
   const tessary::cli::CommandLine line = tessary::cli::ParseCommandLine({argv + 1, argv + argc});

@@ -1,5 +1,6 @@
 // tessary-cli end to end: the real executable, its exit status, streams and files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -354,6 +355,29 @@ TEST_F(CliTest, FailedOutputLeavesTheEarlierFileAtThePath) {
   EXPECT_EQ(elsewhere.Read("table.txt"), "earlier");
   EXPECT_EQ(elsewhere.Listing(), "table.txt");
   EXPECT_EQ(program.Listing(), "notes.txt");
+}
+
+// The path given is checked as the run's own output is: it may name no input,
+// however it is spelled, and no special file. Each case ends by itself.
+TEST_F(CliTest, OutputPathsThatWouldDestroySomethingAreRefused) {
+  ASSERT_EQ(mkfifo((program / "fifo").c_str(), 0600), 0);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"notes.txt", "Output would replace an input: notes.txt"},
+      {learner / "./grammar.txt", "Output would replace an input: " + (learner / "./grammar.txt")},
+      {learner / "programtrace.txt",
+       "Output would replace an input: " + (learner / "programtrace.txt")},
+      {"fifo", "Path/File access error: fifo"},
+  };
+  for (const auto& [path, message] : cases) {
+    Result r = Shell("timeout 10 env " + Cli(Args({"--output", path})), program.Path());
+    EXPECT_EQ(r.status, 1) << path;
+    EXPECT_EQ(r.err, "tessary-cli: " + message + "\n") << path;
+    EXPECT_EQ(r.out, "") << path;
+  }
+  EXPECT_EQ(program.Read("notes.txt"), "Name\tGloss\r\n*CC\tno clusters\r\n");
+  EXPECT_EQ(learner.Read("grammar.txt"), "h\r\nx\t*CC\t2.5\t14\r\nx\tCoda\t1\t2\r\n");
+  EXPECT_EQ(learner.Listing(), "grammar.txt parameters.params programtrace.txt");
+  EXPECT_EQ(program.Listing(), "fifo notes.txt");
 }
 
 // The table streams into the next process of a pipeline; the status is the
