@@ -30,6 +30,12 @@ void RefuseToReplaceInputs(const RunSettings& settings, const InterpretedFileJob
       if (NameSameFile(output, input)) throw FileError(ErrorKind::ReplacesInput, output);
     }
   }
+  // A table streamed into its own annotation file would read itself for ever.
+  if (job.ToStandardOutput) {
+    for (const std::string& input : inputs) {
+      if (StandardOutputIs(input)) throw FileError(ErrorKind::ReplacesInput, job.OutputPath);
+    }
+  }
   if (outputs.size() == 2 && NameSameFile(job.OutputPath, record)) {
     throw FileError(ErrorKind::ReplacesInput, job.OutputPath);
   }

@@ -374,6 +374,11 @@ TEST_F(CliTest, OutputPathsThatWouldDestroySomethingAreRefused) {
     EXPECT_EQ(r.err, "tessary-cli: " + message + "\n") << path;
     EXPECT_EQ(r.out, "") << path;
   }
+  // The table streamed onto the end of its own annotation file would feed on itself.
+  Result r =
+      Shell("timeout 10 env " + Cli(Args({"--output", "-"})) + " >>notes.txt", program.Path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tessary-cli: Output would replace an input: standard output\n");
   EXPECT_EQ(program.Read("notes.txt"), "Name\tGloss\r\n*CC\tno clusters\r\n");
   EXPECT_EQ(learner.Read("grammar.txt"), "h\r\nx\t*CC\t2.5\t14\r\nx\tCoda\t1\t2\r\n");
   EXPECT_EQ(learner.Listing(), "grammar.txt parameters.params programtrace.txt");
