@@ -1,8 +1,12 @@
 #include "output/InterpretedFile.h"
 
+#include <memory>
+#include <new>
+
 #include "output/ConstraintIndex.h"
 #include "output/RowCounter.h"
 #include "output/StagedFile.h"
+#include "text/FileError.h"
 #include "text/LineReader.h"
 #include "text/TextRules.h"
 
@@ -21,65 +25,85 @@ size_t Padding(int32_t maxTabs, int32_t tabs, int32_t extra) {
 
 }  // namespace
 
-void WriteInterpretedFile(const RunSettings& settings, const std::string& outputName,
-                          GrammarTable& grammar, const TraceTable& trace,
-                          const std::string& wholeGrammarPlog) {
-  StagedFile output(settings.ProgramFolder + "/" + outputName);
-  LineWriter& out = output.Writer();
-  const std::string annotationPath = settings.ProgramFolder + "/" + settings.AnnotationFileName;
-
-  // First pass: the widest line decides where the grammar columns start.
-  const TabScan scan = ScanTabs(annotationPath);
-  const int32_t maxTabs = scan.maxTabs;
-
-  LineReader annotation(annotationPath, scan.ends);
-  std::string_view heading = annotation.ReadLine();  // a file of zero bytes fails here
-  out.Write("Index\t");
-  out.Write(heading);
-  out.WriteRepeated('\t', Padding(maxTabs, NumberOfTabs(heading), 0));
-  out.Write(kHeadingTitles);
-  out.EndLine();
-
-  const ConstraintIndex index(grammar, trace, settings.DecimalSeparator);
-  RowCounter row;
-  while (!annotation.AtEnd()) {
-    std::string_view line = Trim(annotation.ReadLine());
-    row.Next();
-    out.Write(row.Text());
-    out.Write('\t');
-    out.Write(line);
-    const ConstraintIndex::Match match = index.Find(Trim(FirstField(line)));
-    const bool hasGrammar = match.grammarPosition != 0;
-    if (hasGrammar || !match.traceGroups.empty()) {
-      // Pad so that the weight stands under "Wght." however many columns the line has.
-      out.WriteRepeated('\t', Padding(maxTabs, NumberOfTabs(line), 1));
-      if (hasGrammar) {
-        grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
-        out.Write(match.grammarColumns);
-      } else {
-        out.Write("\t\t");  // empty weight, violations and order, so the statistics line up
-      }
-      out.Write(match.traceGroups);
+void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
+                          const TraceTable& trace, const std::string& wholeGrammarPlog) {
+  // Memory that runs out is blamed on the file being read or written then.
+  const std::string* current = &job.OutputPath;
+  try {
+    std::unique_ptr<StagedFile> staged;
+    std::unique_ptr<LineWriter> stream;
+    if (job.ToStandardOutput) {
+      stream = std::make_unique<LineWriter>(OpenStandardOutput(job.OutputPath), job.OutputPath);
+    } else {
+      staged = std::make_unique<StagedFile>(job.OutputPath);
     }
-    out.EndLine();
-  }
+    LineWriter& out = staged ? staged->Writer() : *stream;
 
-  LineReader parameters(settings.LearnerFolder + "/parameters.params");
-  while (!parameters.AtEnd()) {
-    std::string_view line = parameters.ReadLine();
-    row.Next();
+    // First pass: the widest line decides where the grammar columns start.
+    current = &job.AnnotationPath;
+    const TabScan scan = ScanTabs(job.AnnotationPath);
+    const int32_t maxTabs = scan.maxTabs;
+
+    LineReader annotation(job.AnnotationPath, scan.ends);
+    std::string_view heading = annotation.ReadLine();  // a file of zero bytes fails here
+    // A spreadsheet reads the file as UTF-8 when it starts with the mark, so
+    // the mark moves to the front of the output rather than into a cell.
+    if (annotation.StartsWithByteOrderMark()) out.Write("\xEF\xBB\xBF");
+    out.Write("Index\t");
+    out.Write(heading);
+    out.WriteRepeated('\t', Padding(maxTabs, NumberOfTabs(heading), 0));
+    out.Write(kHeadingTitles);
+    out.EndLine();
+
+    const ConstraintIndex index(grammar, trace, job.DecimalSeparator);
+    RowCounter row;
+    while (!annotation.AtEnd()) {
+      std::string_view line = Trim(annotation.ReadLine());
+      row.Next();
+      out.Write(row.Text());
+      out.Write('\t');
+      out.Write(line);
+      const ConstraintIndex::Match match = index.Find(Trim(FirstField(line)));
+      const bool hasGrammar = match.grammarPosition != 0;
+      if (hasGrammar || !match.traceGroups.empty()) {
+        // Pad so that the weight stands under "Wght." however many columns the line has.
+        out.WriteRepeated('\t', Padding(maxTabs, NumberOfTabs(line), 1));
+        if (hasGrammar) {
+          grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
+          out.Write(match.grammarColumns);
+        } else {
+          out.Write("\t\t");  // empty weight, violations and order, so the statistics line up
+        }
+        out.Write(match.traceGroups);
+      }
+      out.EndLine();
+    }
+
+    current = &job.ParametersPath;
+    LineReader parameters(job.ParametersPath);
+    while (!parameters.AtEnd()) {
+      std::string_view line = parameters.ReadLine();
+      row.Next();
+      out.Write(row.Text());
+      out.Write("\tzzzControlFile\t ");
+      out.Write(line);
+      out.EndLine();
+    }
+
+    current = &job.OutputPath;
+    row.Next();  // the closing row's number; the count itself ends here
     out.Write(row.Text());
-    out.Write("\tzzzControlFile\t ");
-    out.Write(line);
+    out.Write("\tzzzzPlog of entire grammar\t");
+    out.Write(wholeGrammarPlog);
     out.EndLine();
+    if (staged) {
+      staged->Commit();
+    } else {
+      stream->Close();
+    }
+  } catch (const std::bad_alloc&) {
+    throw FileError(ErrorKind::OutOfMemory, *current);
   }
-
-  row.Next();  // the closing row's number; the count itself ends here
-  out.Write(row.Text());
-  out.Write("\tzzzzPlog of entire grammar\t");
-  out.Write(wholeGrammarPlog);
-  out.EndLine();
-  output.Commit();
 }
 
 }  // namespace tessary

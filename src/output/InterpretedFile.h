@@ -4,19 +4,27 @@
 
 #include <string>
 
-#include "run/RunSettings.h"
 #include "text/Grammar.h"
 #include "text/Trace.h"
 
 namespace tessary {
 
-// Writes settings.ProgramFolder + "/" + outputName from the annotation file
-// (read twice, never held whole) and settings.LearnerFolder's parameters file,
-// and sets Annotated on every grammar entry that an annotation line names.
-// The file appears only when complete; on failure an older file of that name
-// is left as it was. Throws FileError.
-void WriteInterpretedFile(const RunSettings& settings, const std::string& outputName,
-                          GrammarTable& grammar, const TraceTable& trace,
-                          const std::string& wholeGrammarPlog);
+// Where the writer reads and writes, and how it writes numbers.
+struct InterpretedFileJob {
+  std::string AnnotationPath;
+  std::string ParametersPath;
+  std::string OutputPath;  // the file written; also what failures of the output name
+  // Writes the table to standard output as it is made instead of to OutputPath.
+  bool ToStandardOutput = false;
+  std::string DecimalSeparator = ".";
+};
+
+// Writes job.OutputPath from the annotation file (read twice, never held
+// whole) and the parameters file, and sets Annotated on every grammar entry
+// that an annotation line names. The file appears only when complete; on
+// failure an older file of that name is left as it was. On standard output,
+// what was written before a failure stays written. Throws FileError.
+void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
+                          const TraceTable& trace, const std::string& wholeGrammarPlog);
 
 }  // namespace tessary

@@ -2,21 +2,12 @@
 
 namespace tessary {
 
-StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
-  FileHandle file = CreateTemporaryBeside(path_, &temporaryPath_);
-  writer_ = std::make_unique<LineWriter>(std::move(file), path_);
-}
-
-StagedFile::~StagedFile() {
-  if (committed_) return;
-  writer_.reset();
-  RemoveQuietly(temporaryPath_);
-}
+StagedFile::StagedFile(std::string path)
+    : file_(path), writer_(std::make_unique<LineWriter>(file_.OpenForWriting(), std::move(path))) {}
 
 void StagedFile::Commit() {
   writer_->Close();
-  ReplaceWith(temporaryPath_, path_);
-  committed_ = true;
+  file_.Commit();
 }
 
 }  // namespace tessary

@@ -1,16 +1,47 @@
 #include "run/RunInterpretation.h"
 
-#include <new>
+#include <vector>
 
 #include "output/InterpretedFile.h"
 #include "run/CoverageCheck.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
+#include "run/RunFailure.h"
 #include "text/FileError.h"
 #include "text/Grammar.h"
+#include "text/Platform.h"
 #include "text/Trace.h"
 
 namespace tessary {
+namespace {
+
+// Refuses, before anything is written, outputs that would replace an input
+// or each other: a name like "a/../notes.txt" must not turn the user's
+// annotation file into the table.
+void RefuseToReplaceInputs(const RunSettings& settings, const InterpretedFileJob& job) {
+  const std::string inputs[] = {job.AnnotationPath, settings.LearnerFolder + "/grammar.txt",
+                                settings.LearnerFolder + "/programtrace.txt", job.ParametersPath};
+  const std::string record = settings.ProgramFolder + "/" + kLastFileRecordName;
+  std::vector<std::string> outputs;  // in the order they are written
+  if (settings.WriteLastFileRecord) outputs.push_back(record);
+  if (!job.ToStandardOutput) outputs.push_back(job.OutputPath);
+  for (const std::string& output : outputs) {
+    for (const std::string& input : inputs) {
+      if (NameSameFile(output, input)) throw FileError(ErrorKind::ReplacesInput, output);
+    }
+  }
+  // A table streamed into its own annotation file would read itself for ever.
+  if (job.ToStandardOutput) {
+    for (const std::string& input : inputs) {
+      if (StandardOutputIs(input)) throw FileError(ErrorKind::ReplacesInput, job.OutputPath);
+    }
+  }
+  if (outputs.size() == 2 && NameSameFile(job.OutputPath, record)) {
+    throw FileError(ErrorKind::ReplacesInput, job.OutputPath);
+  }
+}
+
+}  // namespace
 
 std::string CompletionCaption(const std::string& outputName) {
   return "Done.  The output file is in this folder, entitled " + outputName +
@@ -25,22 +56,26 @@ void RunInterpretation(const RunSettings& settings, RunHost& host) {
   host.SetCaption("Working...");
 
   GrammarTable grammar;
-  std::string outputName;
-  try {
+  const std::string outputName = InterpretedFileName(settings.AnnotationFileName);
+  const bool written = ReportingFailures(host, [&] {
+    InterpretedFileJob job;
+    job.AnnotationPath = settings.ProgramFolder + "/" + settings.AnnotationFileName;
+    job.ParametersPath = settings.LearnerFolder + "/parameters.params";
+    job.OutputPath = settings.OutputToStandardOutput ? kStandardOutputName
+                     : settings.OutputPath.empty()   ? settings.ProgramFolder + "/" + outputName
+                                                     : settings.OutputPath;
+    job.ToStandardOutput = settings.OutputToStandardOutput;
+    job.DecimalSeparator = settings.DecimalSeparator;
+
+    RefuseToReplaceInputs(settings, job);
     if (settings.WriteLastFileRecord) {
       WriteLastFileRecord(settings.ProgramFolder, settings.AnnotationFileName);
     }
     grammar = ReadGrammar(settings.LearnerFolder);
     TraceResult trace = ReadTrace(settings.LearnerFolder);
-    outputName = InterpretedFileName(settings.AnnotationFileName);
-    WriteInterpretedFile(settings, outputName, grammar, trace.Table, trace.WholeGrammarPlog);
-  } catch (const FileError& failure) {
-    host.ReportFailure(failure.what());
-    return;
-  } catch (const std::bad_alloc&) {
-    host.ReportFailure(KindText(ErrorKind::OutOfMemory));
-    return;
-  }
+    WriteInterpretedFile(job, grammar, trace.Table, trace.WholeGrammarPlog);
+  });
+  if (!written) return;
 
   if (!CoverageCheck(grammar, settings.AnnotationFileName, host)) return;
   host.SetCaption(CompletionCaption(outputName));

@@ -13,6 +13,11 @@ struct RunSettings {
   bool WriteLastFileRecord = true;
   // The decimal separator that weights are written with.
   std::string DecimalSeparator = ".";
+  // Where the interpreted file goes; empty for ProgramFolder + "/" + its name.
+  std::string OutputPath;
+  // Writes the table to standard output as it is made, staging nothing;
+  // OutputPath is then ignored.
+  bool OutputToStandardOutput = false;
 };
 
 }  // namespace tessary

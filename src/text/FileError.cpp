@@ -40,6 +40,8 @@ std::string KindText(ErrorKind kind) {
       return "Overflow";
     case ErrorKind::OutOfMemory:
       return "Out of memory";
+    case ErrorKind::ReplacesInput:
+      return "Output would replace an input";
     case ErrorKind::System:
       break;
   }

@@ -15,7 +15,8 @@ enum class ErrorKind {
   DiskFull,
   Overflow,
   OutOfMemory,
-  System,  // any other system error; the message uses the system's own text
+  ReplacesInput,  // an output that names the same file as an input
+  System,         // any other system error; the message uses the system's own text
 };
 
 class FileError : public std::runtime_error {

@@ -35,6 +35,7 @@ void LineReader::ScanForCr() {
   if (hasCr || end_ < buffer_.size()) {
     ends_ = hasCr ? LineEnds::CrOrCrLf : LineEnds::Lf;
     eof_ = end_ < buffer_.size();
+    SkipByteOrderMark();
     return;
   }
   std::vector<char> scratch(kIoBufferSize);
@@ -47,13 +48,23 @@ void LineReader::ScanForCr() {
   end_ = 0;
 }
 
+void LineReader::SkipByteOrderMark() {
+  // The first chunk holds at least three bytes unless the file is shorter.
+  firstChunk_ = false;
+  if (end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
+    byteOrderMark_ = true;
+    pos_ = 3;
+  }
+}
+
 bool LineReader::Refill() {
   pos_ = 0;
   end_ = 0;
   if (eof_) return false;
   end_ = ReadChunk(file_.get(), buffer_.data(), buffer_.size(), path_);
   if (end_ < buffer_.size()) eof_ = true;
-  return end_ > 0;
+  if (firstChunk_) SkipByteOrderMark();
+  return end_ > pos_;
 }
 
 bool LineReader::AtEnd() { return pos_ >= end_ && !Refill(); }

@@ -3,6 +3,8 @@
 // A file that holds any CR ends its lines with CR LF or a lone CR, and a lone
 // LF stays inside its line (cells written on Windows may hold one). A file
 // without any CR ends its lines with LF. The last line needs no terminator.
+// A UTF-8 byte-order mark at the very start of the file is not part of its
+// first line.
 #pragma once
 
 #include <string>
@@ -36,6 +38,8 @@ class LineReader {
   std::string_view ReadLine();
 
   Terminator LastTerminator() const { return lastTerminator_; }
+  // True when the file starts with the UTF-8 byte-order mark EF BB BF.
+  bool StartsWithByteOrderMark() const { return byteOrderMark_; }
   LineEnds Ends() const { return ends_; }
   const std::string& Path() const { return path_; }
 
@@ -45,6 +49,7 @@ class LineReader {
  private:
   bool Refill();
   void ScanForCr();
+  void SkipByteOrderMark();
 
   std::string path_;
   FileHandle file_;
@@ -53,6 +58,8 @@ class LineReader {
   size_t pos_ = 0;
   size_t end_ = 0;
   bool eof_ = false;
+  bool firstChunk_ = true;  // the next chunk read is the file's first
+  bool byteOrderMark_ = false;
   std::string spill_;  // holds a line that crosses the end of the buffer
   Terminator lastTerminator_ = Terminator::None;
   long linesRead_ = 0;

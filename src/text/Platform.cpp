@@ -1,10 +1,14 @@
 #include "text/Platform.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <clocale>
 #include <filesystem>
-#include <random>
 #include <system_error>
+#include <utility>
 
 #include "text/FileError.h"
 
@@ -25,40 +29,66 @@ bool IsFolder(const std::string& path) {
 }
 
 FileHandle OpenForReading(const std::string& path) {
-  errno = 0;
-  FileHandle file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw ErrorFromErrno(errno, path);
-  if (IsFolder(path)) throw FileError(ErrorKind::PathFileAccessError, path);
+  // Non-blocking, so that a FIFO without a writer cannot hang the open; only
+  // ordinary files are read, so a FIFO, a device or a socket is refused before
+  // any read could block or never end.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw ErrorFromErrno(errno, path);
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(fd);
+    throw FileError(ErrorKind::PathFileAccessError, path);
+  }
+  FileHandle file(fdopen(fd, "rb"));
+  if (!file) {
+    const int err = errno;
+    close(fd);
+    throw ErrorFromErrno(err, path);
+  }
   return file;
 }
 
-FileHandle CreateTemporaryBeside(const std::string& target, std::string* temporaryPath) {
-  if (IsFolder(target)) throw FileError(ErrorKind::PathFileAccessError, target);
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = target + ".partial-" + std::to_string(random() % 100000000);
-    errno = 0;
-    // "x" refuses a name that exists, so no other file is ever overwritten.
-    FileHandle file(std::fopen(candidate.c_str(), "wbx"));
-    if (file) {
-      *temporaryPath = candidate;
-      return file;
-    }
-    if (errno != EEXIST) throw ErrorFromErrno(errno, target);
+FileHandle OpenStandardOutput(const std::string& reportPath) {
+  const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) throw ErrorFromErrno(errno, reportPath);
+  FileHandle file(fdopen(fd, "wb"));
+  if (!file) {
+    const int err = errno;
+    close(fd);
+    throw ErrorFromErrno(err, reportPath);
   }
-  throw ErrorFromErrno(EEXIST, target);
+  return file;
 }
 
-void ReplaceWith(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  if (ec) throw ErrorFromErrno(ec.value(), to);
+namespace {
+
+// The folder part of path and its last name, as the system resolves them.
+std::pair<std::string, std::string> Split(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-void RemoveQuietly(const std::string& path) {
-  std::error_code ec;
-  fs::remove(path, ec);
+}  // namespace
+
+bool NameSameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  const bool hasFirst = stat(a.c_str(), &first) == 0;
+  const bool hasSecond = stat(b.c_str(), &second) == 0;
+  if (hasFirst && hasSecond) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (hasFirst || hasSecond) return false;  // a name that exists and one that does not differ
+  const auto [folderA, nameA] = Split(a);
+  const auto [folderB, nameB] = Split(b);
+  return nameA == nameB && stat(folderA.c_str(), &first) == 0 &&
+         stat(folderB.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+bool StandardOutputIs(const std::string& path) {
+  struct stat out, file;
+  return fstat(STDOUT_FILENO, &out) == 0 && stat(path.c_str(), &file) == 0 &&
+         out.st_dev == file.st_dev && out.st_ino == file.st_ino;
 }
 
 std::string ExecutableFolder() {

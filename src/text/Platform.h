@@ -19,19 +19,22 @@ bool FolderOfPathExists(const std::string& path);
 // True when path names an existing folder.
 bool IsFolder(const std::string& path);
 
-// Opens path for binary reading. Throws FileError; a folder is a
-// "Path/File access error" even where the system would open it.
+// Opens path for binary reading. Throws FileError; anything but an ordinary
+// file (a folder, a FIFO, a device, a socket) is a "Path/File access error".
 FileHandle OpenForReading(const std::string& path);
 
-// Creates a new file next to target, under a name no other file has, and
-// returns it with its path. Failures are reported against target.
-FileHandle CreateTemporaryBeside(const std::string& target, std::string* temporaryPath);
+// A handle of its own on standard output, which closing it leaves open.
+// Throws FileError against reportPath.
+FileHandle OpenStandardOutput(const std::string& reportPath);
 
-// Renames from over to, replacing to atomically. Throws FileError against to.
-void ReplaceWith(const std::string& from, const std::string& to);
+// Whether a and b name the same file, however differently they are spelled:
+// the same device and inode where both exist, the same name in the same
+// folder where neither does.
+bool NameSameFile(const std::string& a, const std::string& b);
 
-// Removes path if it exists; never fails.
-void RemoveQuietly(const std::string& path);
+// Whether standard output is the file that path names, as it is when a
+// shell redirects it there.
+bool StandardOutputIs(const std::string& path);
 
 // The folder that holds the running executable, without a trailing "/".
 std::string ExecutableFolder();

@@ -47,22 +47,27 @@ namespace {
 bool IsIgnoredInNumber(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads the number's parts into canonical text that std::from_chars accepts.
-// Also reports the decimal magnitude of the mantissa's first significant digit,
-// which decides between infinity and zero when from_chars finds the value out
-// of range.
-struct Scanned {
-  std::string text;
+// Enough significant digits to decide the rounding of any double: the exact
+// value of a rounding boundary has at most 767. Digits further on only tell
+// whether the value lies above the kept ones, which one nonzero digit says.
+constexpr size_t kKeptDigits = 800;
+// Far beyond any double's exponent, and small enough that adding a position
+// within a file never overflows.
+constexpr long long kExponentLimit = 1000000000000000000 / 10;
+
+// The number read as 0.digits times ten to the power exponent, digits
+// without leading or trailing zeros (empty for zero).
+struct Decimal {
   bool negative = false;
   bool anyDigit = false;
-  bool nonZero = false;
-  long long magnitude = 0;  // position of the first significant digit relative to the point
+  std::string digits;
+  long long exponent = 0;
 };
 
-Scanned Scan(std::string_view s) {
-  Scanned out;
-  std::string::size_type i = 0;
-  auto peek = [&](std::string::size_type& at) -> int {
+Decimal Scan(std::string_view s) {
+  Decimal out;
+  size_t i = 0;
+  auto peek = [&](size_t& at) -> int {
     while (at < s.size() && IsIgnoredInNumber(s[at])) ++at;
     return at < s.size() ? static_cast<unsigned char>(s[at]) : -1;
   };
@@ -71,76 +76,95 @@ Scanned Scan(std::string_view s) {
     out.negative = c == '-';
     ++i;
   }
-  long long integerDigits = 0;
-  long long leadingFractionZeros = 0;
   bool seenPoint = false;
+  bool dropped = false;        // a nonzero digit beyond the kept ones
+  long long pendingZeros = 0;  // zeros after the last nonzero digit, kept only if one follows
   while (true) {
     c = peek(i);
     if (c >= 0 && IsDigit(static_cast<char>(c))) {
       out.anyDigit = true;
-      if (c != '0' && !out.nonZero) {
-        out.nonZero = true;
-      } else if (!out.nonZero && seenPoint) {
-        ++leadingFractionZeros;
+      const bool significant = !out.digits.empty() || c != '0';
+      if (significant && !seenPoint) ++out.exponent;
+      if (!significant && seenPoint) --out.exponent;
+      if (significant) {
+        if (c == '0') {
+          ++pendingZeros;
+        } else {
+          for (; pendingZeros > 0 && out.digits.size() < kKeptDigits; --pendingZeros) {
+            out.digits += '0';
+          }
+          if (out.digits.size() < kKeptDigits) {
+            out.digits += static_cast<char>(c);
+          } else {
+            dropped = true;
+          }
+          pendingZeros = 0;
+        }
       }
-      if (out.nonZero && !seenPoint) ++integerDigits;
-      // Leading zeros add nothing and would only make the text long.
-      if (out.nonZero || seenPoint) out.text += static_cast<char>(c);
       ++i;
     } else if (c == '.' && !seenPoint) {
       seenPoint = true;
-      if (out.text.empty()) out.text += '0';
-      out.text += '.';
       ++i;
     } else {
       break;
     }
   }
+  if (dropped) out.digits += '1';
   if (!out.anyDigit) return out;
-  if (out.text.empty() || out.text[0] == '.') out.text.insert(0, "0");
-  out.magnitude = out.nonZero ? (integerDigits > 0 ? integerDigits : -leadingFractionZeros) : 0;
 
   // Optional exponent: only taken when at least one digit follows.
-  std::string::size_type at = i;
+  size_t at = i;
   c = peek(at);
   if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
     ++at;
-    bool expNegative = false;
+    bool negative = false;
     c = peek(at);
     if (c == '+' || c == '-') {
-      expNegative = c == '-';
+      negative = c == '-';
       ++at;
     }
     c = peek(at);
     if (c >= 0 && IsDigit(static_cast<char>(c))) {
-      // Saturate: any exponent this large is out of range whatever the mantissa.
+      // Saturates: beyond the limit, the value is out of range whatever the mantissa.
       long long exponent = 0;
       while ((c = peek(at)) >= 0 && IsDigit(static_cast<char>(c))) {
-        if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+        if (exponent < kExponentLimit) exponent = exponent * 10 + (c - '0');
         ++at;
       }
-      if (expNegative) exponent = -exponent;
-      out.magnitude += exponent;
-      out.text += 'e';
-      out.text += std::to_string(exponent);
+      out.exponent += negative ? -exponent : exponent;
     }
   }
   return out;
 }
 
+// The decimal rounded to the nearest T, infinities beyond T's range.
+template <typename T>
+T Rounded(const Decimal& decimal) {
+  T value = 0;
+  if (decimal.digits.empty() || decimal.exponent < -400) {
+    value = 0;
+  } else if (decimal.exponent > 400) {
+    value = std::numeric_limits<T>::infinity();
+  } else {
+    const std::string text = "0." + decimal.digits + "e" + std::to_string(decimal.exponent);
+    std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+      value = decimal.exponent > 0 ? std::numeric_limits<T>::infinity() : 0;
+    }
+  }
+  return decimal.negative ? -value : value;
+}
+
 }  // namespace
 
 double LeadingNumber(std::string_view s) {
-  Scanned scanned = Scan(s);
-  if (!scanned.anyDigit) return 0.0;
-  double value = 0.0;
-  const char* first = scanned.text.data();
-  const char* last = first + scanned.text.size();
-  std::from_chars_result result = std::from_chars(first, last, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    value = scanned.magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  }
-  return scanned.negative ? -value : value;
+  const Decimal decimal = Scan(s);
+  return decimal.anyDigit ? Rounded<double>(decimal) : 0.0;
+}
+
+float LeadingSingle(std::string_view s) {
+  const Decimal decimal = Scan(s);
+  return decimal.anyDigit ? Rounded<float>(decimal) : 0.0f;
 }
 
 }  // namespace tessary

@@ -27,6 +27,12 @@ inline bool TextEquals(std::string_view a, std::string_view b) { return a == b; 
 // case). Reading stops at the first byte that cannot continue the number; no
 // digits read as 0. "." is the only decimal separator. Values beyond the range
 // of double become infinities.
+// The value is the text's exact decimal value rounded to the nearest double,
+// however long its digits and exponent are.
 double LeadingNumber(std::string_view s);
+
+// LeadingNumber rounded once, from the exact decimal value, to single
+// precision; infinities beyond the range of float.
+float LeadingSingle(std::string_view s);
 
 }  // namespace tessary

@@ -1,12 +1,16 @@
 #include "text/Trace.h"
 
+#include <new>
+
+#include "text/FileError.h"
 #include "text/LineReader.h"
 #include "text/TextRules.h"
 
 namespace tessary {
+namespace {
 
-TraceResult ReadTrace(const std::string& learnerFolder) {
-  LineReader reader(learnerFolder + "/programtrace.txt");
+TraceResult ReadTraceFile(const std::string& path) {
+  LineReader reader(path);
   TraceResult result;
   while (!reader.AtEnd()) {
     std::string_view line = reader.ReadLine();
@@ -23,6 +27,17 @@ TraceResult ReadTrace(const std::string& learnerFolder) {
     }
   }
   return result;
+}
+
+}  // namespace
+
+TraceResult ReadTrace(const std::string& learnerFolder) {
+  const std::string path = learnerFolder + "/programtrace.txt";
+  try {
+    return ReadTraceFile(path);
+  } catch (const std::bad_alloc&) {
+    throw FileError(ErrorKind::OutOfMemory, path);
+  }
 }
 
 }  // namespace tessary

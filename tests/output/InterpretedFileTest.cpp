@@ -26,22 +26,22 @@ using testing::G;
 class InterpretedFileTest : public ::testing::Test {
  protected:
   InterpretedFileTest() {
-    settings.LearnerFolder = learner.Path();
-    settings.ProgramFolder = program.Path();
-    settings.AnnotationFileName = "notes.txt";
+    job.AnnotationPath = program / "notes.txt";
+    job.ParametersPath = learner / "parameters.params";
+    job.OutputPath = program / "out.txt";
     learner.Write("parameters.params", "");
   }
 
   std::string Write(const std::string& annotation) {
     program.Write("notes.txt", annotation);
-    WriteInterpretedFile(settings, "out.txt", grammar, trace, plog);
+    WriteInterpretedFile(job, grammar, trace, plog);
     return program.Read("out.txt");
   }
 
   // The message of the failure that writing gives.
   std::string Failure() {
     try {
-      WriteInterpretedFile(settings, "out.txt", grammar, trace, plog);
+      WriteInterpretedFile(job, grammar, trace, plog);
     } catch (const FileError& e) {
       return e.what();
     }
@@ -49,7 +49,7 @@ class InterpretedFileTest : public ::testing::Test {
   }
 
   TempFolder learner, program;
-  RunSettings settings;
+  InterpretedFileJob job;
   GrammarTable grammar;
   TraceTable trace;
   std::string plog = "-1";
@@ -124,7 +124,7 @@ TEST_F(InterpretedFileTest, TraceOnlyRowsStandUnderTheirHeadings) {
 
 TEST_F(InterpretedFileTest, WeightsUseTheGivenDecimalSeparator) {
   grammar = {G("A", 2.5f, "1")};
-  settings.DecimalSeparator = ",";
+  job.DecimalSeparator = ",";
   EXPECT_NE(Write("h\r\nA\r\n").find("\t 2,5 \t1\t 1 "), std::string::npos);
 }
 
@@ -159,7 +159,7 @@ TEST_F(InterpretedFileTest, OutputThatCannotBeCreatedFails) {
   program.Write("notes.txt", "h\r\n");
   program.MakeFolder("out.txt");
   EXPECT_EQ(Failure(), "Path/File access error: " + (program / "out.txt"));
-  settings.ProgramFolder = program / "missing";
+  job.OutputPath = program / "missing/out.txt";
   EXPECT_EQ(Failure(), "Path not found: " + (program / "missing/out.txt"));
 }
 
@@ -187,6 +187,24 @@ TEST_F(InterpretedFileTest, OddBytesAndLineEnds) {
            "\r\n1\tA\t 1 \t2\t 1 \r\n2\t\r\n3\tzzzzPlog of entire grammar\tp\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Write(c.annotation), c.output) << c.name;
+}
+
+// Windows editors save UTF-8 with a byte-order mark. It belongs at the front
+// of the output, where a spreadsheet takes it as the encoding, never in a cell.
+TEST_F(InterpretedFileTest, ByteOrderMarkLeadsTheOutput) {
+  grammar = {G("A", 1, "2")};
+  trace = {{"A", "p", "c", "q", "s"}};
+  learner.Write("parameters.params",
+                "\xEF\xBB\xBF"
+                "a=1\r\n");
+  const std::string mark = "\xEF\xBB\xBF";
+  for (const std::string annotation : {"h\tg\r\nA\tx\r\n", "A\r\n", "h\nA\n", "\tA\r\nA\r\n"}) {
+    const std::string plain = Write(annotation);
+    EXPECT_EQ(plain.find(mark), std::string::npos) << annotation;
+    EXPECT_EQ(Write(mark + annotation), mark + plain) << annotation;
+  }
+  program.Write("notes.txt", mark);
+  EXPECT_EQ(Failure(), "Input past end of file: " + (program / "notes.txt"));
 }
 
 TEST_F(InterpretedFileTest, LineOfOneHundredMegabytes) {

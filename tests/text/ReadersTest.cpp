@@ -39,6 +39,29 @@ TEST(ReadGrammar, RoundsWeightsToSinglePrecision) {
   EXPECT_EQ(ReadGrammar(folder.Path())[0].Weight, 0.1f);
 }
 
+// A byte-order mark that an editor put at the start is not part of the first line.
+TEST(Readers, ByteOrderMarkIsNotPartOfTheFirstLine) {
+  TempFolder folder;
+  folder.Write("grammar.txt",
+               "\xEF\xBB\xBF"
+               "h\r\nx\tA\t1\t2\r\n");
+  folder.Write("programtrace.txt",
+               "\xEF\xBB\xBF"
+               "- A\t1\t2\t3\tns\r\n");
+  GrammarTable grammar = ReadGrammar(folder.Path());
+  ASSERT_EQ(grammar.size(), 1u);
+  EXPECT_EQ(grammar[0].Name, "A");
+  TraceResult trace = ReadTrace(folder.Path());
+  ASSERT_EQ(trace.Table.size(), 1u);
+  EXPECT_EQ(trace.Table[0].Name, "A");
+  EXPECT_EQ(trace.Table[0].Significance, "ns");
+
+  folder.Write("programtrace.txt",
+               "\xEF\xBB\xBF"
+               "all\t-5\r\n");
+  EXPECT_EQ(ReadTrace(folder.Path()).WholeGrammarPlog, "-5");
+}
+
 TEST(ReadGrammar, HeadingOnlyGivesAnEmptyTable) {
   TempFolder folder;
   folder.Write("grammar.txt", "heading\r\n");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -96,6 +97,42 @@ TEST(TextRules, LeadingNumberBeyondDoubleIsInfinite) {
   EXPECT_EQ(LeadingNumber("1e999"), std::numeric_limits<double>::infinity());
   EXPECT_EQ(LeadingNumber("-1e999"), -std::numeric_limits<double>::infinity());
   EXPECT_EQ(LeadingNumber("123456789e99999999999999"), std::numeric_limits<double>::infinity());
+}
+
+// However many digits the mantissa and the exponent have, the value is the
+// text's exact decimal value, rounded once.
+TEST(TextRules, LongNumbersReadExactly) {
+  const std::string zeros(1000000, '0');
+  struct Case {
+    std::string text;
+    float single;
+  } cases[] = {
+      {"0." + zeros + "1e1000001", 1},
+      {"1" + zeros + "e-1000000", 1},
+      {"-0.0" + zeros + "25e1000002", -2.5f},
+      {"1" + zeros, std::numeric_limits<float>::infinity()},
+      {"0." + zeros + "1", 0},
+      {"3" + zeros + "e-1000001", 0.3f},
+      {"1e0000000000000000000000000001", 10},
+      // Just above the midpoint between 1 and the next float: only the last
+      // of many digits tells that it rounds up.
+      {"1.000000059604644775390625" + zeros + "1", 1.00000012f},
+      {"1.000000059604644775390625" + zeros, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LeadingSingle(c.text), c.single) << c.text.substr(0, 40);
+    EXPECT_EQ(LeadingNumber(c.text), static_cast<double>(std::strtod(c.text.c_str(), nullptr)))
+        << c.text.substr(0, 40);
+  }
+}
+
+// Rounding through double first would land on the other side of a midpoint.
+TEST(TextRules, SinglePrecisionIsRoundedOnceFromTheText) {
+  // 1 + 2^-24 + 2^-60: above the midpoint of two floats, but within half a
+  // double step of it, so double rounding would give 1.
+  const char* text = "1.0000000596046447762579867";
+  EXPECT_EQ(LeadingSingle(text), 1.00000012f);
+  EXPECT_EQ(LeadingSingle(text), std::strtof(text, nullptr));
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// Removing a named temporary file when the program is interrupted, so that
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT never leave one behind.
+#pragma once
+
+namespace tessary {
+
+// Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT, and ignores
+// SIGXFSZ, so that a write beyond the file-size limit fails with a message
+// instead of killing the program. Each program calls it once, at its start.
+void PrepareForInterrupts();
+
+// From now on, an interrupting signal removes name in the folder open as
+// folder, then ends the program by the same signal. One file at a time.
+void ArmInterruptCleanup(int folder, const char* name);
+
+// The file is gone or has its final name: a signal removes nothing.
+void DisarmInterruptCleanup();
+
+}  // namespace tessary
