@@ -1,24 +1,26 @@
 // Line input over arbitrary bytes: the lines read, joined again with the line
-// ends that were consumed, give back the file byte for byte.
+// ends that were consumed and after the byte-order mark that was skipped, give
+// back the file byte for byte.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "FuzzFolder.h"
+#include "TempFolder.h"
 #include "text/FileError.h"
 #include "text/LineReader.h"
 
 using namespace tessary;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fuzz::FuzzFolder& folder = fuzz::Folder();
-  folder.Write("input.txt", data, size);
+  static const testing::TempFolder folder;
   const std::string input(reinterpret_cast<const char*>(data), size);
+  folder.Write("input.txt", input);
   const bool hasCr = input.find('\r') != std::string::npos;
 
   LineReader reader(folder / "input.txt");
   if (reader.Ends() != (hasCr ? LineEnds::CrOrCrLf : LineEnds::Lf)) std::abort();
-  std::string joined;
+  const bool mark = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  std::string joined = mark ? "\xEF\xBB\xBF" : "";
   while (!reader.AtEnd()) {
     const std::string_view line = reader.ReadLine();
     // A line never holds its own terminator.
@@ -39,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
   }
-  if (joined != input) std::abort();
+  if (reader.StartsWithByteOrderMark() != mark || joined != input) std::abort();
 
   try {
     reader.ReadLine();
