@@ -15,7 +15,9 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+# libqt6svg6 draws the window's icon.
+BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins libqt6svg6 \
+  fonts-dejavu-core
 
 .PHONY: all deps run test sanitize bench fuzz format clean distclean
 
