@@ -15,8 +15,8 @@ struct ViewerCommand {
 // The viewer box's text at start: where Excel usually lives on Windows.
 inline constexpr char kDefaultViewer[] = "C:\\Program Files\\Microsoft Office\\OFFICE11\\excel.exe";
 
-// Splits text into words as a POSIX shell splits a command line: blanks
-// separate words; single quotes, double quotes and backslashes quote as they
+// Splits text into words as a POSIX shell splits a command line: spaces and
+// TABs separate words; single quotes, double quotes and backslashes quote as they
 // do there. Nothing is expanded and no character is an operator. Nothing when
 // a quote is left open.
 std::optional<QStringList> SplitWords(const QString& text);
