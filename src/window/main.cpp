@@ -6,9 +6,8 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Ties the window to its desktop entry, for the icon and the name a desktop shows.
+  QGuiApplication::setDesktopFileName("tessary");
   Form1 form(tessary::ExecutableFolder(), tessary::LocaleDecimalSeparator());
-  QObject::connect(&form, &Form1::programEnded, &app, &QCoreApplication::quit,
-                   Qt::QueuedConnection);
-  form.show();
-  return app.exec();
+  return form.Exec();
 }
