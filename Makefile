@@ -1,7 +1,8 @@
 # Wraps CMake: configures once into build/, then delegates.
 #   make        build everything (executables in build/bin/)
-#   make run    install what is missing, build, open the window
+#   make run    install what is missing, build the window alone, open it
 #   make test   install what is missing, build, run every test
+#   make install    install under PREFIX (default ~/.local); make uninstall removes it
 #   make sanitize  build and run the core tests with AddressSanitizer and UBSan
 #   make bench  time tessary-cli on large inputs against cat and a mawk peer
 #   make fuzz   run each libFuzzer target for FUZZ_SECONDS (default 60)
@@ -14,10 +15,13 @@ BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= $(HOME)/.local
 
-BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+# libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry.
+BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins libqt6svg6 \
+  fonts-dejavu-core desktop-file-utils
 
-.PHONY: all deps run test sanitize bench fuzz format clean distclean
+.PHONY: all deps run test install uninstall sanitize bench fuzz format clean distclean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -29,14 +33,24 @@ $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_WERROR=ON
 
 run: deps
-	$(MAKE) all
+	$(MAKE) $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tessary
 	$(BUILD)/bin/tessary
 
 test: deps
 	$(MAKE) all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-sanitize: deps
+install: deps
+	$(MAKE) $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tessary tessary-cli
+	./scripts/install.sh $(BUILD) "$(PREFIX)"
+
+uninstall:
+	./scripts/uninstall.sh "$(PREFIX)"
+
+sanitize:
+	./scripts/install-deps.sh cmake make g++ libgtest-dev
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_WINDOW=OFF \
 	  -DTESSARY_WERROR=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -50,8 +64,10 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tessary-cli bench_generate bench_measure
 	./bench/run.sh $(BENCH_BUILD)
 
+# libFuzzer comes in the runtime package of the installed clang's major version.
 fuzz:
-	./scripts/install-deps.sh cmake make clang libclang-rt-14-dev
+	./scripts/install-deps.sh cmake make clang
+	./scripts/install-deps.sh libclang-rt-$$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p')-dev
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_FUZZ=ON -DTESSARY_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)

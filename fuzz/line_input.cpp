@@ -1,11 +1,12 @@
 // Line input over arbitrary bytes: the lines read, joined again with the line
-// ends that were consumed, give back the file byte for byte. And every vector
-// kit of the line scan finds what the plain one finds in the same bytes.
+// ends that were consumed and after the byte-order mark that was skipped, give
+// back the file byte for byte. And every vector kit of the line scan finds
+// what the plain one finds in the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "FuzzFolder.h"
+#include "TempFolder.h"
 #include "text/FileError.h"
 #include "text/LineReader.h"
 #include "text/LineScan.h"
@@ -62,17 +63,15 @@ void CompareKits(const char* begin, const char* end) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fuzz::FuzzFolder& folder = fuzz::Folder();
-  folder.Write("input.txt", data, size);
+  static const testing::TempFolder folder;
   const std::string input(reinterpret_cast<const char*>(data), size);
+  folder.Write("input.txt", input);
   CompareKits(input.data(), input.data() + input.size());
   const bool hasCr = input.find('\r') != std::string::npos;
 
   LineReader reader(folder / "input.txt");
   if (reader.Ends() != (hasCr ? LineEnds::CrOrCrLf : LineEnds::Lf)) std::abort();
-  // A byte-order mark at the start is no part of the first line.
   const bool mark = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
-  if (reader.StartsWithByteOrderMark() != mark) std::abort();
   std::string joined = mark ? "\xEF\xBB\xBF" : "";
   while (!reader.AtEnd()) {
     const std::string_view line = reader.ReadLine();
@@ -94,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
   }
-  if (joined != input) std::abort();
+  if (reader.StartsWithByteOrderMark() != mark || joined != input) std::abort();
 
   try {
     reader.ReadLine();

@@ -1,6 +1,8 @@
 // LeadingNumber on arbitrary text, and NumberText on arbitrary single-precision
 // values: the written text reads back as the value rounded to seven
-// significant digits, which is all that seven digits can hold.
+// significant digits, which is all that seven digits can hold. Numbers with
+// long mantissas and exponents read as the C library's strtod and strtof
+// read the same number.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -25,11 +27,65 @@ double RoundedToSevenDigits(float v) {
   return rounded;
 }
 
+// The input with every '#' and the byte after it replaced by that many
+// times 1024 zeros, so that short inputs stand for very long numbers.
+std::string Expanded(std::string_view input) {
+  std::string text;
+  for (size_t i = 0; i < input.size(); ++i) {
+    if (input[i] == '#' && i + 1 < input.size()) {
+      text.append(static_cast<unsigned char>(input[++i]) * size_t{1024}, '0');
+    } else {
+      text += input[i];
+    }
+  }
+  return text;
+}
+
+// The number at the start of text as strtod reads it: written independently
+// of the reader under test, from the rules alone.
+std::string ReferenceText(const std::string& text) {
+  std::string kept;
+  for (char c : text) {
+    if (c != ' ' && c != '\t' && c != '\n') kept += c;
+  }
+  size_t i = 0;
+  std::string out;
+  if (i < kept.size() && (kept[i] == '+' || kept[i] == '-')) out += kept[i++];
+  bool digits = false, point = false;
+  for (; i < kept.size(); ++i) {
+    if (kept[i] >= '0' && kept[i] <= '9') {
+      digits = true;
+    } else if (kept[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    out += kept[i];
+  }
+  if (!digits) return "0";
+  if (i < kept.size() && std::string_view("eEdD").find(kept[i]) != std::string_view::npos) {
+    size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < kept.size() && (kept[j] == '+' || kept[j] == '-')) exponent += kept[j++];
+    const size_t first = j;
+    while (j < kept.size() && kept[j] >= '0' && kept[j] <= '9') exponent += kept[j++];
+    if (j > first) out += exponent;
+  }
+  return out;
+}
+
+bool SameValue(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (std::isnan(LeadingNumber(text))) std::abort();
+
+  const std::string expanded = Expanded(text);
+  const std::string reference = ReferenceText(expanded);
+  if (!SameValue(LeadingNumber(expanded), std::strtod(reference.c_str(), nullptr))) std::abort();
+  if (!SameValue(LeadingSingle(expanded), std::strtof(reference.c_str(), nullptr))) std::abort();
 
   if (size < sizeof(float)) return 0;
   float v;

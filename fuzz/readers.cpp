@@ -3,19 +3,34 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
-#include "FuzzFolder.h"
+#include "TempFolder.h"
 #include "text/FileError.h"
 #include "text/Grammar.h"
+#include "text/LineReader.h"
 #include "text/Trace.h"
 
 using namespace tessary;
 
+namespace {
+
+// The number of lines in the file at path, by the reader's own rules.
+size_t Lines(const std::string& path) {
+  LineReader reader(path);
+  size_t lines = 0;
+  for (; !reader.AtEnd(); reader.ReadLine()) ++lines;
+  return lines;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fuzz::FuzzFolder& folder = fuzz::Folder();
-  folder.Write("grammar.txt", data, size);
-  folder.Write("programtrace.txt", data, size);
-  const size_t lines = fuzz::Lines(folder / "grammar.txt");
+  static const testing::TempFolder folder;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  folder.Write("grammar.txt", input);
+  folder.Write("programtrace.txt", input);
+  const size_t lines = Lines(folder / "grammar.txt");
 
   try {
     const GrammarTable grammar = ReadGrammar(folder.Path());

@@ -1,22 +1,209 @@
-// The whole run on arbitrary annotation, grammar, trace and parameters files:
-// either it fails with a known kind and leaves the earlier output as it was,
-// or it writes one row per annotation line, one per parameter line, and the
-// heading and closing rows.
+// The whole run on arbitrary annotation, grammar, trace and parameters files,
+// against a naive join written here from the table's rules: its own line
+// splitting, plain tables scanned from the start, numbers through strtof and
+// printf. The run gives the same bytes, or fails with the same message and
+// leaves the earlier output as it was and no temporary file behind.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "FuzzFolder.h"
+#include "TempFolder.h"
 #include "run/RunInterpretation.h"
-#include "text/FileError.h"
 
 using namespace tessary;
-namespace fs = std::filesystem;
 
 namespace {
+
+// The byte-order mark rule. Some Windows editors start a file with UTF-8's
+// mark, EF BB BF. At the start of the annotation file it is copied to the
+// start of the output, and the rest of the output is what the file without it
+// gives; at the start of a learner file it is not part of the first line.
+// Drops the mark from bytes and returns whether there was one.
+bool DropByteOrderMark(std::string* bytes) {
+  if (bytes->compare(0, 3, "\xEF\xBB\xBF") != 0) return false;
+  bytes->erase(0, 3);
+  return true;
+}
+
+// A file that holds any CR ends its lines at CR LF or a lone CR, and an LF
+// stays inside its line; any other file ends them at LF. The last line needs
+// no terminator, so a file of zero bytes has no lines.
+std::vector<std::string> Lines(const std::string& bytes) {
+  const char stop = bytes.find('\r') != std::string::npos ? '\r' : '\n';
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != stop) {
+      line += bytes[i];
+      continue;
+    }
+    lines.push_back(line);
+    line.clear();
+    if (stop == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string First(const std::string& s) { return s.substr(0, s.find('\t')); }
+
+std::string Rest(const std::string& s) {
+  const size_t tab = s.find('\t');
+  return tab == std::string::npos ? "" : s.substr(tab + 1);
+}
+
+std::string Trim(const std::string& s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+size_t Tabs(const std::string& s) { return std::count(s.begin(), s.end(), '\t'); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A weight: with SPACE, TAB and LF removed, a sign, digits with at most one
+// ".", and an exponent (E or D, either case) when digits follow it, rounded
+// once to single precision; 0 without digits.
+float Weight(std::string s) {
+  s.erase(
+      std::remove_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n'; }),
+      s.end());
+  size_t end = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  size_t digits = 0;
+  for (bool point = false; end < s.size(); ++end) {
+    if (IsDigit(s[end])) {
+      ++digits;
+    } else if (s[end] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return 0;
+  std::string number = s.substr(0, end);
+  if (end < s.size() && std::string_view("eEdD").find(s[end]) != std::string_view::npos) {
+    size_t last = end + 1;
+    if (last < s.size() && (s[last] == '+' || s[last] == '-')) ++last;
+    const size_t firstDigit = last;
+    while (last < s.size() && IsDigit(s[last])) ++last;
+    if (last > firstDigit) number += "e" + s.substr(end + 1, last - end - 1);
+  }
+  return std::strtof(number.c_str(), nullptr);
+}
+
+// A SPACE or "-", the digits of printf's %.7G, a SPACE.
+std::string WeightText(float weight) {
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%.7G", std::fabs(static_cast<double>(weight)));
+  return (weight < 0 ? "-" : " ") + std::string(digits) + " ";
+}
+
+struct Files {
+  std::string learner, program;                                  // folders
+  std::optional<std::string> notes, grammar, trace, parameters;  // absent: no such file
+};
+
+struct Outcome {
+  std::string output;   // the interpreted file, when the run succeeds
+  std::string failure;  // the run's message, when it fails
+};
+
+Outcome FailsWith(const std::string& kind, const std::string& path, size_t line = 0) {
+  return {"", kind + ": " + path + (line > 0 ? ", line " + std::to_string(line) : "")};
+}
+
+Outcome NaiveRun(Files files) {
+  const std::string grammarPath = files.learner + "/grammar.txt";
+  if (!files.grammar) return FailsWith("File not found", grammarPath);
+  DropByteOrderMark(&*files.grammar);
+  const std::vector<std::string> grammarLines = Lines(*files.grammar);
+  if (grammarLines.empty()) return FailsWith("Input past end of file", grammarPath);
+  struct GrammarRow {
+    std::string name;
+    float weight;
+    std::string viols;
+  };
+  std::vector<GrammarRow> grammar;
+  for (size_t i = 1; i < grammarLines.size(); ++i) {
+    const std::string fields = Rest(grammarLines[i]);
+    const float weight = Weight(First(Rest(fields)));
+    if (std::isinf(weight)) return FailsWith("Overflow", grammarPath, i + 1);
+    grammar.push_back({Trim(First(fields)), weight, First(Rest(Rest(fields)))});
+  }
+
+  if (!files.trace) return FailsWith("File not found", files.learner + "/programtrace.txt");
+  DropByteOrderMark(&*files.trace);
+  std::vector<std::vector<std::string>> trace;  // name, Plog, ChiSquare, p, Significance
+  std::string wholeGrammarPlog;
+  for (const std::string& line : Lines(*files.trace)) {
+    if (line.compare(0, 3, "all") == 0) {
+      wholeGrammarPlog = First(Rest(line));
+    } else if (line.compare(0, 2, "- ") == 0) {
+      std::vector<std::string>& entry = trace.emplace_back();
+      for (std::string fields = line.substr(2); entry.size() < 5; fields = Rest(fields)) {
+        entry.push_back(First(fields));
+      }
+    }
+  }
+
+  const std::string notesPath = files.program + "/notes.txt";
+  if (!files.notes) return FailsWith("File not found", notesPath);
+  const bool mark = DropByteOrderMark(&*files.notes);
+  const std::vector<std::string> notes = Lines(*files.notes);
+  if (notes.empty()) return FailsWith("Input past end of file", notesPath);
+  size_t maxTabs = 0;
+  for (const std::string& line : notes) maxTabs = std::max(maxTabs, Tabs(line));
+
+  std::string out = mark ? "\xEF\xBB\xBF" : "";
+  out += "Index\t" + notes[0] + std::string(maxTabs - Tabs(notes[0]), '\t') +
+         "\tWght.\tViols.\tDisc. order\tPlog\tChiSquare\tp\tSignificance\r\n";
+  size_t row = 0;
+  for (size_t i = 1; i < notes.size(); ++i) {
+    const std::string line = Trim(notes[i]);
+    const std::string key = Trim(First(line));
+    out += std::to_string(++row) + "\t" + line;
+    size_t position = 0;  // of the first grammar entry named key, from 1; 0 for none
+    for (size_t g = 0; g < grammar.size() && position == 0; ++g) {
+      if (grammar[g].name == key) position = g + 1;
+    }
+    std::string groups;
+    for (const std::vector<std::string>& entry : trace) {
+      if (entry[0] == key) {
+        groups += "\t" + entry[1] + "\t" + entry[2] + "\t" + entry[3] + "\t" + entry[4];
+      }
+    }
+    if (position == 0 && groups.empty()) {
+      out += "\r\n";
+      continue;
+    }
+    // Trace groups without a grammar entry still stand under their headings.
+    out += std::string(maxTabs - Tabs(line) + 1, '\t');
+    if (position == 0) {
+      out += "\t\t";
+    } else {
+      const GrammarRow& entry = grammar[position - 1];
+      out += WeightText(entry.weight) + "\t" + entry.viols + "\t " + std::to_string(position) + " ";
+    }
+    out += groups + "\r\n";
+  }
+
+  const std::string parametersPath = files.learner + "/parameters.params";
+  if (!files.parameters) return FailsWith("File not found", parametersPath);
+  DropByteOrderMark(&*files.parameters);
+  for (const std::string& line : Lines(*files.parameters)) {
+    out += std::to_string(++row) + "\tzzzControlFile\t " + line + "\r\n";
+  }
+  out += std::to_string(row + 1) + "\tzzzzPlog of entire grammar\t" + wholeGrammarPlog + "\r\n";
+  return {out, ""};
+}
 
 class FuzzHost : public RunHost {
  public:
@@ -29,81 +216,56 @@ class FuzzHost : public RunHost {
   std::string failure;
 };
 
-size_t Rows(const std::string& bytes) {
-  size_t rows = 0;
-  for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
-    ++rows;
-  }
-  return rows;
-}
-
-std::string Read(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) std::abort();
-  std::string bytes;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-  std::fclose(file);
-  return bytes;
-}
-
-std::vector<std::string> Listing(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-const char* const kKinds[] = {
-    "File not found: ", "Path not found: ", "Input past end of file: ", "Overflow: "};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fuzz::FuzzFolder& folder = fuzz::Folder();
-  const std::string program = folder / "program", learner = folder / "learner";
-  fs::remove_all(program);
-  fs::remove_all(learner);
-  fs::create_directories(program);
-  fs::create_directories(learner);
+  static const testing::TempFolder learner, program;
 
   // The input holds up to four files separated by "|||"; a file the input
   // does not reach is missing.
   const std::string input(reinterpret_cast<const char*>(data), size);
-  const std::string names[] = {"program/notes.txt", "learner/grammar.txt",
-                               "learner/programtrace.txt", "learner/parameters.params"};
+  Files files;
+  files.learner = learner.Path();
+  files.program = program.Path();
+  const struct {
+    const testing::TempFolder& folder;
+    const char* name;
+    std::optional<std::string>& bytes;
+  } places[] = {{program, "notes.txt", files.notes},
+                {learner, "grammar.txt", files.grammar},
+                {learner, "programtrace.txt", files.trace},
+                {learner, "parameters.params", files.parameters}};
   size_t start = 0;
-  for (const std::string& name : names) {
-    if (start > input.size()) break;
+  for (const auto& place : places) {
+    if (start > input.size()) {
+      std::filesystem::remove(place.folder / place.name);
+      continue;
+    }
     const size_t end = std::min(input.find("|||", start), input.size());
-    folder.Write(name, input.substr(start, end - start));
+    place.bytes = input.substr(start, end - start);
+    place.folder.Write(place.name, *place.bytes);
     start = end + 3;
   }
-  const std::string output = program + "/Interpretednotes.txt";
-  folder.Write("program/Interpretednotes.txt", "earlier");
-  const std::vector<std::string> before = Listing(program);
+  program.Write("Interpretednotes.txt", "earlier");
 
   RunSettings settings;
-  settings.LearnerFolder = learner;
+  settings.LearnerFolder = learner.Path();
   settings.AnnotationFileName = "notes.txt";
-  settings.ProgramFolder = program;
+  settings.ProgramFolder = program.Path();
   FuzzHost host;
   RunInterpretation(settings, host);
+  const Outcome expected = NaiveRun(files);
 
-  std::vector<std::string> expected = before;
-  expected.push_back("LastFileOpened.txt");
-  std::sort(expected.begin(), expected.end());
-  if (Listing(program) != expected) std::abort();  // no temporary file is ever left
-
-  if (!host.failure.empty()) {
-    bool known = false;
-    for (const char* kind : kKinds) known = known || host.failure.rfind(kind, 0) == 0;
-    if (!known) std::abort();
-    if (Read(output) != "earlier") std::abort();
-    return 0;
+  const std::string listing =
+      std::string("Interpretednotes.txt LastFileOpened.txt") + (files.notes ? " notes.txt" : "");
+  if (program.Listing() != listing) std::abort();  // no temporary file is ever left
+  if (host.failure != expected.failure) std::abort();
+  const std::string output = program.Read("Interpretednotes.txt");
+  if (expected.failure.empty()) {
+    if (output != expected.output) std::abort();
+    if (host.caption != CompletionCaption("Interpretednotes.txt")) std::abort();
+  } else if (output != "earlier") {
+    std::abort();
   }
-  const size_t rows = Rows(Read(output));
-  if (rows != fuzz::Lines(folder / names[0]) + fuzz::Lines(folder / names[3]) + 1) std::abort();
   return 0;
 }

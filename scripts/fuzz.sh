@@ -8,6 +8,11 @@ build=$1
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 findings=$build/fuzz-findings
+# The run syncs every file it writes, which on a disk costs more than the rest
+# of an input together; in a RAM-backed folder the targets run many times faster.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 mkdir -p "$findings"
 for target in line_input readers numbers run short_decimal; do
   corpus=$build/fuzz-corpus/$target

@@ -20,5 +20,6 @@ else
   exit 1
 fi
 echo "Installing:$missing"
-$run apt-get update -q
-DEBIAN_FRONTEND=noninteractive $run apt-get install -y -q --no-install-recommends $missing
+# Through env, because sudo resets the environment it was given.
+$run env DEBIAN_FRONTEND=noninteractive apt-get update -q
+$run env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing

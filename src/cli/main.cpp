@@ -1,102 +1,124 @@
 // tessary-cli: the run without a window, for scripts and batches.
 //
 //   tessary-cli --learner-folder DIR --annotation-file NAME [--program-folder DIR]
+//               [--output PATH | --missing] [--strict] [--quiet]
 
-#include <cstdio>
-#include <cstring>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
-#include "run/CoverageCheck.h"
+#include "cli/CheckedOutput.h"
+#include "cli/CliHost.h"
+#include "cli/CommandLine.h"
 #include "run/InterpretedFileName.h"
-#include "run/RunHost.h"
+#include "run/MissingConstraints.h"
 #include "run/RunInterpretation.h"
+#include "text/InterruptCleanup.h"
 #include "text/Platform.h"
 
+namespace tessary::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: tessary-cli --learner-folder DIR --annotation-file NAME [--program-folder DIR]\n"
-    "\n"
-    "Joins DIR/grammar.txt, DIR/programtrace.txt and DIR/parameters.params with the\n"
-    "annotation file NAME in the program folder (default: the working folder), and\n"
-    "writes the interpreted file there. Prints the interpreted file's path.\n";
+// Exit statuses.
+constexpr int kDone = 0;
+constexpr int kFailed = 1;  // also: standard output or standard error could not be written
+constexpr int kUsageError = 2;
+constexpr int kConstraintsMissing = 3;  // only with --strict
 
-// Answers every coverage question Yes after printing it as a warning.
-class CliHost : public tessary::RunHost {
- public:
-  bool ReadAndSetRanOnce() override { return std::exchange(ranOnce_, true); }
-  void SetCaption(const std::string&) override {}
-  bool AskYesNo(const std::string& question) override {
-    std::string warning = question;
-    const std::string suffix = tessary::kContinueQuestion;
-    if (warning.size() >= suffix.size() &&
-        warning.compare(warning.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      warning.erase(warning.size() - suffix.size());
-    }
-    warning += '\n';
-    std::fwrite(warning.data(), 1, warning.size(), stderr);
-    return true;
+RunSettings SettingsFor(const CliOptions& options) {
+  RunSettings settings;
+  settings.LearnerFolder = options.LearnerFolder;
+  settings.AnnotationFileName = options.AnnotationFileName;
+  settings.ProgramFolder = options.ProgramFolder ? *options.ProgramFolder : WorkingFolder();
+  settings.WriteLastFileRecord = false;
+  settings.DecimalSeparator = LocaleDecimalSeparator();
+  if (options.Output == kStandardOutputArgument) {
+    settings.OutputToStandardOutput = true;
+  } else if (options.Output) {
+    settings.OutputPath = *options.Output;
   }
-  // Only a No or a second run ends a run early, and the CLI gives neither.
-  void EndProgram() override {}
-  void ReportFailure(const std::string& message) override {
-    const std::string line = "tessary-cli: " + message + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    failed_ = true;
+  return settings;
+}
+
+int Interpret(const CliOptions& options, CheckedOutput& out, CheckedOutput& err) {
+  const RunSettings settings = SettingsFor(options);
+  CliHost host(err, options.Quiet);
+  RunInterpretation(settings, host);
+  if (host.Failed()) return kFailed;
+  if (!settings.OutputToStandardOutput) {
+    out.Write(options.Output ? *options.Output
+                             : settings.ProgramFolder + "/" +
+                                   InterpretedFileName(settings.AnnotationFileName));
+    out.Write("\n");
   }
-  bool Failed() const { return failed_; }
+  return options.Strict && host.MissingConstraints() > 0 ? kConstraintsMissing : kDone;
+}
 
- private:
-  bool ranOnce_ = false;
-  bool failed_ = false;
-};
+// Prints the missing names as rows that ">> NAME" appends to the annotation
+// file, ending as its own lines end, so that the file stays one file.
+int ListMissing(const CliOptions& options, CheckedOutput& out, CheckedOutput& err) {
+  CliHost host(err, options.Quiet);
+  const std::optional<MissingConstraints> missing =
+      FindMissingConstraints(SettingsFor(options), host);
+  if (!missing) return kFailed;
+  if (missing->LastLineUnended && !missing->Names.empty()) out.Write(missing->LineEnd);
+  for (const std::string& name : missing->Names) {
+    out.Write(name);
+    out.Write("\t");
+    out.Write(missing->LineEnd);
+  }
+  return options.Strict && !missing->Names.empty() ? kConstraintsMissing : kDone;
+}
 
-int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "tessary-cli: %s\n%s", problem.c_str(), kUsage);
-  return 2;
+int Answer(const CommandLine& line, CheckedOutput& out, CheckedOutput& err) {
+  switch (line.What) {
+    case Request::Help:
+      out.Write(kSynopsis);
+      out.Write(kUsageDetails);
+      return kDone;
+    case Request::Version:
+      out.Write("tessary-cli " TESSARY_VERSION "\n");
+      return kDone;
+    case Request::UsageError:
+      err.Write("tessary-cli: ");
+      err.Write(line.UsageProblem);
+      err.Write("\n");
+      err.Write(kSynopsis);
+      err.Write(kHelpHint);
+      return kUsageError;
+    case Request::Run:
+      break;
+  }
+  return line.Options.Missing ? ListMissing(line.Options, out, err)
+                              : Interpret(line.Options, out, err);
+}
+
+// Writes out what is still buffered, standard error first so that the
+// warnings come before the path, and turns any failed write into kFailed.
+int Finish(int status, CheckedOutput& out, CheckedOutput& err) {
+  err.Flush();
+  if (!out.Close()) {
+    err.Write("tessary-cli: ");
+    err.Write(out.FailureMessage());
+    err.Write("\n");
+    status = kFailed;
+  }
+  if (!err.Close()) status = kFailed;
+  return status;
 }
 
 }  // namespace
+}  // namespace tessary::cli
 
 int main(int argc, char** argv) {
-  std::optional<std::string> learnerFolder, annotationFile, programFolder;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    std::optional<std::string>* target = option == "--learner-folder"    ? &learnerFolder
-                                         : option == "--annotation-file" ? &annotationFile
-                                         : option == "--program-folder"  ? &programFolder
-                                                                         : nullptr;
-    if (target == nullptr) return UsageError("unknown option '" + option + "'");
-    if (i + 1 >= argc) return UsageError("option '" + option + "' needs a value");
-    if (target->has_value()) return UsageError("option '" + option + "' given twice");
-    *target = argv[++i];
-  }
-  if (!learnerFolder) return UsageError("missing --learner-folder");
-  if (!annotationFile) return UsageError("missing --annotation-file");
-
-  // Buffered, because a grammar can leave thousands of constraints
-  // unannotated; the buffer is flushed when main returns.
-  static char errorBuffer[1 << 16];
-  std::setvbuf(stderr, errorBuffer, _IOFBF, sizeof errorBuffer);
-
-  tessary::RunSettings settings;
-  settings.LearnerFolder = *learnerFolder;
-  settings.AnnotationFileName = *annotationFile;
-  settings.ProgramFolder = programFolder ? *programFolder : tessary::WorkingFolder();
-  settings.WriteLastFileRecord = false;
-  settings.DecimalSeparator = tessary::LocaleDecimalSeparator();
-
-  CliHost host;
-  tessary::RunInterpretation(settings, host);
-  if (host.Failed()) return 1;
-  const std::string path =
-      settings.ProgramFolder + "/" + tessary::InterpretedFileName(settings.AnnotationFileName);
-  std::printf("%s\n", path.c_str());
-  return 0;
+  // Before anything is written: an interrupt then leaves no temporary file,
+  // and a write past the file size limit fails as "File too large" instead of
+  // the signal ending the process without a word.
+  tessary::PrepareForInterrupts();
+  tessary::cli::CheckedOutput out(STDOUT_FILENO, "standard output");
+  tessary::cli::CheckedOutput err(STDERR_FILENO, "standard error");
+  const tessary::cli::CommandLine line = tessary::cli::ParseCommandLine({argv + 1, argv + argc});
+  return tessary::cli::Finish(tessary::cli::Answer(line, out, err), out, err);
 }

@@ -2,6 +2,7 @@
 // writing it costs a copy rather than a conversion.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace tessary {
@@ -10,30 +11,32 @@ class RowCounter {
  public:
   // Adds one.
   void Next() {
-    char* digit = digits_ + sizeof digits_;
+    size_t digit = sizeof digits_;
     while (true) {
       --digit;
       if (digit < first_) {
-        *digit = '1';
+        digits_[digit] = '1';
         first_ = digit;
         return;
       }
-      if (*digit != '9') {
-        ++*digit;
+      if (digits_[digit] != '9') {
+        ++digits_[digit];
         return;
       }
-      *digit = '0';
+      digits_[digit] = '0';
     }
   }
 
   // The value in plain decimal digits.
   std::string_view Text() const {
-    return std::string_view(first_, static_cast<size_t>(digits_ + sizeof digits_ - first_));
+    return std::string_view(digits_ + first_, sizeof digits_ - first_);
   }
 
  private:
+  // The digits fill the end of digits_ from first_ on; an index rather than a
+  // pointer keeps a copy of the counter independent of the original.
   char digits_[20] = {};
-  char* first_ = digits_ + sizeof digits_;
+  size_t first_ = sizeof digits_;
 };
 
 }  // namespace tessary

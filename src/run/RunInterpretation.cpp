@@ -22,18 +22,22 @@ void RefuseToReplaceInputs(const RunSettings& settings, const InterpretedFileJob
   const std::string inputs[] = {job.AnnotationPath, settings.LearnerFolder + "/grammar.txt",
                                 settings.LearnerFolder + "/programtrace.txt", job.ParametersPath};
   const std::string record = settings.ProgramFolder + "/" + kLastFileRecordName;
-  std::vector<std::string> outputs;
+  std::vector<std::string> outputs;  // in the order they are written
   if (settings.WriteLastFileRecord) outputs.push_back(record);
-  if (!job.ToStandardOutput) {
-    if (settings.WriteLastFileRecord && NameSameFile(job.OutputPath, record)) {
-      throw FileError(ErrorKind::ReplacesInput, job.OutputPath);
-    }
-    outputs.push_back(job.OutputPath);
-  }
+  if (!job.ToStandardOutput) outputs.push_back(job.OutputPath);
   for (const std::string& output : outputs) {
     for (const std::string& input : inputs) {
       if (NameSameFile(output, input)) throw FileError(ErrorKind::ReplacesInput, output);
     }
+  }
+  // A table streamed into its own annotation file would read itself for ever.
+  if (job.ToStandardOutput) {
+    for (const std::string& input : inputs) {
+      if (StandardOutputIs(input)) throw FileError(ErrorKind::ReplacesInput, job.OutputPath);
+    }
+  }
+  if (outputs.size() == 2 && NameSameFile(job.OutputPath, record)) {
+    throw FileError(ErrorKind::ReplacesInput, job.OutputPath);
   }
 }
 

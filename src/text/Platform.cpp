@@ -85,6 +85,12 @@ bool NameSameFile(const std::string& a, const std::string& b) {
          first.st_ino == second.st_ino;
 }
 
+bool StandardOutputIs(const std::string& path) {
+  struct stat out, file;
+  return fstat(STDOUT_FILENO, &out) == 0 && stat(path.c_str(), &file) == 0 &&
+         out.st_dev == file.st_dev && out.st_ino == file.st_ino;
+}
+
 std::string ExecutableFolder() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);

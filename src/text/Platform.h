@@ -32,6 +32,10 @@ FileHandle OpenStandardOutput(const std::string& reportPath);
 // folder where neither does.
 bool NameSameFile(const std::string& a, const std::string& b);
 
+// Whether standard output is the file that path names, as it is when a
+// shell redirects it there.
+bool StandardOutputIs(const std::string& path);
+
 // The folder that holds the running executable, without a trailing "/".
 std::string ExecutableFolder();
 

@@ -157,8 +157,14 @@ T Rounded(const Decimal& decimal) {
 
 }  // namespace
 
-double LeadingNumber(std::string_view s) { return Rounded<double>(Scan(s)); }
+double LeadingNumber(std::string_view s) {
+  const Decimal decimal = Scan(s);
+  return decimal.anyDigit ? Rounded<double>(decimal) : 0.0;
+}
 
-float LeadingSingle(std::string_view s) { return Rounded<float>(Scan(s)); }
+float LeadingSingle(std::string_view s) {
+  const Decimal decimal = Scan(s);
+  return decimal.anyDigit ? Rounded<float>(decimal) : 0.0f;
+}
 
 }  // namespace tessary

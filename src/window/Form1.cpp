@@ -1,10 +1,16 @@
 #include "Form1.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QProcess>
+#include <QShortcut>
 #include <algorithm>
 
 #include "LastAnnotationFile.h"
+#include "ViewerCommand.h"
 #include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
 #include "text/TextRules.h"
@@ -17,6 +23,10 @@ constexpr int Px(int twips) { return twips / 15; }
 constexpr int kLeft = Px(1320);
 constexpr int kBoxWidth = Px(6375);
 constexpr int kBoxHeight = Px(495);
+constexpr int kChooserGap = 6;
+
+// Each chooser opens from the keyboard too, while its box has the focus.
+const QKeySequence kChooserKey(Qt::CTRL | Qt::Key_O);
 
 std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 QString Text(const std::string& bytes) {
@@ -26,9 +36,13 @@ QString Text(const std::string& bytes) {
 }  // namespace
 
 Form1::Form1(const std::string& programFolder, const std::string& decimalSeparator, QWidget* parent)
-    : QWidget(parent), programFolder_(programFolder), decimalSeparator_(decimalSeparator) {
+    : QWidget(parent),
+      programFolder_(programFolder),
+      decimalSeparator_(decimalSeparator),
+      chooser_(std::make_unique<DesktopPathChooser>()) {
   setObjectName("Form1");
   setWindowTitle(tr("Tessary"));
+  setWindowIcon(QIcon(":/tessary.svg"));
   setFixedSize(Px(8820), Px(8805));
 
   Command1 = new WrappingButton(tr("Go"), this);
@@ -46,13 +60,14 @@ Form1::Form1(const std::string& programFolder, const std::string& decimalSeparat
                     tr("List here the folder where Dorran Kelvey's current (2010) phonotactic "
                        "learner is running:"),
                     Px(2640), Px(6735), Px(495));
-  txtDorranProgramFolder = AddTextBox("txtDorranProgramFolder", "C:\\Dorran2", Px(3120));
+  txtDorranProgramFolder =
+      AddTextBox("txtDorranProgramFolder", "C:\\Dorran2", Px(3120), PathBox::Takes::Folder);
   Label2 = AddLabel("Label2",
                     tr("In the same folder as this program you must place a file that has the "
                        "constraints Dorran's program selected from, along with helpful "
                        "annotations.  The name of this file should appear in the box below."),
                     Px(3960), kBoxWidth, Px(615));
-  Text1 = AddTextBox("Text1", "AnnotatedTempGrammar.txt", Px(4920));
+  Text1 = AddTextBox("Text1", "AnnotatedTempGrammar.txt", Px(4920), PathBox::Takes::File);
   Label3 = AddLabel("Label3",
                     tr("Program output will appear in a file in the program folder, same name as "
                        "above but prefixed with \"Interpreted\"."),
@@ -61,8 +76,20 @@ Form1::Form1(const std::string& programFolder, const std::string& decimalSeparat
                     tr("The output will auto-open if you list the program you want to use (e.g. "
                        "Excel) here:"),
                     Px(6840), Px(6615), Px(375));
-  textExcelLocation = AddTextBox(
-      "textExcelLocation", "C:\\Program Files\\Microsoft Office\\OFFICE11\\excel.exe", Px(7440));
+  textExcelLocation =
+      AddTextBox("textExcelLocation", kDefaultViewer, Px(7440), PathBox::Takes::File);
+
+  chooseLearnerFolder = AddChooser("chooseLearnerFolder", txtDorranProgramFolder,
+                                   tr("Choose the learner folder"), &Form1::ChooseLearnerFolder);
+  chooseAnnotationFile = AddChooser("chooseAnnotationFile", Text1, tr("Choose the annotation file"),
+                                    &Form1::ChooseAnnotationFile);
+  chooseViewer = AddChooser("chooseViewer", textExcelLocation,
+                            tr("Choose the program that opens the output"), &Form1::ChooseViewer);
+  connect(txtDorranProgramFolder, &PathBox::pathDropped, txtDorranProgramFolder,
+          &QLineEdit::setText);
+  connect(textExcelLocation, &PathBox::pathDropped, textExcelLocation, &QLineEdit::setText);
+  // Queued: a message box must not open while the file manager waits for the drop to finish.
+  connect(Text1, &PathBox::pathDropped, this, &Form1::TakeAnnotationFile, Qt::QueuedConnection);
 
   FitFontToLabels();
 
@@ -103,12 +130,29 @@ void Form1::FitFontToLabels() {
   }
 }
 
-QLineEdit* Form1::AddTextBox(const char* name, const QString& text, int top) {
-  QLineEdit* box = new QLineEdit(text, this);
+PathBox* Form1::AddTextBox(const char* name, const QString& text, int top, PathBox::Takes takes) {
+  PathBox* box = new PathBox(text, takes, this);
   box->setObjectName(name);
   box->setGeometry(kLeft, top, kBoxWidth, kBoxHeight);
   box->setAlignment(Qt::AlignCenter);
   return box;
+}
+
+QToolButton* Form1::AddChooser(const char* name, PathBox* box, const QString& what,
+                               void (Form1::*choose)()) {
+  // A small square right of its box. It takes no focus, so Tab still visits
+  // only the button and the three boxes; the keyboard reaches it through
+  // kChooserKey in the box instead.
+  QToolButton* button = new QToolButton(this);
+  button->setObjectName(name);
+  button->setText(QString::fromUtf8("\u2026"));
+  button->setGeometry(box->geometry().right() + 1 + kChooserGap, box->y(), kBoxHeight, kBoxHeight);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setToolTip(what + " (" + kChooserKey.toString(QKeySequence::NativeText) + ")");
+  connect(button, &QToolButton::clicked, this, choose);
+  connect(new QShortcut(kChooserKey, box, nullptr, nullptr, Qt::WidgetShortcut),
+          &QShortcut::activated, this, choose);
+  return button;
 }
 
 int Form1::NumberOfTabs(const QString& MyString) const {
@@ -124,22 +168,59 @@ void Form1::Command1_Click() {
   settings.DecimalSeparator = decimalSeparator_;
   tessary::RunInterpretation(settings, *this);
 
-  // A completed run opens its output when a program is listed for it.
-  if (firstRun && !ended_ && !textExcelLocation->text().isEmpty()) {
+  // A completed run opens its output.
+  if (firstRun && !ended_) {
     OpenOutputFile(Text(tessary::InterpretedFileName(settings.AnnotationFileName)));
   }
 }
 
 void Form1::OpenOutputFile(const QString& MyOutputFileName) {
-  // The program is named whole and the file passed as one argument, never
-  // through a shell, so spaces in either reach the program intact.
+  const QString viewer = textExcelLocation->text();
+  if (viewer.trimmed().isEmpty()) return;
+  // Never through a shell: each word reaches the program as it stands, and
+  // the file as one argument, spaces and all.
   const QString file = Text(programFolder_) + "/" + MyOutputFileName;
-  if (!QProcess::startDetached(textExcelLocation->text(), {file})) {
-    ShowMessage(tr("Trouble opening output file with your program; please open %1 (in program "
-                   "folder) by hand.")
-                    .arg(MyOutputFileName));
-    EndProgram();
+  for (const ViewerCommand& command : ViewerCommands(viewer, file)) {
+    if (QProcess::startDetached(command.Program, command.Arguments)) return;
   }
+  failed_ = true;
+  ShowMessage(tr("Trouble opening output file with your program; please open %1 (in program "
+                 "folder) by hand.")
+                  .arg(MyOutputFileName));
+  EndProgram();
+}
+
+void Form1::SetPathChooser(std::unique_ptr<PathChooser> chooser) { chooser_ = std::move(chooser); }
+
+void Form1::ChooseLearnerFolder() {
+  const QString typed = txtDorranProgramFolder->text();
+  const QString start = QFileInfo(typed).isDir() ? typed : QDir::homePath();
+  const QString folder = chooser_->ChooseFolder(this, tr("Learner folder"), start);
+  if (!folder.isEmpty()) txtDorranProgramFolder->setText(folder);
+}
+
+void Form1::ChooseAnnotationFile() {
+  const QString file = chooser_->ChooseFile(this, tr("Annotation file"), Text(programFolder_));
+  if (!file.isEmpty()) TakeAnnotationFile(file);
+}
+
+void Form1::TakeAnnotationFile(const QString& path) {
+  const QFileInfo file(path);
+  const QString folder = Text(programFolder_);
+  if (file.absoluteDir().canonicalPath() != QDir(folder).canonicalPath()) {
+    ShowMessage(tr("The annotation file must be in the program folder, %1. Copy it there, then "
+                   "choose it again.")
+                    .arg(folder));
+    return;
+  }
+  Text1->setText(file.fileName());
+}
+
+void Form1::ChooseViewer() {
+  const QFileInfo typed(textExcelLocation->text());
+  const QString start = typed.isFile() ? typed.absolutePath() : QString("/usr/bin");
+  const QString program = chooser_->ChooseFile(this, tr("Viewer program"), start);
+  if (!program.isEmpty()) textExcelLocation->setText(program);
 }
 
 bool Form1::ReadAndSetRanOnce() { return std::exchange(ranOnce_, true); }
@@ -151,14 +232,18 @@ void Form1::SetCaption(const std::string& caption) {
 }
 
 bool Form1::AskYesNo(const std::string& question) {
+  if (yesToAll_) return true;
   QMessageBox box(QMessageBox::NoIcon, tr("Tessary"), Text(question),
-                  QMessageBox::Yes | QMessageBox::No, this);
+                  QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, this);
   box.setDefaultButton(QMessageBox::Yes);
   box.setWindowModality(Qt::WindowModal);
-  return box.exec() == QMessageBox::Yes;
+  const int answer = box.exec();
+  yesToAll_ = answer == QMessageBox::YesToAll;
+  return answer == QMessageBox::Yes || yesToAll_;
 }
 
 void Form1::ReportFailure(const std::string& message) {
+  failed_ = true;
   ShowMessage(Text(message));
   EndProgram();
 }
@@ -167,6 +252,14 @@ void Form1::ShowMessage(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, tr("Tessary"), text, QMessageBox::Ok, this);
   box.setWindowModality(Qt::WindowModal);
   box.exec();
+}
+
+int Form1::Exec() {
+  // Queued: the run that ends the program is still on the stack when it does.
+  connect(this, &Form1::programEnded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  show();
+  QApplication::exec();
+  return failed_ ? 1 : 0;
 }
 
 void Form1::EndProgram() {

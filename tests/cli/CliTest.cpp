@@ -1,10 +1,13 @@
 // tessary-cli end to end: the real executable, its exit status, streams and files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempFolder.h"
@@ -35,15 +38,45 @@ class CliTest : public ::testing::Test {
   }
 
   Result Run(const std::vector<std::string>& args, const std::string& workingFolder = ".") {
-    std::string command = "cd " + Quote(workingFolder) + " && LC_ALL=C " + Quote(TESSARY_CLI);
+    return Shell(Cli(args), workingFolder);
+  }
+
+  // The shell words that run tessary-cli with args.
+  static std::string Cli(const std::vector<std::string>& args) {
+    std::string command = "LC_ALL=C " + Quote(TESSARY_CLI);
     for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote(streams / "out") + " 2>" + Quote(streams / "err");
+    return command;
+  }
+
+  // Runs a shell line in workingFolder; what it leaves on stdout and stderr
+  // (unless it redirects them itself) is captured.
+  Result Shell(const std::string& line, const std::string& workingFolder = ".") {
+    const std::string command = "cd " + Quote(workingFolder) + " && { " + line + "; } >" +
+                                Quote(streams / "out") + " 2>" + Quote(streams / "err");
     int raw = std::system(command.c_str());
     return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, streams.Read("out"), streams.Read("err")};
   }
 
+  // The arguments of a run on the fixture's files, followed by extra.
+  std::vector<std::string> Args(std::vector<std::string> extra = {}) const {
+    std::vector<std::string> args = {"--learner-folder", learner.Path(),     "--annotation-file",
+                                     "notes.txt",        "--program-folder", program.Path()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
   TempFolder learner, program, streams;
 };
+
+// What a run on the fixture's files writes and warns.
+const std::string kTable =
+    "Index\tName\tGloss\tWght.\tViols.\tDisc. order\tPlog\tChiSquare\tp\tSignificance\r\n"
+    "1\t*CC\tno clusters\t 2.5 \t14\t 1 \t-10.5\t3.2\t.07\tns\r\n"
+    "2\tzzzControlFile\t a=1\r\n"
+    "3\tzzzzPlog of entire grammar\t-123.5\r\n";
+const std::string kCodaWarning =
+    "Caution:  the constraint Coda was present in the output file, but not in the annotation "
+    "file notes.txt.\n";
 
 TEST_F(CliTest, SuccessPrintsThePathAndWarnsOnStderr) {
   Result r = Run({"--learner-folder", learner.Path(), "--annotation-file", "notes.txt",
@@ -106,6 +139,354 @@ TEST_F(CliTest, HelpPrintsUsageOnStdout) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Usage: tessary-cli --learner-folder DIR --annotation-file NAME", 0), 0u);
   EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliTest, HelpAndVersionAnswerWhereTheyStand) {
+  const std::string usage = Run({"--help"}).out;
+  const std::string version = std::string("tessary-cli ") + TESSARY_VERSION + "\n";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-h"}, usage},
+      {{"--help", "--bogus"}, usage},
+      {{"--learner-folder", "x", "-h", "--learner-folder"}, usage},
+      {{"--version"}, version},
+      {{"--version", "--help"}, version},
+  };
+  for (const auto& [args, out] : cases) {
+    Result r = Run(args);
+    EXPECT_EQ(r.status, 0) << testing::PrintToString(args);
+    EXPECT_EQ(r.out, out) << testing::PrintToString(args);
+    EXPECT_EQ(r.err, "") << testing::PrintToString(args);
+  }
+}
+
+TEST_F(CliTest, OptionErrorsNameTheProblemAboveTheSynopsis) {
+  const std::string help = Run({"--help"}).out;
+  const std::string synopsis = help.substr(0, help.find("\n\n") + 1);
+  const std::string usage = synopsis + "Run 'tessary-cli --help' for the options.\n";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus=1"}, "unknown option '--bogus=1'"},
+      {{"-h=1"}, "unknown option '-h=1'"},
+      {{"--"}, "unknown option '--'"},
+      {{"--help=me"}, "option '--help' takes no value"},
+      {{"--version="}, "option '--version' takes no value"},
+      {Args({"--strict=yes"}), "option '--strict' takes no value"},
+      {Args({"--quiet", "--quiet"}), "option '--quiet' given twice"},
+      {Args({"--strict", "--quiet", "--strict"}), "option '--strict' given twice"},
+      {{"--learner-folder=x", "--learner-folder", "y"}, "option '--learner-folder' given twice"},
+      {{"--annotation-file", "x", "--annotation-file=x"}, "option '--annotation-file' given twice"},
+      {{"--learner-folder", "x", "--annotation-file"}, "option '--annotation-file' needs a value"},
+      {{"--learner-folder", "x"}, "missing --annotation-file"},
+      {{"--annotation-file=x", "--strict"}, "missing --learner-folder"},
+      {Args({"--output="}), "option '--output' needs a value"},
+      {Args({"--output", ""}), "option '--output' needs a value"},
+      {Args({"--output=a", "--output", "b"}), "option '--output' given twice"},
+      {Args({"--missing=yes"}), "option '--missing' takes no value"},
+      {Args({"--missing", "--missing"}), "option '--missing' given twice"},
+      {Args({"--missing", "--output", "-"}),
+       "options '--output' and '--missing' exclude each other"},
+  };
+  for (const auto& [args, problem] : cases) {
+    Result r = Run(args);
+    EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
+    EXPECT_EQ(r.err, "tessary-cli: " + problem + "\n" + usage) << testing::PrintToString(args);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(CliTest, ValuesMayFollowAnEqualsSign) {
+  program.Write("a=b.txt", program.Read("notes.txt"));
+  Result r = Run({"--learner-folder=" + learner.Path(), "--annotation-file=a=b.txt",
+                  "--program-folder=" + program.Path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, program / "Interpreteda=b.txt" + "\n");
+  EXPECT_EQ(program.Read("Interpreteda=b.txt"), kTable);
+}
+
+TEST_F(CliTest, StrictAndQuietDecideStatusAndWarnings) {
+  struct Case {
+    std::vector<std::string> options;
+    bool allAnnotated;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{}, false, 0, kCodaWarning}, {{"--strict"}, false, 3, kCodaWarning},
+      {{"--quiet"}, false, 0, ""},  {{"--strict", "--quiet"}, false, 3, ""},
+      {{"--strict"}, true, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string notes = "Name\tGloss\r\n*CC\tno clusters\r\n";
+    program.Write("notes.txt", c.allAnnotated ? notes + "Coda\t\r\n" : notes);
+    std::filesystem::remove(program / "Interpretednotes.txt");
+    Result r = Run(Args(c.options));
+    const std::string label = testing::PrintToString(c.options) + (c.allAnnotated ? " all" : "");
+    EXPECT_EQ(r.status, c.status) << label;
+    EXPECT_EQ(r.err, c.err) << label;
+    EXPECT_EQ(r.out, program / "Interpretednotes.txt" + "\n") << label;
+    EXPECT_TRUE(program.Exists("Interpretednotes.txt")) << label;
+  }
+}
+
+TEST_F(CliTest, FailuresAreReportedWhateverTheOptions) {
+  std::filesystem::remove(learner / "parameters.params");
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{"--strict"}, {"--quiet"}, {"--strict", "--quiet"}}) {
+    Result r = Run(Args(options));
+    EXPECT_EQ(r.status, 1) << testing::PrintToString(options);
+    EXPECT_EQ(r.err, "tessary-cli: File not found: " + (learner / "parameters.params") + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// A stream that cannot be written is a failure, said on stderr while stderr
+// still works; the interpreted file stays as written.
+TEST_F(CliTest, UnwritableStreamsFailTheRun) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string redirection;
+    int status;
+    std::string out;
+    std::string err;
+    bool writesTable;
+  };
+  const std::string path = program / "Interpretednotes.txt" + "\n";
+  const std::string stdoutFull = "tessary-cli: Disk full: standard output\n";
+  const std::string stdoutClosed = "tessary-cli: Bad file descriptor: standard output\n";
+  const std::vector<Case> cases = {
+      {"stdout full", {}, ">/dev/full", 1, "", kCodaWarning + stdoutFull, true},
+      {"stdout closed", {}, ">&-", 1, "", kCodaWarning + stdoutClosed, true},
+      {"stderr full", {}, "2>/dev/full", 1, path, "", true},
+      {"stderr closed", {}, "2>&-", 1, path, "", true},
+      {"both full", {}, ">/dev/full 2>/dev/full", 1, "", "", true},
+      {"quiet, stderr full", {"--quiet"}, "2>/dev/full", 0, path, "", true},
+      {"strict, stdout full", {"--strict"}, ">/dev/full", 1, "", kCodaWarning + stdoutFull, true},
+      {"help, stdout full", {"--help"}, ">/dev/full", 1, "", stdoutFull, false},
+      {"version, stdout closed", {"--version"}, ">&-", 1, "", stdoutClosed, false},
+      {"usage error, stderr full", {"--bogus"}, "2>/dev/full", 1, "", "", false},
+      {"table to full stdout", {"--output", "-"}, ">/dev/full", 1, "", stdoutFull, false},
+      {"table to closed stdout", {"--output", "-"}, ">&-", 1, "", stdoutClosed, false},
+      {"missing to full stdout", {"--missing"}, ">/dev/full", 1, "", stdoutFull, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(program / "Interpretednotes.txt");
+    Result r = Shell(Cli(Args(c.options)) + " " + c.redirection);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    if (c.writesTable) {
+      EXPECT_EQ(program.Read("Interpretednotes.txt"), kTable) << c.name;
+    } else {
+      EXPECT_FALSE(program.Exists("Interpretednotes.txt")) << c.name;
+    }
+  }
+}
+
+// Under a file size limit a write fails instead of the signal ending the
+// process: the run says so, and the earlier output survives.
+TEST_F(CliTest, FileSizeLimitIsReportedAsFileTooLarge) {
+  std::string notes = "Name\tGloss\r\n";
+  for (int i = 0; i < 200; ++i) notes += "C" + std::to_string(i) + "\tsome gloss\r\n";
+  program.Write("notes.txt", notes);
+  program.Write("Interpretednotes.txt", "earlier");
+  // The limit's unit is 512 bytes in some shells and 1024 in others; the
+  // output is larger than either, the messages are smaller.
+  const std::string limit = "ulimit -f 1 && ";
+  void (*disposition)(int) = std::signal(SIGXFSZ, SIG_DFL);
+
+  // The control: the same limit kills a writer that keeps the default action.
+  Result control = Shell(limit + "head -c 100000 /dev/zero >" + Quote(program / "big"));
+  Result toFile = Shell(limit + Cli(Args({"--quiet"})));
+  Result toStdout =
+      Shell(limit + Cli(Args({"--quiet", "--output", "-"})) + " >" + Quote(program / "piece"));
+  std::signal(SIGXFSZ, disposition);
+
+  EXPECT_EQ(control.status, 128 + SIGXFSZ);
+  EXPECT_EQ(toFile.status, 1);
+  EXPECT_EQ(toFile.err,
+            "tessary-cli: File too large: " + (program / "Interpretednotes.txt") + "\n");
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(toStdout.status, 1);
+  EXPECT_EQ(toStdout.err, "tessary-cli: File too large: standard output\n");
+  EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier");
+  EXPECT_EQ(program.Listing(), "Interpretednotes.txt big notes.txt piece");
+}
+
+// A relative path starts from the working folder, not the program folder.
+TEST_F(CliTest, OutputGoesToThePathGivenWhichIsPrinted) {
+  TempFolder elsewhere;
+  struct Case {
+    std::vector<std::string> options;
+    std::string workingFolder;
+    std::string printed;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {{"--output", "run1.txt"}, elsewhere.Path(), "run1.txt", elsewhere / "run1.txt"},
+      {{"--output=tables/run 2.txt"},
+       program.Path(),
+       "tables/run 2.txt",
+       program / "tables/run 2.txt"},
+      {{"--output", elsewhere / "run3.txt", "--strict"},
+       ".",
+       elsewhere / "run3.txt",
+       elsewhere / "run3.txt"},
+  };
+  program.MakeFolder("tables");
+  for (const Case& c : cases) {
+    Result r = Run(Args(c.options), c.workingFolder);
+    EXPECT_EQ(r.status, c.options.back() == "--strict" ? 3 : 0) << c.printed;
+    EXPECT_EQ(r.out, c.printed + "\n");
+    EXPECT_EQ(r.err, kCodaWarning);
+    EXPECT_EQ(TempFolder::ReadFile(c.written), kTable) << c.printed;
+  }
+  EXPECT_EQ(program.Listing(), "notes.txt tables");
+  EXPECT_EQ(elsewhere.Listing(), "run1.txt run3.txt");
+}
+
+TEST_F(CliTest, FailedOutputLeavesTheEarlierFileAtThePath) {
+  TempFolder elsewhere;
+  elsewhere.Write("table.txt", "earlier");
+  std::filesystem::remove(learner / "parameters.params");
+  Result r = Run(Args({"--output", elsewhere / "table.txt"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "tessary-cli: File not found: " + (learner / "parameters.params") + "\n");
+  EXPECT_EQ(elsewhere.Read("table.txt"), "earlier");
+  EXPECT_EQ(elsewhere.Listing(), "table.txt");
+  EXPECT_EQ(program.Listing(), "notes.txt");
+}
+
+// The path given is checked as the run's own output is: it may name no input,
+// however it is spelled, and no special file. Each case ends by itself.
+TEST_F(CliTest, OutputPathsThatWouldDestroySomethingAreRefused) {
+  ASSERT_EQ(mkfifo((program / "fifo").c_str(), 0600), 0);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"notes.txt", "Output would replace an input: notes.txt"},
+      {learner / "./grammar.txt", "Output would replace an input: " + (learner / "./grammar.txt")},
+      {learner / "programtrace.txt",
+       "Output would replace an input: " + (learner / "programtrace.txt")},
+      {"fifo", "Path/File access error: fifo"},
+  };
+  for (const auto& [path, message] : cases) {
+    Result r = Shell("timeout 10 env " + Cli(Args({"--output", path})), program.Path());
+    EXPECT_EQ(r.status, 1) << path;
+    EXPECT_EQ(r.err, "tessary-cli: " + message + "\n") << path;
+    EXPECT_EQ(r.out, "") << path;
+  }
+  // The table streamed onto the end of its own annotation file would feed on itself.
+  Result r =
+      Shell("timeout 10 env " + Cli(Args({"--output", "-"})) + " >>notes.txt", program.Path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tessary-cli: Output would replace an input: standard output\n");
+  EXPECT_EQ(program.Read("notes.txt"), "Name\tGloss\r\n*CC\tno clusters\r\n");
+  EXPECT_EQ(learner.Read("grammar.txt"), "h\r\nx\t*CC\t2.5\t14\r\nx\tCoda\t1\t2\r\n");
+  EXPECT_EQ(learner.Listing(), "grammar.txt parameters.params programtrace.txt");
+  EXPECT_EQ(program.Listing(), "fifo notes.txt");
+}
+
+// The table streams into the next process of a pipeline; the status is the
+// run's, which the shell would otherwise hide behind the pipeline's.
+TEST_F(CliTest, StandardOutputCarriesTheTableThroughAPipe) {
+  const std::string table = streams / "table";
+  const std::string status = streams / "status";
+  for (const std::string strict : {"", "--strict"}) {
+    std::vector<std::string> options = {"--output", "-"};
+    if (!strict.empty()) options.push_back(strict);
+    Result r = Shell("{ " + Cli(Args(options)) + "; echo $? >" + Quote(status) + "; } | cat >" +
+                     Quote(table));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(TempFolder::ReadFile(status), strict.empty() ? "0\n" : "3\n");
+    EXPECT_EQ(TempFolder::ReadFile(table), kTable);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, kCodaWarning);
+  }
+  EXPECT_EQ(program.Listing(), "notes.txt");
+}
+
+TEST_F(CliTest, StandardOutputKeepsWhatWasWrittenBeforeAFailure) {
+  std::filesystem::remove(learner / "parameters.params");
+  Result r = Run(Args({"--output=-"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tessary-cli: File not found: " + (learner / "parameters.params") + "\n");
+  EXPECT_EQ(kTable.rfind(r.out, 0), 0u) << r.out;  // a beginning of the table, or nothing
+  EXPECT_EQ(program.Listing(), "notes.txt");
+}
+
+// Appending the printed names gives an annotation file that names every
+// selected constraint, whatever its line ends and however its last line ends.
+TEST_F(CliTest, MissingNamesAppendAsRowsThatCompleteTheAnnotationFile) {
+  learner.Write("grammar.txt", "h\r\nx\tOnset\t1\t1\r\nx\t*CC\t2.5\t14\r\nx\tCoda\t1\t2\r\n");
+  struct Case {
+    const char* name;
+    std::string notes;
+    std::string printed;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF", "Name\tGloss\r\n*CC\tno clusters\r\n", "Onset\t\r\nCoda\t\r\n"},
+      {"LF", "Name\tGloss\n*CC\tno clusters\n", "Onset\t\nCoda\t\n"},
+      {"CR", "Name\tGloss\r*CC\tno clusters\r", "Onset\t\r\nCoda\t\r\n"},
+      {"CR LF, last line unended", "Name\tGloss\r\n*CC\tno clusters", "\r\nOnset\t\r\nCoda\t\r\n"},
+      {"LF, last line unended", "Name\tGloss\n*CC\tno clusters", "\nOnset\t\nCoda\t\n"},
+  };
+  for (const Case& c : cases) {
+    program.Write("notes.txt", c.notes);
+    program.Write("Interpretednotes.txt", "earlier");
+    Result listed = Run(Args({"--missing"}));
+    EXPECT_EQ(listed.status, 0) << c.name;
+    EXPECT_EQ(listed.out, c.printed) << c.name;
+    EXPECT_EQ(listed.err, "") << c.name;
+    EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier") << c.name;
+    EXPECT_EQ(program.Listing(), "Interpretednotes.txt notes.txt") << c.name;
+
+    Result appended = Shell(Cli(Args({"--missing"})) + " >>" + Quote(program / "notes.txt"));
+    EXPECT_EQ(appended.status, 0) << c.name;
+    EXPECT_EQ(program.Read("notes.txt"), c.notes + c.printed) << c.name;
+
+    Result again = Run(Args({"--strict"}));
+    EXPECT_EQ(again.status, 0) << c.name;
+    EXPECT_EQ(again.err, "") << c.name;
+    const std::string table = program.Read("Interpretednotes.txt");
+    EXPECT_NE(table.find("\tOnset\t\t 1 \t1\t 1 \r\n"), std::string::npos) << c.name << table;
+    EXPECT_NE(table.find("\tCoda\t\t 1 \t2\t 3 \r\n"), std::string::npos) << c.name << table;
+  }
+}
+
+TEST_F(CliTest, MissingExitStatusAndFailures) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string notes;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::string someMissing = "Name\r\n*CC\r\n";
+  const std::string noneMissing = "Name\r\n*CC\r\nCoda\r\n";
+  const std::vector<Case> cases = {
+      {"strict, some missing", {"--missing", "--strict"}, someMissing, 3, "Coda\t\r\n", ""},
+      {"strict, none missing", {"--missing", "--strict"}, noneMissing, 0, "", ""},
+      {"quiet changes nothing", {"--missing", "--quiet"}, someMissing, 0, "Coda\t\r\n", ""},
+      {"unended, none missing", {"--missing"}, "Name\r\n*CC\r\nCoda", 0, "", ""},
+      {"empty annotation file",
+       {"--missing"},
+       "",
+       1,
+       "",
+       "tessary-cli: Input past end of file: " + (program / "notes.txt") + "\n"},
+  };
+  for (const Case& c : cases) {
+    program.Write("notes.txt", c.notes);
+    Result r = Run(Args(c.options));
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(program.Listing(), "notes.txt") << c.name;
+  }
+  std::filesystem::remove(learner / "grammar.txt");
+  Result r = Run(Args({"--missing"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tessary-cli: File not found: " + (learner / "grammar.txt") + "\n");
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "Entries.h"
 #include "output/ConstraintIndex.h"
+#include "output/NumberText.h"
 
 namespace tessary {
 namespace {
@@ -41,6 +47,97 @@ TEST(ConstraintIndex, FindsWhatScanningTheTablesWouldFind) {
     EXPECT_EQ(none.grammarPosition, 0) << absent;
     EXPECT_EQ(none.grammarColumns, "") << absent;
     EXPECT_EQ(none.traceGroups, "") << absent;
+  }
+}
+
+// What the index stands for: scanning the grammar table for its first entry
+// named key and the trace table for every entry named key, in order.
+struct Scanned {
+  int32_t grammarPosition = 0;
+  std::string grammarColumns;
+  std::string traceGroups;
+};
+
+Scanned Scan(const GrammarTable& grammar, const TraceTable& trace, const std::string& key) {
+  Scanned found;
+  for (size_t i = 0; i < grammar.size(); ++i) {
+    if (grammar[i].Name == key) {
+      found.grammarPosition = static_cast<int32_t>(i + 1);
+      found.grammarColumns = NumberText(grammar[i].Weight, ".") + "\t" + grammar[i].Viols + "\t" +
+                             NumberText(found.grammarPosition);
+      break;
+    }
+  }
+  for (const TraceEntry& entry : trace) {
+    if (entry.Name == key) {
+      found.traceGroups +=
+          "\t" + entry.Plog + "\t" + entry.ChiSquare + "\t" + entry.P + "\t" + entry.Significance;
+    }
+  }
+  return found;
+}
+
+// Name j of a table; names differ in length so that they end at every byte of a word.
+std::string Name(size_t j, bool emptyFirst) {
+  if (emptyFirst && j == 0) return "";
+  return "c" + std::to_string(j) + std::string(j % 12, 'x');
+}
+
+TEST(ConstraintIndex, FindsWhatScanningFindsAtEverySize) {
+  struct Case {
+    const char* name;
+    size_t names;     // distinct names in the two tables together
+    size_t copies;    // how often each table lists each of its names
+    bool emptyFirst;  // whether name 0 is the empty name
+  } cases[] = {
+      {"one name", 1, 1, false},
+      {"the empty name three times", 1, 3, true},
+      {"16 names", 16, 1, false},
+      {"17 names", 17, 1, false},
+      {"17 names twice, the empty one among them", 17, 2, true},
+      {"1,000 names twice, the empty one among them", 1000, 2, true},
+      {"100,000 names, the empty one among them", 100000, 1, true},
+  };
+  for (const Case& c : cases) {
+    // A third of the names are in both tables, a third only in the grammar,
+    // a third only in the trace; a later copy of a name carries other values.
+    GrammarTable grammar;
+    TraceTable trace;
+    for (size_t copy = 0; copy < c.copies; ++copy) {
+      for (size_t j = 0; j < c.names; ++j) {
+        const std::string name = Name(j, c.emptyFirst);
+        const std::string n = std::to_string(copy) + "." + std::to_string(j);
+        if (j % 3 != 2) {
+          const float weight = static_cast<float>(grammar.size()) * 0.25f - 2;
+          grammar.push_back(G(name.c_str(), weight, ("v" + n).c_str()));
+        }
+        if (j % 3 != 1) trace.push_back({name, "p" + n, "c" + n, "q" + n, "s" + n});
+      }
+    }
+    const ConstraintIndex index(grammar, trace, ".");
+
+    // Every name up to 1,000 names and an even spread beyond, the empty name,
+    // and names that are absent: one past the last, with a trailing space, in
+    // other case, long.
+    std::vector<std::string> keys;
+    const size_t step = c.names <= 1000 ? 1 : c.names / 100;
+    for (size_t j = 0; j < c.names; j += step) keys.push_back(Name(j, c.emptyFirst));
+    const std::string last = Name(c.names - 1, c.emptyFirst);
+    std::string upper = last;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (const std::string& key :
+         {last, std::string(), Name(c.names, false), last + " ", upper, std::string(40, 'x')}) {
+      keys.push_back(key);
+    }
+    for (const std::string& key : keys) {
+      const ConstraintIndex::Match match = index.Find(key);
+      const Scanned expected = Scan(grammar, trace, key);
+      EXPECT_EQ(match.grammarPosition, expected.grammarPosition)
+          << c.name << ", key '" << key << "'";
+      EXPECT_EQ(match.grammarColumns, expected.grammarColumns) << c.name << ", key '" << key << "'";
+      EXPECT_EQ(match.traceGroups, expected.traceGroups) << c.name << ", key '" << key << "'";
+      if (HasFailure()) return;
+    }
   }
 }
 

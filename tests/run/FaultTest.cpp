@@ -1,25 +1,31 @@
 // Faults of the disk and of the inputs, for the run as a whole: what the user
 // is told, and that nothing already on disk is lost.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "TempFolder.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
+#include "run/TemporaryFiles.h"
 #include "text/FileError.h"
+#include "text/InterruptCleanup.h"
 #include "text/LineWriter.h"
 
 namespace tessary {
 namespace {
 
+using testing::ExpectNoTemporaryFile;
 using testing::RecordingHost;
 using testing::TempFolder;
 namespace fs = std::filesystem;
@@ -50,13 +56,36 @@ class FaultTest : public ::testing::Test {
     return "";
   }
 
+  // The failure message of a run in a child process, which prepare sets up
+  // first (limits, another user) as the program's own start does.
+  std::string RunInChild(const std::function<void()>& prepare) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeEnds[0]);
+      PrepareForInterrupts();
+      prepare();
+      const std::string message = Run();
+      if (write(pipeEnds[1], message.data(), message.size()) < 0) _exit(2);
+      _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string message;
+    char chunk[512];
+    for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+      message.append(chunk, got);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    return message;
+  }
+
   // The earlier output is untouched and no temporary file is left beside it.
   void ExpectNothingLost(const std::string& folder) {
     EXPECT_EQ(TempFolder::ReadFile(folder + "/Interpretednotes.txt"), "earlier result");
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos)
-          << entry.path();
-    }
+    ExpectNoTemporaryFile(folder);
   }
 
   TempFolder program, learner;
@@ -77,26 +106,32 @@ TEST_F(FaultTest, OutputThatCannotBeCreated) {
 
 // A write that fails midway, in a child process whose files may not grow past
 // 64 KiB; the output here is about 700 KiB.
+// 64 KiB; the output here is about 700 KiB. SIGXFSZ keeps its default
+// action, which would kill the program without a word unless it ignores it.
 TEST_F(FaultTest, WriteThatFailsMidwayLeavesNoPartialFile) {
-  const std::string messageFile = learner / "message.txt";
-  pid_t child = fork();
-  if (child == 0) {
+  signal(SIGXFSZ, SIG_DFL);
+  const std::string message = RunInChild([] {
     rlimit limit{64 * 1024, 64 * 1024};
-    signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of killing the process
     setrlimit(RLIMIT_FSIZE, &limit);
-    const std::string message = Run();
-    std::FILE* out = std::fopen(messageFile.c_str(), "wb");
-    std::fwrite(message.data(), 1, message.size(), out);
-    std::fclose(out);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(TempFolder::ReadFile(messageFile),
-            "File too large: " + (program / "Interpretednotes.txt"));
+  });
+  EXPECT_EQ(message, "File too large: " + (program / "Interpretednotes.txt"));
   ExpectNothingLost(program.Path());
 }
+
+// Only in a build without sanitizers, whose allocators report running out
+// in their own way.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(FaultTest, OutOfMemoryNamesTheFile) {
+  // One annotation line larger than the memory the child may still take.
+  program.Write("notes.txt", "Name\r\n" + std::string(160 << 20, 'x') + "\r\n");
+  const std::string message = RunInChild([] {
+    rlimit limit{128 << 20, 128 << 20};
+    setrlimit(RLIMIT_AS, &limit);
+  });
+  EXPECT_EQ(message, "Out of memory: " + (program / "notes.txt"));
+  ExpectNothingLost(program.Path());
+}
+#endif
 
 // A disk that is really full: a 1 MiB tmpfs that holds the annotation file
 // (about 640 KiB) but not the output, where the system allows mounting one.
@@ -157,6 +192,151 @@ TEST_F(FaultTest, InputsThatAreFoldersOrUnreadable) {
     ExpectNothingLost(program.Path());
     fs::remove(c.path);
     TempFolder::WriteFile(c.path, saved);
+  }
+}
+
+// An output path that names an input, however it is spelled, is refused
+// before anything is written, the last-file record included.
+TEST_F(FaultTest, OutputThatWouldReplaceAnInputIsRefused) {
+  program.MakeFolder("a");
+  program.MakeFolder("Interpreteda");
+  program.MakeFolder("Interpretedb");
+  program.MakeFolder("b");
+  const std::string notes = program.Read("notes.txt");
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string output;
+  } cases[] = {
+      {"annotation through ..", [&] { settings.AnnotationFileName = "a/../notes.txt"; },
+       program / "Interpreteda/../notes.txt"},
+      {"record through ..",
+       [&] {
+         settings.AnnotationFileName = "b/../LastFileOpened.txt";
+         program.Write("LastFileOpened.txt", "Name\r\n");
+       },
+       program / "LastFileOpened.txt"},
+      {"grammar as output", [&] { settings.OutputPath = learner / "grammar.txt"; },
+       learner / "grammar.txt"},
+      {"parameters through a link",
+       [&] {
+         fs::create_symlink(learner / "parameters.params", program / "link");
+         settings.OutputPath = program / "link";
+       },
+       program / "link"},
+  };
+  for (const Case& c : cases) {
+    settings.AnnotationFileName = "notes.txt";
+    settings.OutputPath.clear();
+    fs::remove(program / "LastFileOpened.txt");
+    c.arrange();
+    const std::string before = program.Listing() + learner.Listing();
+    const std::string grammar = learner.Read("grammar.txt");
+    EXPECT_EQ(Run(), "Output would replace an input: " + c.output) << c.name;
+    EXPECT_EQ(program.Listing() + learner.Listing(), before) << c.name;
+    EXPECT_EQ(program.Read("notes.txt"), notes) << c.name;
+    EXPECT_EQ(learner.Read("grammar.txt"), grammar) << c.name;
+    EXPECT_EQ(learner.Read("parameters.params"), "a=1\r\n") << c.name;
+  }
+}
+
+// Every name at which the system lets the user create a file works: the
+// temporary file never makes a legal name too long.
+TEST_F(FaultTest, LongestLegalOutputNamesWork) {
+  settings.WriteLastFileRecord = false;
+  const std::string longName(255 - std::string("Interpreted").size(), 'n');
+  program.Write(longName, "Name\r\n*CC\r\n");
+  settings.AnnotationFileName = longName;
+  EXPECT_EQ(Run(), "");
+  EXPECT_EQ(program.Read("Interpreted" + longName).substr(0, 11), "Index\tName\t");
+
+  // A folder path so deep that the output path is a few bytes short of PATH_MAX.
+  std::string deep = program.Path();
+  while (deep.size() + 201 + 1 + 11 + 10 < PATH_MAX - 8) deep += "/" + std::string(200, 'd');
+  fs::create_directories(deep);
+  const std::string name(PATH_MAX - 2 - deep.size() - 1 - 11 - 2, 'x');
+  TempFolder::WriteFile(deep + "/" + name, "Name\r\n*CC\r\n");
+  settings.ProgramFolder = deep;
+  settings.AnnotationFileName = name;
+  ASSERT_LT((deep + "/Interpreted" + name).size(), size_t{PATH_MAX});
+  EXPECT_EQ(Run(), "");
+  EXPECT_TRUE(fs::exists(deep + "/Interpreted" + name));
+  ExpectNoTemporaryFile(deep);
+}
+
+TEST_F(FaultTest, EarlierOutputKeepsItsPermissionsAndLinks) {
+  settings.WriteLastFileRecord = false;
+  const std::string output = program / "Interpretednotes.txt";
+  for (fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
+    fs::permissions(output, mode);
+    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(fs::status(output).permissions(), mode);
+  }
+
+  // A link at the output name stays a link; the file it names is replaced.
+  fs::remove(output);
+  TempFolder::WriteFile(program / "real.txt", "earlier");
+  fs::create_symlink("real.txt", output);
+  EXPECT_EQ(Run(), "");
+  EXPECT_TRUE(fs::is_symlink(output));
+  EXPECT_EQ(program.Read("real.txt").substr(0, 11), "Index\tName\t");
+
+  // A dangling link: the file it names is created.
+  fs::remove(program / "real.txt");
+  EXPECT_EQ(Run(), "");
+  EXPECT_TRUE(fs::is_symlink(output));
+  EXPECT_EQ(program.Read("real.txt").substr(0, 11), "Index\tName\t");
+  ExpectNoTemporaryFile(program.Path());
+}
+
+// An earlier output that the user may not write is not replaced, as a
+// direct write would not. Root may write anything, so the run is made by
+// another user where the test runs as root.
+TEST_F(FaultTest, ReadOnlyEarlierOutputIsNotReplaced) {
+  settings.WriteLastFileRecord = false;
+  fs::permissions(program / "Interpretednotes.txt", fs::perms(0444));
+  for (const std::string& folder : {program.Path(), learner.Path()}) {
+    fs::permissions(folder, fs::perms::all);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      fs::permissions(entry.path(), fs::perms::others_read, fs::perm_options::add);
+    }
+  }
+  const std::string message = RunInChild([] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+  });
+  EXPECT_EQ(message, "Permission denied: " + (program / "Interpretednotes.txt"));
+  ExpectNothingLost(program.Path());
+}
+
+// A FIFO, a device or a socket is refused at once, not read or replaced:
+// a FIFO would block the run forever and /dev/zero would never end.
+TEST_F(FaultTest, SpecialFilesAreRefusedWithoutBlocking) {
+  struct Case {
+    const char* name;
+    std::string path;
+    bool fifo;  // otherwise a link to /dev/zero
+  } cases[] = {
+      {"annotation FIFO", program / "notes.txt", true},
+      {"grammar FIFO", learner / "grammar.txt", true},
+      {"trace FIFO", learner / "programtrace.txt", true},
+      {"parameters FIFO", learner / "parameters.params", true},
+      {"grammar device", learner / "grammar.txt", false},
+      {"annotation device", program / "notes.txt", false},
+      {"output FIFO", program / "Interpretednotes.txt", true},
+  };
+  for (const Case& c : cases) {
+    const std::string saved = TempFolder::ReadFile(c.path);
+    fs::remove(c.path);
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo(c.path.c_str(), 0600), 0);
+    } else {
+      fs::create_symlink("/dev/zero", c.path);
+    }
+    EXPECT_EQ(Run(), "Path/File access error: " + c.path) << c.name;
+    EXPECT_FALSE(fs::is_regular_file(c.path)) << c.name;
+    fs::remove(c.path);
+    TempFolder::WriteFile(c.path, saved);
+    ExpectNothingLost(program.Path());
   }
 }
 

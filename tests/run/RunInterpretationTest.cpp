@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "TempFolder.h"
 #include "run/InterpretedFileName.h"
+#include "run/MissingConstraints.h"
 #include "run/RecordingHost.h"
+#include "run/RunFailure.h"
 #include "run/RunInterpretation.h"
 
 namespace tessary {
@@ -136,6 +140,62 @@ TEST_F(RunTest, RecordThatCannotBeWrittenFailsBeforeReading) {
                              "caption: Working...",
                              "fail: Path/File access error: " + (program / "LastFileOpened.txt")}));
   EXPECT_FALSE(program.Exists("InterpretedAnnotatedTempGrammar.txt"));
+}
+
+TEST_F(RunTest, MissingConstraintsAreFoundWithoutWritingAnything) {
+  struct Case {
+    const char* annotation;
+    std::vector<std::string> names;
+    const char* lineEnd;
+    bool lastLineUnended;
+  } cases[] = {
+      {"Name\r\nOnset\r\n", {"*CC", "Coda"}, "\r\n", false},
+      {"Name\nOnset", {"*CC", "Coda"}, "\n", true},
+      {"Name\r\n Coda \tx\r\n*CC", {"Onset"}, "\r\n", true},
+      {"Name", {"*CC", "Onset", "Coda"}, "\n", true},
+      {"Name\n*CC\nOnset\nCoda\n", {}, "\n", false},
+  };
+  for (const Case& c : cases) {
+    program.Write("AnnotatedTempGrammar.txt", c.annotation);
+    const std::string before = program.Listing();
+    RecordingHost fresh;
+    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, fresh);
+    ASSERT_TRUE(missing.has_value()) << c.annotation;
+    EXPECT_EQ(missing->Names, c.names) << c.annotation;
+    EXPECT_EQ(missing->LineEnd, c.lineEnd) << c.annotation;
+    EXPECT_EQ(missing->LastLineUnended, c.lastLineUnended) << c.annotation;
+    EXPECT_TRUE(fresh.events.empty()) << c.annotation;
+    EXPECT_EQ(program.Listing(), before) << c.annotation;
+  }
+
+  program.Write("AnnotatedTempGrammar.txt", "");
+  EXPECT_FALSE(FindMissingConstraints(settings, host).has_value());
+  EXPECT_EQ(host.events, (std::vector<std::string>{"fail: Input past end of file: " +
+                                                   (program / "AnnotatedTempGrammar.txt")}));
+}
+
+// Whatever a step throws ends as one failure message, never as an exception
+// through the host's event loop.
+TEST(ReportingFailures, NothingEscapes) {
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+    std::string message;
+  } cases[] = {
+      {"file error", [] { throw FileError(ErrorKind::DiskFull, "/x"); }, "Disk full: /x"},
+      {"out of memory", [] { throw std::bad_alloc(); }, "Out of memory"},
+      {"standard exception", [] { throw std::runtime_error("random device failed"); },
+       "random device failed"},
+      {"anything else", [] { throw 42; }, "Unexpected failure"},
+  };
+  for (const Case& c : cases) {
+    RecordingHost host;
+    EXPECT_FALSE(ReportingFailures(host, c.step)) << c.name;
+    EXPECT_EQ(host.events, (std::vector<std::string>{"fail: " + c.message})) << c.name;
+  }
+  RecordingHost host;
+  EXPECT_TRUE(ReportingFailures(host, [] {}));
+  EXPECT_TRUE(host.events.empty());
 }
 
 TEST(InterpretedFileName, TestingIsTheOneSpecialName) {

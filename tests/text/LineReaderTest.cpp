@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "text/BufferSize.h"
 #include "text/FileError.h"
 #include "text/LineReader.h"
 
@@ -78,14 +79,15 @@ TEST(LineReader, ReadingPastTheEndFails) {
   }
 }
 
-// Lines and terminators that straddle the reader's internal buffer, whose size
-// is a power of two: CR at the end of one chunk with its LF in the next, a CR
-// alone at a chunk's end, and lines longer than a chunk.
+// Lines and terminators that straddle the reader's internal buffer: CR at the
+// end of one chunk with its LF in the next, a CR alone at a chunk's end, and
+// lines longer than a chunk.
 TEST(LineReader, LinesCrossingBufferBoundariesReadWhole) {
+  constexpr size_t chunk = kIoBufferSize;
   for (const char* terminator : {"\r\n", "\n"}) {
     std::vector<std::string> lines;
     std::string bytes;
-    size_t sizes[] = {(1 << 18) - 1, 5, (1 << 18) - 7, 3 << 18, 0, (1 << 19) - 2, 1, 10};
+    const size_t sizes[] = {chunk - 1, 5, chunk - 7, 3 * chunk, 0, 2 * chunk - 2, 1, 10};
     for (size_t i = 0; i < std::size(sizes); ++i) {
       std::string line(sizes[i], static_cast<char>('a' + i));
       lines.push_back(line);
@@ -94,20 +96,23 @@ TEST(LineReader, LinesCrossingBufferBoundariesReadWhole) {
     }
     TempFolder folder;
     folder.Write("big.txt", bytes);
-    EXPECT_EQ(ReadAll(folder / "big.txt"), lines) << "terminator size " << sizeof terminator;
+    EXPECT_EQ(ReadAll(folder / "big.txt"), lines)
+        << (std::string(terminator) == "\n" ? "LF" : "CR LF");
   }
 }
 
 TEST(LineReader, ACrAnywhereInALargeFileMakesItACrFile) {
-  std::string bytes(3 << 18, 'x');
-  bytes[100] = '\n';
-  bytes[(3 << 18) - 10] = '\r';
+  // An LF in the first chunk, the only CR in the third.
+  const size_t size = 3 * kIoBufferSize;
+  std::string bytes(size, 'x');
+  bytes[kIoBufferSize / 2] = '\n';
+  bytes[size - 10] = '\r';
   TempFolder folder;
   folder.Write("f.txt", bytes);
   std::vector<std::string> lines = ReadAll(folder / "f.txt");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].size(), (3u << 18) - 10);
-  EXPECT_EQ(lines[0][100], '\n');
+  EXPECT_EQ(lines[0].size(), size - 10);
+  EXPECT_EQ(lines[0][kIoBufferSize / 2], '\n');
 }
 
 TEST(LineReader, OpenFailuresNameTheirKind) {

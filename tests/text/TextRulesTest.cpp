@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "text/TextRules.h"
 
@@ -25,6 +27,31 @@ TEST(TextRules, NumberOfTabsCountsEveryTab) {
   EXPECT_EQ(NumberOfTabs(""), 0);
   EXPECT_EQ(NumberOfTabs("\t\t"), 2);
   EXPECT_EQ(NumberOfTabs("a\tb \t c\t"), 3);
+}
+
+// The count runs in blocks of a few hundred bytes with a tally one byte wide.
+// Runs of up to 600 TABs, alone or with other bytes between, start at every
+// offset near the start and near the edges of the first two blocks.
+TEST(TextRules, NumberOfTabsCountsInEveryBlockLayout) {
+  std::vector<size_t> offsets;
+  for (size_t offset = 0; offset < 520; ++offset) {
+    if (offset < 4 || (offset >= 252 && offset < 260) || offset >= 506) offsets.push_back(offset);
+  }
+  const struct {
+    const char* name;
+    std::string unit;  // repeated once per TAB
+  } runs[] = {
+      {"TABs alone", "\t"}, {"a letter after each", "\ta"}, {"CR LF SPACE and more", "x\t\r\n "}};
+  for (const auto& [name, unit] : runs) {
+    std::string run;
+    for (size_t tabs = 0; tabs <= 600; ++tabs, run += unit) {
+      for (size_t offset : offsets) {
+        const std::string line = std::string(offset, 'a') + run;
+        ASSERT_EQ(NumberOfTabs(line), std::count(line.begin(), line.end(), '\t'))
+            << name << ": " << tabs << " TABs after " << offset << " bytes";
+      }
+    }
+  }
 }
 
 TEST(TextRules, TrimRemovesOnlyOuterSpaces) {

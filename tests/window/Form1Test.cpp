@@ -1,11 +1,15 @@
 // The window driven as a user would: real widgets, real files, real processes.
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <filesystem>
 
@@ -16,7 +20,8 @@ using tessary::testing::TempFolder;
 
 namespace {
 
-// Answers each modal message box as it opens, recording its title, text and buttons.
+// Answers each modal message box as it opens, recording its title, text and
+// buttons. Yes to All is answered from the keyboard, by its mnemonic.
 class DialogAnswerer : public QObject {
  public:
   explicit DialogAnswerer(QList<QMessageBox::StandardButton> answers) : answers_(answers) {
@@ -27,23 +32,64 @@ class DialogAnswerer : public QObject {
   QStringList titles;
   QList<QMessageBox::StandardButtons> buttons;
   QList<QMessageBox::StandardButton> defaults;
+  QStringList yesToAllTexts;
 
  private:
   void Answer() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
+    if (box == pressed_) {
+      // The mnemonic clicks after a short animation; give it a second.
+      if (++ticks_ < 200) return;
+      texts << "Alt+A did not answer";
+      box->button(QMessageBox::YesToAll)->click();
+      return;
+    }
+    const QMessageBox::StandardButton answer =
+        answers_.isEmpty() ? QMessageBox::Ok : answers_.first();
+    // A mnemonic works in the active window only.
+    if (answer == QMessageBox::YesToAll && !box->isActiveWindow()) return;
+    if (!answers_.isEmpty()) answers_.removeFirst();
     texts << box->text();
     titles << box->windowTitle();
     buttons << box->standardButtons();
     defaults << box->standardButton(box->defaultButton());
-    QMessageBox::StandardButton answer =
-        answers_.isEmpty() ? QMessageBox::Ok : answers_.takeFirst();
+    if (answer == QMessageBox::YesToAll && box->button(answer) != nullptr) {
+      yesToAllTexts << box->button(answer)->text();
+      QTest::keyClick(box, Qt::Key_A, Qt::AltModifier);
+      pressed_ = box;
+      ticks_ = 0;
+      return;
+    }
     QAbstractButton* button = box->button(answer);
     if (button == nullptr) button = box->buttons().first();
     button->click();
   }
   QList<QMessageBox::StandardButton> answers_;
+  QPointer<QMessageBox> pressed_;
+  int ticks_ = 0;
   QTimer timer_;
+};
+
+// Stands in for the desktop's choosers: records each call as its kind and
+// start folder, and answers from a list (cancelled when it runs out).
+class FakeChooser : public PathChooser {
+ public:
+  explicit FakeChooser(QStringList answers) : answers_(answers) {}
+  QString ChooseFolder(QWidget*, const QString&, const QString& start) override {
+    return Answer("folder " + start);
+  }
+  QString ChooseFile(QWidget*, const QString&, const QString& start) override {
+    return Answer("file " + start);
+  }
+  QStringList calls;
+
+ private:
+  QString Answer(const QString& call) {
+    calls << call;
+    return answers_.isEmpty() ? QString() : answers_.takeFirst();
+  }
+  QStringList answers_;
 };
 
 template <typename T>
@@ -53,6 +99,12 @@ T* Find(QWidget& form, const char* name) {
   return widget;
 }
 
+QString Q(const std::string& path) { return QString::fromStdString(path); }
+
+const QString kDefaultViewerText = "C:\\Program Files\\Microsoft Office\\OFFICE11\\excel.exe";
+const QString kCalcTextImport =
+    "--infilter=Text - txt - csv (StarCalc):9,,76,1,,0,false,false,,,false,,false";
+
 }  // namespace
 
 class Form1Test : public QObject {
@@ -61,6 +113,8 @@ class Form1Test : public QObject {
  private:
   TempFolder* program = nullptr;
   TempFolder* learner = nullptr;
+  TempFolder* viewers = nullptr;
+  QByteArray path;
 
   void Click(Form1& form) {
     QTest::mouseClick(Find<QPushButton>(form, "Command1"), Qt::LeftButton);
@@ -68,34 +122,78 @@ class Form1Test : public QObject {
 
   // Points the window at the learner folder and sets the viewer box.
   void Fill(Form1& form, const QString& viewer = "") {
-    Find<QLineEdit>(form, "txtDorranProgramFolder")
-        ->setText(QString::fromStdString(learner->Path()));
+    Find<QLineEdit>(form, "txtDorranProgramFolder")->setText(Q(learner->Path()));
     Find<QLineEdit>(form, "textExcelLocation")->setText(viewer);
   }
 
   QString Caption(Form1& form) { return Find<QPushButton>(form, "Command1")->text(); }
 
-  // A script that writes its arguments, one a line, to a file beside it.
-  QString RecordingViewer() {
-    program->Write("viewer dir/record-args",
-                   "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.out\"\n");
-    std::filesystem::permissions(*program / "viewer dir/record-args",
-                                 std::filesystem::perms::owner_all);
-    return QString::fromStdString(*program / "viewer dir/record-args");
+  FakeChooser* Answering(Form1& form, const QStringList& answers) {
+    auto chooser = std::make_unique<FakeChooser>(answers);
+    FakeChooser* raw = chooser.get();
+    form.SetPathChooser(std::move(chooser));
+    return raw;
+  }
+
+  // The folder of the stand-in viewers, and the whole PATH while a test runs.
+  QString Bin() const { return Q(*viewers / "viewer bin"); }
+
+  // Puts stand-ins for the named programs in Bin() and makes it the PATH.
+  // Each writes its name and then its arguments, one a line, to Bin()/record.
+  // A name after "!" is a program that cannot start.
+  void InstallViewers(const QStringList& names) {
+    viewers->MakeFolder("viewer bin");
+    for (const QString& name : names) {
+      const bool broken = name.startsWith('!');
+      const std::string file = "viewer bin/" + name.mid(broken ? 1 : 0).toStdString();
+      viewers->Write(file, broken ? "#!/no/such/interpreter\n"
+                                  : "#!/bin/sh\n{ printf '%s\\n' \"${0##*/}\"; printf '%s\\n' "
+                                    "\"$@\"; } > \"${0%/*}/record\"\n");
+      std::filesystem::permissions(*viewers / file, std::filesystem::perms::owner_all);
+    }
+    qputenv("PATH", QFile::encodeName(Bin()));
+  }
+
+  // What a stand-in viewer recorded, or "" when none has started.
+  std::string Recorded() const {
+    return viewers->Exists("viewer bin/record") ? viewers->Read("viewer bin/record") : "";
+  }
+
+  // Drags mime over box and drops it there, as a file manager does; true when the box takes it.
+  static bool Drop(QWidget* box, const QMimeData& mime) {
+    const QPoint at(2, box->height() / 2);  // before any text, where a text drop inserts
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    return drop.isAccepted();
+  }
+
+  QString MustBeInProgramFolder() const {
+    return "The annotation file must be in the program folder, " + Q(program->Path()) +
+           ". Copy it there, then choose it again.";
   }
 
  private slots:
+  void initTestCase() { path = qgetenv("PATH"); }
   void init() {
     program = new TempFolder;
     learner = new TempFolder;
+    viewers = new TempFolder;
     learner->Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\nx\tCoda\t1\t2\r\n");
     learner->Write("programtrace.txt", "all\t-9\r\n");
     learner->Write("parameters.params", "");
     program->Write("AnnotatedTempGrammar.txt", "Name\r\n*CC\r\n");
   }
   void cleanup() {
+    qputenv("PATH", path);
     delete program;
     delete learner;
+    delete viewers;
   }
 
   void contentsAtStart() {
@@ -131,9 +229,7 @@ class Form1Test : public QObject {
         {"Label5",
          {88, 456, 441, 25},
          "The output will auto-open if you list the program you want to use (e.g. Excel) here:"},
-        {"textExcelLocation",
-         {88, 496, 425, 33},
-         "C:\\Program Files\\Microsoft Office\\OFFICE11\\excel.exe"},
+        {"textExcelLocation", {88, 496, 425, 33}, kDefaultViewerText},
     };
     for (const Expected& e : expected) {
       QWidget* widget = Find<QWidget>(form, e.name);
@@ -149,6 +245,7 @@ class Form1Test : public QObject {
         QCOMPARE(qobject_cast<QPushButton*>(widget)->text(), e.text);
       }
     }
+    QVERIFY(!form.windowIcon().pixmap(64).isNull());
   }
 
   void labelsFitTheirBoxes() {
@@ -157,6 +254,33 @@ class Form1Test : public QObject {
       QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
                qPrintable(label->objectName() + " needs " +
                           QString::number(label->heightForWidth(label->width())) + " px"));
+    }
+  }
+
+  void choosersSitRightOfTheirBoxesInsideTheWindow() {
+    Form1 form(program->Path(), ".");
+    const QList<QPair<const char*, const char*>> pairs = {
+        {"chooseLearnerFolder", "txtDorranProgramFolder"},
+        {"chooseAnnotationFile", "Text1"},
+        {"chooseViewer", "textExcelLocation"}};
+    for (const auto& [name, boxName] : pairs) {
+      auto* button = Find<QToolButton>(form, name);
+      const QRect box = Find<QLineEdit>(form, boxName)->geometry();
+      QCOMPARE(button->text(), QString::fromUtf8("\u2026"));
+      QCOMPARE(button->geometry(), QRect(box.right() + 7, box.top(), box.height(), box.height()));
+      QVERIFY(form.rect().contains(button->geometry()));
+      // It may lie in a label's empty margin, never over its text or another control.
+      for (QWidget* other : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QRect taken = other->geometry();
+        if (auto* label = qobject_cast<QLabel*>(other)) {
+          taken = label->fontMetrics().boundingRect(
+              taken, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label->text());
+        }
+        QVERIFY2(other == button || !taken.intersects(button->geometry()),
+                 qPrintable(QString(name) + " covers " + other->objectName()));
+      }
+      QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+      QVERIFY2(button->toolTip().endsWith(" (Ctrl+O)"), qPrintable(button->toolTip()));
     }
   }
 
@@ -204,7 +328,7 @@ class Form1Test : public QObject {
              QStringList{"Caution:  the constraint Coda was present in the output file, but not in "
                          "the annotation file AnnotatedTempGrammar.txt.  Continue?"});
     QCOMPARE(answerer.titles, QStringList{"Tessary"});
-    QCOMPARE(answerer.buttons.first(), QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(answerer.buttons.first(), QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
     QCOMPARE(answerer.defaults.first(), QMessageBox::Yes);
     QCOMPARE(Caption(form),
              QString("Done.  The output file is in this folder, entitled "
@@ -229,9 +353,46 @@ class Form1Test : public QObject {
     QVERIFY(Caption(form).startsWith("Done."));
   }
 
-  void answerNoEndsTheProgram() {
+  void coverageAnswers_data() {
+    QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("completed");
+    QTest::newRow("Yes to each") << QList{QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes}
+                                 << QStringList{"A", "B", "C"} << true;
+    QTest::newRow("Yes to All at once") << QList{QMessageBox::YesToAll} << QStringList{"A"} << true;
+    QTest::newRow("Yes, then Yes to All")
+        << QList{QMessageBox::Yes, QMessageBox::YesToAll} << QStringList{"A", "B"} << true;
+    QTest::newRow("Yes, then No") << QList{QMessageBox::Yes, QMessageBox::No}
+                                  << QStringList{"A", "B"} << false;
+  }
+  void coverageAnswers() {
+    QFETCH(QList<QMessageBox::StandardButton>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, completed);
+    learner->Write("grammar.txt", "h\r\nx\tA\t1\t1\r\nx\tB\t1\t1\r\nx\tC\t1\t1\r\n");
+    program->Write("AnnotatedTempGrammar.txt", "Name\r\n");
     Form1 form(program->Path(), ".");
-    Fill(form, RecordingViewer());
+    Fill(form);
+    form.show();
+    QSignalSpy ended(&form, &Form1::programEnded);
+    DialogAnswerer answerer(answers);
+    Click(form);
+    QStringList expected;
+    for (const QString& name : asked) {
+      expected << "Caution:  the constraint " + name +
+                      " was present in the output file, but not in the annotation file "
+                      "AnnotatedTempGrammar.txt.  Continue?";
+    }
+    QCOMPARE(answerer.texts, expected);
+    for (const QString& text : answerer.yesToAllTexts) QCOMPARE(text, QString("Yes to &All"));
+    QCOMPARE(Caption(form).startsWith("Done."), completed);
+    QCOMPARE(ended.count(), completed ? 0 : 1);
+  }
+
+  void answerNoEndsTheProgram() {
+    InstallViewers({"viewer"});
+    Form1 form(program->Path(), ".");
+    Fill(form, "viewer");
     QSignalSpy ended(&form, &Form1::programEnded);
     DialogAnswerer answerer({QMessageBox::No});
     Click(form);
@@ -239,53 +400,105 @@ class Form1Test : public QObject {
     QCOMPARE(ended.count(), 1);
     QCOMPARE(Caption(form), QString("Working..."));
     QTest::qWait(300);
-    QVERIFY(!program->Exists("viewer dir/record-args.out"));  // an early end opens nothing
+    QCOMPARE(Recorded(), std::string());  // an early end opens nothing
   }
 
   void failingRunShowsItsMessageAndEnds() {
+    InstallViewers({"viewer"});
     Form1 form(program->Path(), ".");
-    Fill(form, RecordingViewer());
+    Fill(form, "viewer");
     Find<QLineEdit>(form, "Text1")->setText(" Missing.txt ");  // passed on untrimmed
     QSignalSpy ended(&form, &Form1::programEnded);
     DialogAnswerer answerer({QMessageBox::Ok});
     Click(form);
-    QCOMPARE(answerer.texts,
-             QStringList{"File not found: " + QString::fromStdString(*program / " Missing.txt ")});
+    QCOMPARE(answerer.texts, QStringList{"File not found: " + Q(*program / " Missing.txt ")});
     QCOMPARE(answerer.titles, QStringList{"Tessary"});
     QCOMPARE(answerer.buttons.first(), QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(ended.count(), 1);
     QCOMPARE(program->Read("LastFileOpened.txt"), std::string(" Missing.txt \r\n"));
     QTest::qWait(300);
-    QVERIFY(!program->Exists("viewer dir/record-args.out"));
+    QCOMPARE(Recorded(), std::string());
 
     Form1 nextStart(program->Path(), ".");
     QCOMPARE(Find<QLineEdit>(nextStart, "Text1")->text(), QString(" Missing.txt "));
   }
 
   void completedRunOpensItsOutputInTheListedProgram() {
+    InstallViewers({"viewer"});
     program->Write("AnnotatedTempGrammar.txt", "Name\r\n*CC\r\nCoda\r\n");
     Form1 form(program->Path(), ".");
-    Fill(form, RecordingViewer());
+    Fill(form, "viewer");
     Click(form);
-    QTRY_VERIFY(program->Exists("viewer dir/record-args.out"));
-    QTRY_COMPARE(program->Read("viewer dir/record-args.out"),
-                 *program / "InterpretedAnnotatedTempGrammar.txt" + "\n");
+    QTRY_COMPARE(Recorded(), "viewer\n" + *program / "InterpretedAnnotatedTempGrammar.txt" + "\n");
   }
 
-  void openOutputFilePassesTheWholePathAsOneArgument() {
+  void openOutputFileStartsTheViewer_data() {
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("viewer");       // BIN stands for the stand-ins' folder
+    QTest::addColumn<QStringList>("started");  // the program, then its arguments; OUT the output
+    const QStringList all = {"localc", "libreoffice", "soffice", "gnumeric", "xdg-open"};
+    QTest::newRow("default: localc first")
+        << all << kDefaultViewerText << QStringList{"localc", kCalcTextImport, "OUT"};
+    QTest::newRow("default: then libreoffice")
+        << all.mid(1) << kDefaultViewerText
+        << QStringList{"libreoffice", "--calc", kCalcTextImport, "OUT"};
+    QTest::newRow("default: then soffice")
+        << all.mid(2) << kDefaultViewerText
+        << QStringList{"soffice", "--calc", kCalcTextImport, "OUT"};
+    QTest::newRow("default: then gnumeric")
+        << all.mid(3) << kDefaultViewerText << QStringList{"gnumeric", "OUT"};
+    QTest::newRow("default: then the desktop's choice")
+        << all.mid(4) << kDefaultViewerText << QStringList{"xdg-open", "OUT"};
+    QTest::newRow("default: past a localc that cannot start")
+        << QStringList{"!localc", "libreoffice"} << kDefaultViewerText
+        << QStringList{"libreoffice", "--calc", kCalcTextImport, "OUT"};
+    QTest::newRow("default: a program of that name first")
+        << QStringList{kDefaultViewerText, "localc"} << kDefaultViewerText
+        << QStringList{kDefaultViewerText, "OUT"};
+    QTest::newRow("a name on PATH")
+        << QStringList{"gnumeric"} << "gnumeric" << QStringList{"gnumeric", "OUT"};
+    QTest::newRow("a name and an option") << QStringList{"libreoffice"} << "libreoffice --calc"
+                                          << QStringList{"libreoffice", "--calc", "OUT"};
+    QTest::newRow("an option with quotes")
+        << QStringList{"localc"} << "localc --infilter=\"Text - txt - csv (StarCalc)\":9,,76"
+        << QStringList{"localc", "--infilter=Text - txt - csv (StarCalc):9,,76", "OUT"};
+    QTest::newRow("a path with spaces, whole")
+        << QStringList{"my viewer"} << "BIN/my viewer" << QStringList{"my viewer", "OUT"};
+    QTest::newRow("a quoted path and an option") << QStringList{"my viewer"} << "'BIN/my viewer' -x"
+                                                 << QStringList{"my viewer", "-x", "OUT"};
+  }
+  void openOutputFileStartsTheViewer() {
+    QFETCH(QStringList, installed);
+    QFETCH(QString, viewer);
+    QFETCH(QStringList, started);
+    InstallViewers(installed);
     Form1 form(program->Path(), ".");
-    Fill(form, RecordingViewer());
+    Fill(form, QString(viewer).replace("BIN", Bin()));
     QSignalSpy ended(&form, &Form1::programEnded);
+    DialogAnswerer answerer({});
     form.OpenOutputFile("my output file.txt");
-    QTRY_VERIFY(program->Exists("viewer dir/record-args.out"));
-    QTRY_COMPARE(program->Read("viewer dir/record-args.out"),
-                 *program / "my output file.txt" + "\n");
+    QTRY_COMPARE(
+        Recorded(),
+        started.join('\n').replace("OUT", Q(*program / "my output file.txt")).toStdString() + "\n");
+    QCOMPARE(answerer.texts, QStringList());
     QCOMPARE(ended.count(), 0);
   }
 
-  void openOutputFileWithNoSuchProgramSaysSoAndEnds() {
+  void openOutputFileWithNothingToStartSaysSoAndEnds_data() {
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("viewer");
+    QTest::newRow("default, no spreadsheet here") << QStringList() << kDefaultViewerText;
+    QTest::newRow("no such path") << QStringList() << "/no/such/spreadsheet program";
+    QTest::newRow("no such name") << QStringList{"viewer"} << "nosuch --calc";
+    QTest::newRow("a program that cannot start") << QStringList{"!viewer"} << "viewer";
+    QTest::newRow("a quote left open") << QStringList{"localc"} << "localc \"--calc";
+  }
+  void openOutputFileWithNothingToStartSaysSoAndEnds() {
+    QFETCH(QStringList, installed);
+    QFETCH(QString, viewer);
+    InstallViewers(installed);
     Form1 form(program->Path(), ".");
-    Fill(form, "/no/such/spreadsheet program");
+    Fill(form, viewer);
     QSignalSpy ended(&form, &Form1::programEnded);
     DialogAnswerer answerer({QMessageBox::Ok});
     form.OpenOutputFile("Out put.txt");
@@ -294,6 +507,213 @@ class Form1Test : public QObject {
     QCOMPARE(answerer.titles, QStringList{"Tessary"});
     QCOMPARE(answerer.buttons.first(), QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(ended.count(), 1);
+    QTest::qWait(300);
+    QCOMPARE(Recorded(), std::string());
+  }
+
+  void openOutputFileWithABlankBoxOpensNothing_data() {
+    QTest::addColumn<QString>("viewer");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << " \t ";
+  }
+  void openOutputFileWithABlankBoxOpensNothing() {
+    QFETCH(QString, viewer);
+    Form1 form(program->Path(), ".");
+    Fill(form, viewer);
+    QSignalSpy ended(&form, &Form1::programEnded);
+    DialogAnswerer answerer({});
+    form.OpenOutputFile("Out.txt");
+    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(ended.count(), 0);
+  }
+
+  void learnerFolderChooser() {
+    Form1 form(program->Path(), ".");
+    FakeChooser* chooser = Answering(form, {Q(learner->Path())});
+    auto* box = Find<QLineEdit>(form, "txtDorranProgramFolder");
+    QTest::mouseClick(Find<QToolButton>(form, "chooseLearnerFolder"), Qt::LeftButton);
+    QCOMPARE(box->text(), Q(learner->Path()));
+    QTest::mouseClick(Find<QToolButton>(form, "chooseLearnerFolder"), Qt::LeftButton);  // cancel
+    QCOMPARE(box->text(), Q(learner->Path()));
+    // It opens in the folder typed, or at home while the box names no folder here.
+    QCOMPARE(chooser->calls,
+             (QStringList{"folder " + QDir::homePath(), "folder " + Q(learner->Path())}));
+  }
+
+  void viewerChooser() {
+    InstallViewers({"my viewer"});
+    Form1 form(program->Path(), ".");
+    FakeChooser* chooser = Answering(form, {Bin() + "/my viewer"});
+    auto* box = Find<QLineEdit>(form, "textExcelLocation");
+    QTest::mouseClick(Find<QToolButton>(form, "chooseViewer"), Qt::LeftButton);
+    QCOMPARE(box->text(), Bin() + "/my viewer");
+    QTest::mouseClick(Find<QToolButton>(form, "chooseViewer"), Qt::LeftButton);  // cancel
+    QCOMPARE(box->text(), Bin() + "/my viewer");
+    // It opens in the folder of the program named, or in /usr/bin.
+    QCOMPARE(chooser->calls, (QStringList{"file /usr/bin", "file " + Bin()}));
+  }
+
+  void annotationChooser_data() {
+    QTest::addColumn<QString>("chosen");  // PROGRAM and LEARNER stand for those folders
+    QTest::addColumn<QString>("text1");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("in the program folder") << "PROGRAM/My Notes.txt"
+                                           << "My Notes.txt" << false;
+    QTest::newRow("through a link to it") << "LEARNER/link/My Notes.txt"
+                                          << "My Notes.txt" << false;
+    QTest::newRow("elsewhere") << "LEARNER/My Notes.txt"
+                               << "AnnotatedTempGrammar.txt" << true;
+    QTest::newRow("in a folder inside it") << "PROGRAM/sub/My Notes.txt"
+                                           << "AnnotatedTempGrammar.txt" << true;
+    QTest::newRow("cancelled") << ""
+                               << "AnnotatedTempGrammar.txt" << false;
+  }
+  void annotationChooser() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, text1);
+    QFETCH(bool, refused);
+    std::filesystem::create_directory_symlink(program->Path(), *learner / "link");
+    program->Write("My Notes.txt", "Name\r\n");
+    program->Write("sub/My Notes.txt", "Name\r\n");
+    learner->Write("My Notes.txt", "Name\r\n");
+    Form1 form(program->Path(), ".");
+    FakeChooser* chooser = Answering(
+        form,
+        {chosen.replace("PROGRAM", Q(program->Path())).replace("LEARNER", Q(learner->Path()))});
+    DialogAnswerer answerer({QMessageBox::Ok});
+    QTest::mouseClick(Find<QToolButton>(form, "chooseAnnotationFile"), Qt::LeftButton);
+    QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), text1);
+    QCOMPARE(answerer.texts, refused ? QStringList{MustBeInProgramFolder()} : QStringList());
+    QCOMPARE(chooser->calls, QStringList{"file " + Q(program->Path())});
+  }
+
+  void chooserShortcuts_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("learner box") << "txtDorranProgramFolder"
+                                 << QStringList{"folder " + QDir::homePath()};
+    QTest::newRow("annotation box") << "Text1" << QStringList{"file PROGRAM"};
+    QTest::newRow("viewer box") << "textExcelLocation" << QStringList{"file /usr/bin"};
+    QTest::newRow("the button") << "Command1" << QStringList();
+  }
+  void chooserShortcuts() {
+    QFETCH(QString, focus);
+    QFETCH(QStringList, calls);
+    Form1 form(program->Path(), ".");
+    FakeChooser* chooser = Answering(form, {});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget* widget = Find<QWidget>(form, qPrintable(focus));
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(chooser->calls, calls.replaceInStrings("PROGRAM", Q(program->Path())));
+  }
+
+  void drops_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("urls");  // DROPS and PROGRAM stand for those folders
+    QTest::addColumn<QString>("text");      // what a text drag carries besides
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("a folder on the learner box")
+        << "txtDorranProgramFolder" << QStringList{"DROPS/Lerner Ordner \u00fc"} << "" << true
+        << "DROPS/Lerner Ordner \u00fc";
+    QTest::newRow("a file on the learner box")
+        << "txtDorranProgramFolder" << QStringList{"DROPS/my viewer"} << "" << false << "typed";
+    QTest::newRow("two folders on the learner box")
+        << "txtDorranProgramFolder"
+        << QStringList{"DROPS/Lerner Ordner \u00fc", "DROPS/Lerner Ordner \u00fc"} << "" << false
+        << "typed";
+    QTest::newRow("a remote folder on the learner box")
+        << "txtDorranProgramFolder" << QStringList{"sftp://host/learner/"} << "" << false
+        << "typed";
+    QTest::newRow("a file on the viewer box")
+        << "textExcelLocation" << QStringList{"DROPS/my viewer"} << "" << true << "DROPS/my viewer";
+    QTest::newRow("a folder on the viewer box")
+        << "textExcelLocation" << QStringList{"DROPS/Lerner Ordner \u00fc"} << "" << false
+        << "typed";
+    QTest::newRow("a program folder file on the annotation box")
+        << "Text1" << QStringList{"PROGRAM/My Notes.txt"} << "" << true << "My Notes.txt";
+    QTest::newRow("text on the learner box")
+        << "txtDorranProgramFolder" << QStringList() << "/a/b" << true << "/a/btyped";
+  }
+  void drops() {
+    QFETCH(QString, box);
+    QFETCH(QStringList, urls);
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    QFETCH(QString, after);
+    TempFolder drops;
+    drops.MakeFolder("Lerner Ordner \u00fc");
+    drops.Write("my viewer", "");
+    program->Write("My Notes.txt", "Name\r\n");
+    const auto expand = [&](QString s) {
+      return s.replace("DROPS", Q(drops.Path())).replace("PROGRAM", Q(program->Path()));
+    };
+    QMimeData mime;
+    QList<QUrl> list;
+    for (const QString& url : urls) {
+      list << (url.contains("://") ? QUrl(url) : QUrl::fromLocalFile(expand(url)));
+    }
+    if (!list.isEmpty()) mime.setUrls(list);
+    if (!text.isEmpty()) mime.setText(text);
+    Form1 form(program->Path(), ".");
+    DialogAnswerer answerer({});
+    auto* target = Find<QLineEdit>(form, qPrintable(box));
+    target->setText("typed");
+    QCOMPARE(Drop(target, mime), taken);
+    QTRY_COMPARE(target->text(), expand(after));
+    QCOMPARE(answerer.texts, QStringList());
+  }
+
+  void dropElsewhereOnTheAnnotationBoxIsRefused() {
+    Form1 form(program->Path(), ".");
+    DialogAnswerer answerer({QMessageBox::Ok});
+    QMimeData mime;
+    learner->Write("My Notes.txt", "Name\r\n");
+    mime.setUrls({QUrl::fromLocalFile(Q(*learner / "My Notes.txt"))});
+    QVERIFY(Drop(Find<QLineEdit>(form, "Text1"), mime));
+    QTRY_COMPARE(answerer.texts, QStringList{MustBeInProgramFolder()});
+    QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), QString("AnnotatedTempGrammar.txt"));
+  }
+
+  void exitStatus_data() {
+    QTest::addColumn<QString>("annotationFile");
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+    QTest::addColumn<int>("clicks");  // 0: the window is closed instead
+    QTest::addColumn<int>("status");
+    const QList<QMessageBox::StandardButton> none;
+    QTest::newRow("a completed run, then the button") << "Complete.txt"
+                                                      << "" << none << 2 << 0;
+    QTest::newRow("No") << "AnnotatedTempGrammar.txt"
+                        << "" << QList{QMessageBox::No} << 1 << 0;
+    QTest::newRow("closed") << "Complete.txt"
+                            << "" << none << 0 << 0;
+    QTest::newRow("a failed run") << "Missing.txt"
+                                  << "" << QList{QMessageBox::Ok} << 1 << 1;
+    QTest::newRow("trouble opening the output")
+        << "Complete.txt"
+        << "/no/such/viewer" << QList{QMessageBox::Ok} << 1 << 1;
+  }
+  void exitStatus() {
+    QFETCH(QString, annotationFile);
+    QFETCH(QString, viewer);
+    QFETCH(QList<QMessageBox::StandardButton>, answers);
+    QFETCH(int, clicks);
+    QFETCH(int, status);
+    program->Write("Complete.txt", "Name\r\n*CC\r\nCoda\r\n");
+    Form1 form(program->Path(), ".");
+    Fill(form, viewer);
+    Find<QLineEdit>(form, "Text1")->setText(annotationFile);
+    DialogAnswerer answerer(answers);
+    QTimer::singleShot(0, &form, [&] {
+      if (clicks == 0) form.close();
+      for (int i = 0; i < clicks; ++i) Click(form);
+    });
+    QTimer::singleShot(10000, &form, &QWidget::close);  // a missed end fails rather than hangs
+    QCOMPARE(form.Exec(), status);
+    QCOMPARE(answerer.texts.size(), answers.size());
   }
 
   void numberOfTabsCountsTabs() {

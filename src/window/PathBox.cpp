@@ -1,0 +1,47 @@
+#include "PathBox.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+PathBox::PathBox(const QString& text, Takes takes, QWidget* parent)
+    : QLineEdit(text, parent), takes_(takes) {}
+
+std::optional<QString> PathBox::DroppedPath(const QMimeData* mime) const {
+  const QList<QUrl> urls = mime->urls();
+  if (urls.size() != 1 || !urls.first().isLocalFile()) return std::nullopt;
+  const QString path = urls.first().toLocalFile();
+  const QFileInfo info(path);
+  if (takes_ == Takes::Folder ? !info.isDir() : !info.isFile()) return std::nullopt;
+  return path;
+}
+
+// A drag that carries URLs comes from a file manager: the box takes its one
+// local path or refuses it, and never lets QLineEdit insert the URL as text.
+void PathBox::AnswerFileManagerDrag(QDragMoveEvent* event) const {
+  if (DroppedPath(event->mimeData())) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void PathBox::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) return AnswerFileManagerDrag(event);
+  QLineEdit::dragEnterEvent(event);
+}
+
+void PathBox::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasUrls()) return AnswerFileManagerDrag(event);
+  QLineEdit::dragMoveEvent(event);
+}
+
+void PathBox::dropEvent(QDropEvent* event) {
+  if (!event->mimeData()->hasUrls()) return QLineEdit::dropEvent(event);
+  const std::optional<QString> path = DroppedPath(event->mimeData());
+  if (!path) return event->ignore();
+  event->acceptProposedAction();
+  emit pathDropped(*path);
+}

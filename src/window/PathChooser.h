@@ -1,0 +1,24 @@
+// The desktop's folder and file choosers, behind an interface that a test can answer.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class PathChooser {
+ public:
+  virtual ~PathChooser() = default;
+
+  // The local path of the folder the user picks, starting in start; empty when cancelled.
+  virtual QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) = 0;
+
+  // The local path of the file the user picks, starting in start; empty when cancelled.
+  virtual QString ChooseFile(QWidget* parent, const QString& title, const QString& start) = 0;
+};
+
+// The choosers of the desktop the window runs on.
+class DesktopPathChooser : public PathChooser {
+ public:
+  QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
+  QString ChooseFile(QWidget* parent, const QString& title, const QString& start) override;
+};

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/RowCounter.h"
+
+namespace tessary {
+namespace {
+
+TEST(RowCounter, CountsAsPlainDecimalDigits) {
+  RowCounter row;
+  for (int i = 1; i <= 100000; ++i) {
+    row.Next();
+    ASSERT_EQ(row.Text(), std::to_string(i));
+  }
+}
+
+TEST(RowCounter, ACopyCountsOnItsOwn) {
+  RowCounter row;
+  for (int i = 0; i < 9; ++i) row.Next();
+  const RowCounter copy = row;
+  row.Next();
+  EXPECT_EQ(copy.Text(), "9");
+  EXPECT_EQ(row.Text(), "10");
+}
+
+}  // namespace
+}  // namespace tessary

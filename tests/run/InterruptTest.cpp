@@ -1,0 +1,140 @@
+// Runs that end by a signal, and the temporary files they could leave: none
+// survives, whatever way the process ends, and the earlier output is kept.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "TempFolder.h"
+#include "run/RecordingHost.h"
+#include "run/RunInterpretation.h"
+#include "run/TemporaryFiles.h"
+#include "text/InterruptCleanup.h"
+
+namespace tessary {
+namespace {
+
+using testing::ExpectNoTemporaryFile;
+using testing::RecordingHost;
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+// Whether process pid holds a file of folder open for writing: the output,
+// unnamed or not, while the run writes it.
+bool WritesInto(pid_t pid, const std::string& folder) {
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    const std::string target = fs::read_symlink(fd.path(), ec).string();
+    if (!ec && target.rfind(folder + "/", 0) == 0 &&
+        target.find("notes.txt") == std::string::npos &&
+        target.find("/learner") == std::string::npos && target != folder + "/") {
+      return true;
+    }
+  }
+  return false;
+}
+
+class InterruptTest : public ::testing::Test {
+ protected:
+  InterruptTest() {
+    // Large enough that writing it takes a while, so the signal lands mid-run.
+    std::string annotation = "Name\tGloss\r\n";
+    for (int i = 0; i < 600000; ++i) annotation += "*CC\tno clusters at all, anywhere at all\r\n";
+    program.Write("notes.txt", annotation);
+    program.Write("Interpretednotes.txt", "earlier result");
+    program.MakeFolder("learner");
+    program.Write("learner/grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\n");
+    program.Write("learner/programtrace.txt", "- *CC\t1\t2\t3\tns\r\n");
+    program.Write("learner/parameters.params", "a=1\r\n");
+    settings.LearnerFolder = program / "learner";
+    settings.ProgramFolder = program.Path();
+    settings.AnnotationFileName = "notes.txt";
+    settings.WriteLastFileRecord = false;
+  }
+
+  // Starts a run in a child process and sends it signal while it writes.
+  // Returns the child's wait status.
+  int KillMidRun(int signal) {
+    const pid_t child = fork();
+    if (child == 0) {
+      PrepareForInterrupts();
+      RecordingHost host;
+      RunInterpretation(settings, host);
+      _exit(0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!WritesInto(child, program.Path()) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+  }
+
+  TempFolder program;
+  RunSettings settings;
+};
+
+TEST_F(InterruptTest, KilledRunLeavesNothingAndKeepsTheEarlierOutput) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGKILL}) {
+    const int status = KillMidRun(signal);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal << ", status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << signal;
+    EXPECT_EQ(program.Listing(), "Interpretednotes.txt learner notes.txt") << signal;
+  }
+  // And a later run goes through as if nothing had happened.
+  RecordingHost host;
+  RunInterpretation(settings, host);
+  EXPECT_EQ(program.Read("Interpretednotes.txt").substr(0, 11), "Index\tName\t");
+  EXPECT_EQ(program.Listing(), "Interpretednotes.txt learner notes.txt");
+}
+
+// Where the file system cannot make an unnamed file, the temporary file has
+// a name for the whole run: a signal removes it before the program ends.
+TEST_F(InterruptTest, SignalRemovesANamedTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    const std::string name = ".tessary-abcdefgh";
+    const pid_t child = fork();
+    if (child == 0) {
+      PrepareForInterrupts();
+      const int folder = open(program.Path().c_str(), O_RDONLY | O_DIRECTORY);
+      close(openat(folder, name.c_str(), O_CREAT | O_WRONLY, 0600));
+      ArmInterruptCleanup(folder, name.c_str());
+      raise(signal);
+      _exit(0);  // not reached: the signal ends the process
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_FALSE(program.Exists(name)) << signal;
+  }
+}
+
+// What a killed run left is removed by the next one; a file still being
+// written (its writer holds the lock) is not.
+TEST_F(InterruptTest, LaterRunRemovesStaleTemporaryFilesOnly) {
+  program.Write(".tessary-stale001", "left by a killed run");
+  program.Write(".tessary-live0001", "still being written");
+  program.Write(".tessary-notours", "the name of no temporary file of ours");
+  const int live = open((program / ".tessary-live0001").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  RecordingHost host;
+  RunInterpretation(settings, host);
+  EXPECT_FALSE(program.Exists(".tessary-stale001"));
+  EXPECT_TRUE(program.Exists(".tessary-live0001"));
+  EXPECT_TRUE(program.Exists(".tessary-notours"));
+  close(live);
+}
+
+}  // namespace
+}  // namespace tessary
