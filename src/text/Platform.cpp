@@ -28,6 +28,21 @@ bool IsFolder(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
+namespace {
+
+// A stdio handle that owns fd from now on, even when it cannot be made.
+FileHandle Adopt(int fd, const char* mode, const std::string& reportPath) {
+  FileHandle file(fdopen(fd, mode));
+  if (!file) {
+    const int err = errno;
+    close(fd);
+    throw ErrorFromErrno(err, reportPath);
+  }
+  return file;
+}
+
+}  // namespace
+
 FileHandle OpenForReading(const std::string& path) {
   // Non-blocking, so that a FIFO without a writer cannot hang the open; only
   // ordinary files are read, so a FIFO, a device or a socket is refused before
@@ -40,25 +55,17 @@ FileHandle OpenForReading(const std::string& path) {
     close(fd);
     throw FileError(ErrorKind::PathFileAccessError, path);
   }
-  FileHandle file(fdopen(fd, "rb"));
-  if (!file) {
-    const int err = errno;
-    close(fd);
-    throw ErrorFromErrno(err, path);
-  }
-  return file;
+  return Adopt(fd, "rb", path);
+}
+
+FileHandle WritingHandleOn(int fd, const std::string& reportPath) {
+  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) throw ErrorFromErrno(errno, reportPath);
+  return Adopt(copy, "wb", reportPath);
 }
 
 FileHandle OpenStandardOutput(const std::string& reportPath) {
-  const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) throw ErrorFromErrno(errno, reportPath);
-  FileHandle file(fdopen(fd, "wb"));
-  if (!file) {
-    const int err = errno;
-    close(fd);
-    throw ErrorFromErrno(err, reportPath);
-  }
-  return file;
+  return WritingHandleOn(STDOUT_FILENO, reportPath);
 }
 
 namespace {

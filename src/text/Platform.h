@@ -23,6 +23,10 @@ bool IsFolder(const std::string& path);
 // file (a folder, a FIFO, a device, a socket) is a "Path/File access error".
 FileHandle OpenForReading(const std::string& path);
 
+// A handle for writing on a copy of descriptor fd, which closing the handle
+// leaves open. Throws FileError against reportPath.
+FileHandle WritingHandleOn(int fd, const std::string& reportPath);
+
 // A handle of its own on standard output, which closing it leaves open.
 // Throws FileError against reportPath.
 FileHandle OpenStandardOutput(const std::string& reportPath);

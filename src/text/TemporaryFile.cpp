@@ -168,17 +168,7 @@ void TemporaryFile::Create() {
   flock(file_, LOCK_EX);
 }
 
-FileHandle TemporaryFile::OpenForWriting() {
-  const int fd = fcntl(file_, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) throw ErrorFromErrno(errno, target_);
-  FileHandle handle(fdopen(fd, "wb"));
-  if (!handle) {
-    const int err = errno;
-    close(fd);
-    throw ErrorFromErrno(err, target_);
-  }
-  return handle;
-}
+FileHandle TemporaryFile::OpenForWriting() { return WritingHandleOn(file_, target_); }
 
 void TemporaryFile::Name() {
   const std::string self = "/proc/self/fd/" + std::to_string(file_);
