@@ -48,9 +48,7 @@ int Interpret(const CliOptions& options, CheckedOutput& out, CheckedOutput& err)
   RunInterpretation(settings, host);
   if (host.Failed()) return kFailed;
   if (!settings.OutputToStandardOutput) {
-    out.Write(options.Output ? *options.Output
-                             : settings.ProgramFolder + "/" +
-                                   InterpretedFileName(settings.AnnotationFileName));
+    out.Write(InterpretedFilePath(settings));  // --output's PATH exactly as given
     out.Write("\n");
   }
   return options.Strict && host.MissingConstraints() > 0 ? kConstraintsMissing : kDone;

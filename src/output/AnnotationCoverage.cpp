@@ -1,6 +1,5 @@
 #include "output/AnnotationCoverage.h"
 
-#include <new>
 #include <string_view>
 #include <unordered_map>
 
@@ -10,7 +9,7 @@
 namespace tessary {
 
 AnnotationEnding MarkAnnotatedEntries(const std::string& path, GrammarTable& grammar) {
-  try {
+  return BlamingMemoryOn(path, [&] {
     // Only the first entry of a name can be marked, so later ones stay out of the map.
     std::unordered_map<std::string_view, size_t> firstOfName;
     for (size_t i = grammar.size(); i-- > 0;) firstOfName[grammar[i].Name] = i;
@@ -22,9 +21,7 @@ AnnotationEnding MarkAnnotatedEntries(const std::string& path, GrammarTable& gra
       if (found != firstOfName.end()) grammar[found->second].Annotated = true;
     }
     return AnnotationEnding{annotation.Ends(), annotation.LastTerminator() == Terminator::None};
-  } catch (const std::bad_alloc&) {
-    throw FileError(ErrorKind::OutOfMemory, path);
-  }
+  });
 }
 
 }  // namespace tessary

@@ -18,12 +18,6 @@ constexpr std::string_view kHeadingTitles =
 
 // TABs that bring a line of tabs TABs out to maxTabs, and extra more. Never
 // negative, even if the annotation file grew a wider line between the passes.
-// Trim, without a call for the many texts that neither start nor end with a
-// SPACE, which Trim gives back unchanged.
-std::string_view Trimmed(std::string_view s) {
-  return !s.empty() && (s.front() == ' ' || s.back() == ' ') ? Trim(s) : s;
-}
-
 size_t Padding(int32_t maxTabs, int64_t tabs, int32_t extra) {
   int64_t count = static_cast<int64_t>(maxTabs) - tabs + extra;
   return count > 0 ? static_cast<size_t>(count) : 0;
@@ -65,7 +59,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     RowCounter row;
     while (!annotation.AtEnd()) {
       const std::string_view read = annotation.ReadLine();
-      const std::string_view line = Trimmed(read);
+      const std::string_view line = Trim(read);
       row.Next();
       out.Write(row.Text());
       out.Write('\t');
@@ -79,7 +73,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
               ? line
               : std::string_view(line.data(),
                                  static_cast<size_t>(read.data() + firstTab - line.data()));
-      const ConstraintIndex::Match match = index.Find(Trimmed(firstField));
+      const ConstraintIndex::Match match = index.Find(Trim(firstField));
       const bool hasGrammar = match.grammarPosition != 0;
       if (hasGrammar || !match.traceGroups.empty()) {
         // Pad so that the weight stands under "Wght." however many columns the line has.

@@ -9,4 +9,10 @@ std::string InterpretedFileName(const std::string& annotationFileName) {
   return "Interpreted" + annotationFileName;
 }
 
+std::string InterpretedFilePath(const RunSettings& settings) {
+  if (settings.OutputToStandardOutput) return kStandardOutputName;
+  if (!settings.OutputPath.empty()) return settings.OutputPath;
+  return settings.ProgramFolder + "/" + InterpretedFileName(settings.AnnotationFileName);
+}
+
 }  // namespace tessary

@@ -19,8 +19,8 @@ namespace {
 // or each other: a name like "a/../notes.txt" must not turn the user's
 // annotation file into the table.
 void RefuseToReplaceInputs(const RunSettings& settings, const InterpretedFileJob& job) {
-  const std::string inputs[] = {job.AnnotationPath, settings.LearnerFolder + "/grammar.txt",
-                                settings.LearnerFolder + "/programtrace.txt", job.ParametersPath};
+  const std::string inputs[] = {job.AnnotationPath, GrammarFilePath(settings.LearnerFolder),
+                                TraceFilePath(settings.LearnerFolder), job.ParametersPath};
   const std::string record = settings.ProgramFolder + "/" + kLastFileRecordName;
   std::vector<std::string> outputs;  // in the order they are written
   if (settings.WriteLastFileRecord) outputs.push_back(record);
@@ -61,9 +61,7 @@ void RunInterpretation(const RunSettings& settings, RunHost& host) {
     InterpretedFileJob job;
     job.AnnotationPath = settings.ProgramFolder + "/" + settings.AnnotationFileName;
     job.ParametersPath = settings.LearnerFolder + "/parameters.params";
-    job.OutputPath = settings.OutputToStandardOutput ? kStandardOutputName
-                     : settings.OutputPath.empty()   ? settings.ProgramFolder + "/" + outputName
-                                                     : settings.OutputPath;
+    job.OutputPath = InterpretedFilePath(settings);
     job.ToStandardOutput = settings.OutputToStandardOutput;
     job.DecimalSeparator = settings.DecimalSeparator;
 

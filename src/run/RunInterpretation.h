@@ -8,9 +8,6 @@
 
 namespace tessary {
 
-// What failures of the table written to standard output name as their file.
-inline constexpr const char* kStandardOutputName = "standard output";
-
 // "Done.  The output file is in this folder, entitled <outputName>.  Click this button again to
 // exit."
 std::string CompletionCaption(const std::string& outputName);

@@ -1,6 +1,7 @@
 // The one exception type of the core: a failed file step, with its kind and the path it concerned.
 #pragma once
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +32,17 @@ class FileError : public std::runtime_error {
   ErrorKind kind_;
   std::string path_;
 };
+
+// Calls read and gives what it returns; memory that runs out meanwhile is an
+// "Out of memory" failure of path, the file being read.
+template <typename Read>
+auto BlamingMemoryOn(const std::string& path, Read&& read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+    throw FileError(ErrorKind::OutOfMemory, path);
+  }
+}
 
 // The user-facing name of a kind, such as "File not found".
 std::string KindText(ErrorKind kind);

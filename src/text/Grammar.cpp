@@ -1,7 +1,6 @@
 #include "text/Grammar.h"
 
 #include <cmath>
-#include <new>
 
 #include "text/FileError.h"
 #include "text/LineReader.h"
@@ -34,13 +33,13 @@ GrammarTable ReadGrammarFile(const std::string& path) {
 
 }  // namespace
 
+std::string GrammarFilePath(const std::string& learnerFolder) {
+  return learnerFolder + "/grammar.txt";
+}
+
 GrammarTable ReadGrammar(const std::string& learnerFolder) {
-  const std::string path = learnerFolder + "/grammar.txt";
-  try {
-    return ReadGrammarFile(path);
-  } catch (const std::bad_alloc&) {
-    throw FileError(ErrorKind::OutOfMemory, path);
-  }
+  const std::string path = GrammarFilePath(learnerFolder);
+  return BlamingMemoryOn(path, [&] { return ReadGrammarFile(path); });
 }
 
 }  // namespace tessary

@@ -53,12 +53,9 @@ void LineReader::SkipByteOrderMark() {
 
 std::string_view LineReader::ReadLine() {
   if (next_ == found_ && !NextBatch()) return LastLine();
-  ++linesRead_;
   const char* start = pos_;
   const LineSpan& span = batch_[next_++];
-  lastTabs_ = span.tabs;
-  lastFirstTab_ =
-      span.firstTab ? static_cast<size_t>(span.firstTab - start) : std::string_view::npos;
+  Count(start, span);
   pos_ = span.end + 1;  // a line in a batch ends at its stop byte
   if (ends_ == LineEnds::Lf) {
     lastTerminator_ = Terminator::Lf;
@@ -70,6 +67,13 @@ std::string_view LineReader::ReadLine() {
   }
   map_.Check(linesRead_);  // no byte of a lost page leaves the reader
   return std::string_view(start, static_cast<size_t>(span.end - start));
+}
+
+void LineReader::Count(const char* start, const LineSpan& span) {
+  ++linesRead_;
+  lastTabs_ = span.tabs;
+  lastFirstTab_ =
+      span.firstTab ? static_cast<size_t>(span.firstTab - start) : std::string_view::npos;
 }
 
 size_t LineReader::LinesLeftAtMost() {
@@ -100,13 +104,10 @@ bool LineReader::NextBatch() {
 }
 
 std::string_view LineReader::LastLine() {
-  ++linesRead_;
   const char* start = pos_;
   const char stop = ends_ == LineEnds::Lf ? '\n' : '\r';
   const LineSpan span = kit_.scanLine(start, end_, stop, stop);  // finds no stop: none is left
-  lastTabs_ = span.tabs;
-  lastFirstTab_ =
-      span.firstTab ? static_cast<size_t>(span.firstTab - start) : std::string_view::npos;
+  Count(start, span);
   pos_ = end_;
   lastTerminator_ = Terminator::None;
   map_.Check(linesRead_);

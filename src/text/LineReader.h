@@ -69,6 +69,8 @@ class LineReader {
   bool NextBatch();
   // The rest of the file, which holds no stop byte.
   std::string_view LastLine();
+  // Takes the line that starts at start and that span describes as the one last read.
+  void Count(const char* start, const LineSpan& span);
 
   std::string path_;
   FileHandle file_;

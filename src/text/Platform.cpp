@@ -8,7 +8,6 @@
 #include <clocale>
 #include <filesystem>
 #include <system_error>
-#include <utility>
 
 #include "text/FileError.h"
 
@@ -16,12 +15,13 @@ namespace fs = std::filesystem;
 
 namespace tessary {
 
-bool FolderOfPathExists(const std::string& path) {
-  std::string::size_type slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  if (folder.empty()) folder = "/";
-  return IsFolder(folder);
+PathParts SplitPath(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
+
+bool FolderOfPathExists(const std::string& path) { return IsFolder(SplitPath(path).folder); }
 
 bool IsFolder(const std::string& path) {
   std::error_code ec;
@@ -68,27 +68,16 @@ FileHandle OpenStandardOutput(const std::string& reportPath) {
   return WritingHandleOn(STDOUT_FILENO, reportPath);
 }
 
-namespace {
-
-// The folder part of path and its last name, as the system resolves them.
-std::pair<std::string, std::string> Split(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-}  // namespace
-
 bool NameSameFile(const std::string& a, const std::string& b) {
   struct stat first, second;
   const bool hasFirst = stat(a.c_str(), &first) == 0;
   const bool hasSecond = stat(b.c_str(), &second) == 0;
   if (hasFirst && hasSecond) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   if (hasFirst || hasSecond) return false;  // a name that exists and one that does not differ
-  const auto [folderA, nameA] = Split(a);
-  const auto [folderB, nameB] = Split(b);
-  return nameA == nameB && stat(folderA.c_str(), &first) == 0 &&
-         stat(folderB.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+  const PathParts partsA = SplitPath(a);
+  const PathParts partsB = SplitPath(b);
+  return partsA.name == partsB.name && stat(partsA.folder.c_str(), &first) == 0 &&
+         stat(partsB.folder.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
 }
 

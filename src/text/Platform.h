@@ -12,6 +12,14 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// A path's folder (the text before its last "/"; "/" for a file at the root,
+// "." when there is no "/") and its last name, as the system resolves them.
+struct PathParts {
+  std::string folder;
+  std::string name;
+};
+PathParts SplitPath(const std::string& path);
+
 // True when the folder part of path (the text before its last "/", or the
 // working folder when there is no "/") exists and is a folder.
 bool FolderOfPathExists(const std::string& path);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "text/FileError.h"
 #include "text/InterruptCleanup.h"
@@ -105,11 +106,9 @@ TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
 
 void TemporaryFile::Prepare() {
   const std::string path = FollowLinks(target_);
-  const std::string::size_type slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : path.substr(0, slash);
-  name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+  PathParts parts = SplitPath(path);
+  const std::string& folder = parts.folder;
+  name_ = std::move(parts.name);
   if (name_.empty()) throw FileError(ErrorKind::PathFileAccessError, target_);
 
   folder_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

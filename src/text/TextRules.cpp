@@ -36,6 +36,8 @@ int32_t NumberOfTabs(std::string_view MyString) {
 }
 
 std::string_view Trim(std::string_view s) {
+  // Most texts neither start nor end with a SPACE: those come back at once.
+  if (s.empty() || (s.front() != ' ' && s.back() != ' ')) return s;
   std::string_view::size_type first = s.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::string_view();
   std::string_view::size_type last = s.find_last_not_of(' ');

@@ -1,7 +1,5 @@
 #include "text/Trace.h"
 
-#include <new>
-
 #include "text/FileError.h"
 #include "text/LineReader.h"
 #include "text/TextRules.h"
@@ -32,13 +30,13 @@ TraceResult ReadTraceFile(const std::string& path) {
 
 }  // namespace
 
+std::string TraceFilePath(const std::string& learnerFolder) {
+  return learnerFolder + "/programtrace.txt";
+}
+
 TraceResult ReadTrace(const std::string& learnerFolder) {
-  const std::string path = learnerFolder + "/programtrace.txt";
-  try {
-    return ReadTraceFile(path);
-  } catch (const std::bad_alloc&) {
-    throw FileError(ErrorKind::OutOfMemory, path);
-  }
+  const std::string path = TraceFilePath(learnerFolder);
+  return BlamingMemoryOn(path, [&] { return ReadTraceFile(path); });
 }
 
 }  // namespace tessary

@@ -23,6 +23,9 @@ struct TraceResult {
   std::string WholeGrammarPlog;
 };
 
+// learnerFolder + "/programtrace.txt", the file ReadTrace reads.
+std::string TraceFilePath(const std::string& learnerFolder);
+
 // Reads learnerFolder + "/programtrace.txt". Throws FileError.
 TraceResult ReadTrace(const std::string& learnerFolder);
 
