@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "ShownText.h"
+
 namespace {
 
 // LibreOffice's text import, set up for the interpreted file. The tokens, in
@@ -65,9 +67,10 @@ std::optional<QStringList> SplitWords(const QString& text) {
   return words;
 }
 
-QList<ViewerCommand> ViewerCommands(const QString& viewerText, const QString& outputPath) {
+std::vector<ViewerCommand> ViewerCommands(const QString& viewerText,
+                                          const std::string& outputPath) {
   // The default is tried as a path first: on Windows it is one.
-  if (NamesAProgram(viewerText)) return {{viewerText, {outputPath}}};
+  if (NamesAProgram(viewerText)) return {{TypedBytes(viewerText), {outputPath}}};
   if (viewerText == kDefaultViewer) {
     return {
         {"localc", {kCalcTextImport, outputPath}},
@@ -79,6 +82,9 @@ QList<ViewerCommand> ViewerCommands(const QString& viewerText, const QString& ou
   }
   std::optional<QStringList> words = SplitWords(viewerText);
   if (!words || words->isEmpty()) return {};
-  const QString program = words->takeFirst();
-  return {{program, *words << outputPath}};
+  ViewerCommand command;
+  command.Program = TypedBytes(words->takeFirst());
+  for (const QString& word : *words) command.Arguments.push_back(TypedBytes(word));
+  command.Arguments.push_back(outputPath);
+  return {command};
 }
