@@ -941,7 +941,7 @@ class Form1Test : public QObject {
     QVERIFY(program->Exists("InterpretedR&D.txt"));
     text1->setFocus();
     QTest::keyClick(text1, Qt::Key_D, Qt::AltModifier);
-    QTest::qWait(100);
+    QTest::qWait(400);  // a mnemonic clicks after a short animation
     QCOMPARE(ended.count(), 0);
   }
 
