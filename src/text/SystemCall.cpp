@@ -17,7 +17,12 @@ void PlantSystemCallFault(SystemCallFault fault) { planted = std::move(fault); }
 
 void LimitWriteAttempts(size_t bytes) { writeLimit = bytes; }
 
-int detail::PlantedFault(const char* call) { return planted ? planted(call) : 0; }
+int detail::PlantedFault(const char* call) {
+  if (!planted) return 0;
+  // A copy, so that the fault may plant another while it runs.
+  const SystemCallFault fault = planted;
+  return fault(call);
+}
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {

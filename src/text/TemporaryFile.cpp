@@ -27,6 +27,10 @@ constexpr std::string_view kPrefix = ".tessary-";
 constexpr size_t kRandomLength = 8;
 constexpr std::string_view kAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr int kAttempts = 100;
+// A live run's named file is unlocked for the moment between its creation
+// and its lock, so only an older file may be a dead run's. A run stopped in
+// that moment for longer finds its file gone and makes another.
+constexpr time_t kStaleAge = 60;
 // Where Linux keeps a file's access ACL; its group bits are the ACL's mask.
 constexpr const char* kAccessAcl = "system.posix_acl_access";
 
@@ -117,10 +121,13 @@ mode_t OwningGroupBits(const std::string& acl) {
 }
 
 // Removes the temporary files in folder whose writer has died: a live writer
-// holds a lock on its file from before the file keeps its name until it is
-// gone. Only what this program could have made goes: a regular file of the
-// runner's with exactly such a name, one link to it, and nobody's lock.
+// holds a lock on its file from the moment it is made until it is gone. Only
+// what this program could have made goes: a regular file of the runner's
+// with exactly such a name, one link to it, not changed for kStaleAge
+// seconds, and nobody's lock.
 void RemoveStaleTemporaryFiles(int folder) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
   const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) return;
   DIR* entries = fdopendir(listing);
@@ -138,7 +145,7 @@ void RemoveStaleTemporaryFiles(int folder) {
     struct stat locked, named;
     // The name must still be the file that was locked, or another run's new file could go.
     if (fstat(fd, &locked) == 0 && S_ISREG(locked.st_mode) && locked.st_uid == geteuid() &&
-        locked.st_nlink == 1 &&
+        locked.st_nlink == 1 && now.tv_sec - locked.st_mtim.tv_sec > kStaleAge &&
         Retried("flock", [&] { return flock(fd, LOCK_EX | LOCK_NB); }) == 0 &&
         fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) {
