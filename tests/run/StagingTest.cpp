@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -177,12 +178,22 @@ TEST_F(StagingTest, ConcurrentRunsNeverBreakEachOther) {
 
 // Before every system call of one run, a whole other run in the same folder,
 // which removes what it takes for a killed run's temporary files: however
-// slow the first run is to lock its file, both end whole.
+// slow the first run is to lock its file, both end whole. The first run's
+// first lock may even come so late (a run stopped that long) that its file
+// looks like a dead run's, and goes.
 TEST_F(StagingTest, AnotherRunBeforeEveryCallLeavesBothWhole) {
   for (const bool named : {false, true}) {
     int calls = 0, brokenOthers = 0;
+    bool aged = false;
     PlantSystemCallFault([&](const char* call) {
       ++calls;
+      if (std::strcmp(call, "flock") == 0 && !aged) {
+        aged = true;
+        const timespec longAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        for (const std::string& path : TemporaryFilesNow()) {
+          utimensat(AT_FDCWD, path.c_str(), longAgo, 0);
+        }
+      }
       const pid_t child = fork();
       if (child == 0) {
         PlantSystemCallFault(named ? NoUnnamedFiles : nullptr);
@@ -501,6 +512,11 @@ TEST_F(StagingTest, LookAlikeNamesAreKeptByteForByte) {
   if (root) {
     program.Write(".tessary-nobody01", "another user's");
     ASSERT_EQ(chown((program / ".tessary-nobody01").c_str(), kNobody, kNoGroup), 0);
+  }
+  // As old as what a killed run left: only the name and the kind tell them apart.
+  const timespec longAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  for (const auto& entry : fs::directory_iterator(program.Path())) {
+    ASSERT_EQ(utimensat(AT_FDCWD, entry.path().c_str(), longAgo, AT_SYMLINK_NOFOLLOW), 0);
   }
   const std::string listing = program.Listing();
   for (const bool named : {false, true}) {
