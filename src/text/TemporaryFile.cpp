@@ -121,7 +121,7 @@ mode_t OwningGroupBits(const std::string& acl) {
 }
 
 // Removes the temporary files in folder whose writer has died: a live writer
-// holds a lock on its file from the moment it is made until it is gone. Only
+// holds a lock on its file from just after it is made until it is gone. Only
 // what this program could have made goes: a regular file of the runner's
 // with exactly such a name, one link to it, not changed for kStaleAge
 // seconds, and nobody's lock.
