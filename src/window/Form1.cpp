@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QShortcut>
 #include <algorithm>
+#include <cstdio>
 
 #include "LastAnnotationFile.h"
 #include "ViewerCommand.h"
@@ -180,9 +181,16 @@ void Form1::OpenOutputFile(const QString& MyOutputFileName) {
   // Never through a shell: each word reaches the program as it stands, and
   // the file as one argument, spaces and all.
   const QString file = Text(programFolder_) + "/" + MyOutputFileName;
+  QStringList tried;
   for (const ViewerCommand& command : ViewerCommands(viewer, file)) {
     if (QProcess::startDetached(command.Program, command.Arguments)) return;
+    tried << command.Program;
   }
+  // The message box names no program; whoever started the window from a
+  // terminal learns here which ones were looked for.
+  std::fprintf(stderr, "tessary: could not open %s: %s\n", qPrintable(file),
+               tried.isEmpty() ? "nothing in the viewer box to try"
+                               : qPrintable("tried " + tried.join(", ") + "; none could start"));
   failed_ = true;
   ShowMessage(tr("Trouble opening output file with your program; please open %1 (in program "
                  "folder) by hand.")
@@ -233,13 +241,34 @@ void Form1::SetCaption(const std::string& caption) {
 
 bool Form1::AskYesNo(const std::string& question) {
   if (yesToAll_) return true;
+  return Ask(question, false) != QMessageBox::No;
+}
+
+tessary::RunHost::MissingAnswer Form1::AskAboutMissing(const std::string& question) {
+  if (yesToAll_) return MissingAnswer::Continue;
+  switch (Ask(question, true)) {
+    case QMessageBox::Apply:
+      return MissingAnswer::AddAll;
+    case QMessageBox::No:
+      return MissingAnswer::Stop;
+    default:
+      return MissingAnswer::Continue;
+  }
+}
+
+QMessageBox::StandardButton Form1::Ask(const std::string& question, bool offerAdd) {
   QMessageBox box(QMessageBox::NoIcon, tr("Tessary"), Text(question),
                   QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, this);
+  if (offerAdd) {
+    // A standard button, so that the answer comes back as one; M is free of
+    // the mnemonics of Yes, Yes to All and No.
+    box.addButton(QMessageBox::Apply)->setText(tr("Add &Missing to File"));
+  }
   box.setDefaultButton(QMessageBox::Yes);
   box.setWindowModality(Qt::WindowModal);
-  const int answer = box.exec();
+  const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
   yesToAll_ = answer == QMessageBox::YesToAll;
-  return answer == QMessageBox::Yes || yesToAll_;
+  return answer;
 }
 
 void Form1::ReportFailure(const std::string& message) {

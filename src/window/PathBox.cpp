@@ -4,10 +4,19 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
+
+#include "FocusRing.h"
 
 PathBox::PathBox(const QString& text, Takes takes, QWidget* parent)
     : QLineEdit(text, parent), takes_(takes) {}
+
+void PathBox::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  QPainter painter(this);
+  DrawFocusRing(painter, *this);
+}
 
 std::optional<QString> PathBox::DroppedPath(const QMimeData* mime) const {
   const QList<QUrl> urls = mime->urls();

@@ -1,6 +1,6 @@
 // A text box that takes a file or folder dropped from a file manager as its
 // local path, never as the URL the drag carries. Text dragged in is taken as
-// QLineEdit takes it.
+// QLineEdit takes it. It shows the keyboard focus with a ring.
 #pragma once
 
 #include <QLineEdit>
@@ -22,6 +22,8 @@ class PathBox : public QLineEdit {
   void pathDropped(const QString& localPath);
 
  protected:
+  // Draws the focus ring over what the text box draws.
+  void paintEvent(QPaintEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;

@@ -5,6 +5,8 @@
 #include <QStylePainter>
 #include <QTextOption>
 
+#include "FocusRing.h"
+
 WrappingButton::WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
 void WrappingButton::paintEvent(QPaintEvent*) {
@@ -20,6 +22,7 @@ void WrappingButton::paintEvent(QPaintEvent*) {
   painter.setPen(
       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   painter.drawText(QRectF(rect().adjusted(margin, 2, -margin, -2)), text(), wrap);
+  DrawFocusRing(painter, *this);
 }
 
 void WrappingButton::keyPressEvent(QKeyEvent* event) {
