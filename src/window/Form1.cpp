@@ -208,7 +208,8 @@ void Form1::ChooseLearnerFolder() {
 }
 
 void Form1::ChooseAnnotationFile() {
-  const QString file = chooser_->ChooseFile(this, tr("Annotation file"), Text(programFolder_));
+  const QString file =
+      chooser_->ChooseAnnotationFile(this, tr("Annotation file"), Text(programFolder_));
   if (!file.isEmpty()) TakeAnnotationFile(file);
 }
 

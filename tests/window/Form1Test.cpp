@@ -95,6 +95,9 @@ class FakeChooser : public PathChooser {
   QString ChooseFile(QWidget*, const QString&, const QString& start) override {
     return Answer("file " + start);
   }
+  QString ChooseAnnotationFile(QWidget*, const QString&, const QString& folder) override {
+    return Answer("annotation " + folder);
+  }
   QStringList calls;
 
  private:
@@ -662,7 +665,7 @@ class Form1Test : public QObject {
     QTest::mouseClick(Find<QToolButton>(form, "chooseAnnotationFile"), Qt::LeftButton);
     QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), text1);
     QCOMPARE(answerer.texts, refused ? QStringList{MustBeInProgramFolder()} : QStringList());
-    QCOMPARE(chooser->calls, QStringList{"file " + Q(program->Path())});
+    QCOMPARE(chooser->calls, QStringList{"annotation " + Q(program->Path())});
   }
 
   void chooserShortcuts_data() {
@@ -670,7 +673,7 @@ class Form1Test : public QObject {
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("learner box") << "txtDorranProgramFolder"
                                  << QStringList{"folder " + QDir::homePath()};
-    QTest::newRow("annotation box") << "Text1" << QStringList{"file PROGRAM"};
+    QTest::newRow("annotation box") << "Text1" << QStringList{"annotation PROGRAM"};
     QTest::newRow("viewer box") << "textExcelLocation" << QStringList{"file /usr/bin"};
     QTest::newRow("the button") << "Command1" << QStringList();
   }
