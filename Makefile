@@ -20,9 +20,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= $(HOME)/.local
 
 # libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry;
-# dpkg-dev works out the Debian package's dependencies.
+# dpkg-dev and file work out the Debian package's dependencies.
 BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins libqt6svg6 \
-  fonts-dejavu-core desktop-file-utils dpkg-dev
+  fonts-dejavu-core desktop-file-utils dpkg-dev file
 
 .PHONY: all deps run test install uninstall package sanitize bench fuzz format clean distclean
 
