@@ -2,7 +2,9 @@
 #   make        build everything (executables in build/bin/)
 #   make run    install what is missing, build the window alone, open it
 #   make test   install what is missing, build, run every test
-#   make install    install under PREFIX (default ~/.local); make uninstall removes it
+#   make install    install under PREFIX (default ~/.local), or stage it under DESTDIR;
+#                   make uninstall removes it
+#   make package    build the Debian package tessary_VERSION_ARCH.deb here
 #   make sanitize  build and run the core tests with AddressSanitizer and UBSan
 #   make bench  time tessary-cli on large inputs against cat and a mawk peer
 #   make fuzz   run each libFuzzer target for FUZZ_SECONDS (default 60)
@@ -17,11 +19,12 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= $(HOME)/.local
 
-# libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry.
+# libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry;
+# dpkg-dev and file work out the Debian package's dependencies.
 BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins libqt6svg6 \
-  fonts-dejavu-core desktop-file-utils
+  fonts-dejavu-core desktop-file-utils dpkg-dev file
 
-.PHONY: all deps run test install uninstall sanitize bench fuzz format clean distclean
+.PHONY: all deps run test install uninstall package sanitize bench fuzz format clean distclean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -41,13 +44,27 @@ test: deps
 	$(MAKE) all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Builds the two programs first where the build tree is ours to write in; a
+# tree that someone else built is installed as it stands.
 install: deps
-	$(MAKE) $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target tessary tessary-cli
+	@if [ ! -e $(BUILD) ] || [ -w $(BUILD) ]; then \
+	  $(MAKE) $(BUILD)/CMakeCache.txt && \
+	  cmake --build $(BUILD) -j $(JOBS) --target tessary tessary-cli; \
+	else \
+	  echo "$(BUILD) is not yours to build in: installing it as it was built."; \
+	fi
 	./scripts/install.sh $(BUILD) "$(PREFIX)"
 
 uninstall:
 	./scripts/uninstall.sh "$(PREFIX)"
+
+package: deps
+	$(MAKE) $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tessary tessary-cli
+	rm -f $(BUILD)/tessary_*.deb
+	cd $(BUILD) && cpack
+	cp $(BUILD)/tessary_*.deb .
+	@echo "Built $$(cd $(BUILD) && ls tessary_*.deb): sudo apt install ./$$(cd $(BUILD) && ls tessary_*.deb)"
 
 sanitize:
 	./scripts/install-deps.sh cmake make g++ libgtest-dev

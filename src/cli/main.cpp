@@ -61,12 +61,7 @@ int ListMissing(const CliOptions& options, CheckedOutput& out, CheckedOutput& er
   const std::optional<MissingConstraints> missing =
       FindMissingConstraints(SettingsFor(options), host);
   if (!missing) return kFailed;
-  if (missing->LastLineUnended && !missing->Names.empty()) out.Write(missing->LineEnd);
-  for (const std::string& name : missing->Names) {
-    out.Write(name);
-    out.Write("\t");
-    out.Write(missing->LineEnd);
-  }
+  out.Write(MissingRows(*missing));
   return options.Strict && !missing->Names.empty() ? kConstraintsMissing : kDone;
 }
 

@@ -8,16 +8,22 @@ std::string CoverageWarning(const std::string& name, const std::string& annotati
          ".";
 }
 
-bool CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
-                   RunHost& host) {
+CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
+                             RunHost& host) {
   for (const GrammarEntry& entry : grammar) {
     if (entry.Annotated) continue;
-    if (!host.AskYesNo(CoverageWarning(entry.Name, annotationFileName) + kContinueQuestion)) {
-      host.EndProgram();
-      return false;
+    switch (
+        host.AskAboutMissing(CoverageWarning(entry.Name, annotationFileName) + kContinueQuestion)) {
+      case RunHost::MissingAnswer::Continue:
+        continue;
+      case RunHost::MissingAnswer::AddAll:
+        return CoverageResult::AddAll;
+      case RunHost::MissingAnswer::Stop:
+        host.EndProgram();
+        return CoverageResult::Ended;
     }
   }
-  return true;
+  return CoverageResult::Completed;
 }
 
 }  // namespace tessary

@@ -16,9 +16,15 @@ inline constexpr const char* kContinueQuestion = "  Continue?";
 // the annotation file <annotationFileName>."
 std::string CoverageWarning(const std::string& name, const std::string& annotationFileName);
 
-// Asks about each unannotated entry, in table order. Returns false when the
-// answer No ended the program.
-bool CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
-                   RunHost& host);
+enum class CoverageResult {
+  Completed,  // every question was answered Yes, or none was asked
+  AddAll,     // the user asked for every missing constraint to be added; nothing more was asked
+  Ended,      // the answer No ended the program
+};
+
+// Asks about each unannotated entry, in table order, until an answer other
+// than Yes.
+CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
+                             RunHost& host);
 
 }  // namespace tessary

@@ -18,6 +18,16 @@ class RunHost {
   // Asks a Yes/No question; true for Yes.
   virtual bool AskYesNo(const std::string& question) = 0;
 
+  // What the user may answer to the question about a constraint missing from
+  // the annotation file: go on, add every missing constraint to the file, or stop.
+  enum class MissingAnswer { Continue, AddAll, Stop };
+
+  // Asks question about a missing constraint. A host that offers no way to
+  // add them asks it as a Yes/No question.
+  virtual MissingAnswer AskAboutMissing(const std::string& question) {
+    return AskYesNo(question) ? MissingAnswer::Continue : MissingAnswer::Stop;
+  }
+
   // Closes every open file and ends the program. The run does nothing more afterwards.
   virtual void EndProgram() = 0;
 

@@ -6,6 +6,7 @@
 #include "run/CoverageCheck.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
+#include "run/MissingConstraints.h"
 #include "run/RunFailure.h"
 #include "text/FileError.h"
 #include "text/Grammar.h"
@@ -57,25 +58,41 @@ void RunInterpretation(const RunSettings& settings, RunHost& host) {
 
   GrammarTable grammar;
   const std::string outputName = InterpretedFileName(settings.AnnotationFileName);
+  InterpretedFileJob job;
+  job.AnnotationPath = settings.ProgramFolder + "/" + settings.AnnotationFileName;
+  job.ParametersPath = settings.LearnerFolder + "/parameters.params";
+  job.OutputPath = InterpretedFilePath(settings);
+  job.ToStandardOutput = settings.OutputToStandardOutput;
+  job.DecimalSeparator = settings.DecimalSeparator;
+  const auto writeTable = [&] {
+    grammar = ReadGrammar(settings.LearnerFolder);
+    TraceResult trace = ReadTrace(settings.LearnerFolder);
+    WriteInterpretedFile(job, grammar, trace.Table, trace.WholeGrammarPlog);
+  };
   const bool written = ReportingFailures(host, [&] {
-    InterpretedFileJob job;
-    job.AnnotationPath = settings.ProgramFolder + "/" + settings.AnnotationFileName;
-    job.ParametersPath = settings.LearnerFolder + "/parameters.params";
-    job.OutputPath = InterpretedFilePath(settings);
-    job.ToStandardOutput = settings.OutputToStandardOutput;
-    job.DecimalSeparator = settings.DecimalSeparator;
-
     RefuseToReplaceInputs(settings, job);
     if (settings.WriteLastFileRecord) {
       WriteLastFileRecord(settings.ProgramFolder, settings.AnnotationFileName);
     }
-    grammar = ReadGrammar(settings.LearnerFolder);
-    TraceResult trace = ReadTrace(settings.LearnerFolder);
-    WriteInterpretedFile(job, grammar, trace.Table, trace.WholeGrammarPlog);
+    writeTable();
   });
   if (!written) return;
 
-  if (!CoverageCheck(grammar, settings.AnnotationFileName, host)) return;
+  switch (CoverageCheck(grammar, settings.AnnotationFileName, host)) {
+    case CoverageResult::Completed:
+      break;
+    case CoverageResult::AddAll:
+      // The table is made again, so that it has rows for the names just added.
+      if (!ReportingFailures(host, [&] {
+            AddMissingConstraints(settings);
+            writeTable();
+          })) {
+        return;
+      }
+      break;
+    case CoverageResult::Ended:
+      return;
+  }
   host.SetCaption(CompletionCaption(outputName));
 }
 

@@ -15,7 +15,9 @@ std::string CompletionCaption(const std::string& outputName);
 // Runs once per start of the host: a second call ends the program without
 // touching any file. Otherwise rewrites the last-file record (when the
 // settings ask for it), reads the learner's grammar and trace files, writes
-// the interpreted file, asks about unannotated constraints and shows the
+// the interpreted file, asks about unannotated constraints (when the user asks
+// for them to be added: adds them to the annotation file, as --missing lists
+// them, and writes the interpreted file again) and shows the
 // completion caption. The first failure is reported through the host, which
 // ends the program; nothing is thrown.
 void RunInterpretation(const RunSettings& settings, RunHost& host);

@@ -75,6 +75,9 @@ std::string ExecutableFolder();
 // The working folder, without a trailing "/".
 std::string WorkingFolder();
 
+// The user's home folder: HOME, or the account's own where HOME is unset or empty.
+std::string HomeFolder();
+
 // The decimal separator of the user's locale, as the environment sets it.
 // Leaves the process's own locale as it found it.
 std::string LocaleDecimalSeparator();

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QShortcut>
 #include <algorithm>
+#include <cstdio>
 
 #include "DetachedStart.h"
 #include "LastAnnotationFile.h"
@@ -180,9 +181,16 @@ void Form1::OpenOutputFile(const std::string& MyOutputFileName) {
   // Never through a shell: each word reaches the program as it stands, and
   // the file as one argument, spaces and all, byte for byte.
   const std::string file = programFolder_ + "/" + MyOutputFileName;
+  std::string tried;
   for (const ViewerCommand& command : ViewerCommands(viewer, file)) {
     if (StartDetached(command.Program, command.Arguments)) return;
+    tried += (tried.empty() ? "" : ", ") + command.Program;
   }
+  // The message box names no program; whoever started the window from a
+  // terminal learns here which ones were looked for.
+  const std::string what =
+      tried.empty() ? "nothing in the viewer box to try" : "tried " + tried + "; none could start";
+  std::fprintf(stderr, "tessary: could not open %s: %s\n", file.c_str(), what.c_str());
   failed_ = true;
   ShowMessage(tr("Trouble opening output file with your program; please open %1 (in program "
                  "folder) by hand.")
@@ -200,7 +208,8 @@ void Form1::ChooseLearnerFolder() {
 }
 
 void Form1::ChooseAnnotationFile() {
-  const QString file = chooser_->ChooseFile(this, tr("Annotation file"), ShownText(programFolder_));
+  const QString file =
+      chooser_->ChooseAnnotationFile(this, tr("Annotation file"), ShownText(programFolder_));
   if (!file.isEmpty()) TakeAnnotationFile(file);
 }
 
@@ -236,11 +245,29 @@ void Form1::SetCaption(const std::string& caption) {
 
 bool Form1::AskYesNo(const std::string& question) {
   if (yesToAll_) return true;
-  const QMessageBox::StandardButton answer =
-      AskInPlainBox(this, ShownText(question),
-                    QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::Yes);
+  return Ask(question, false) != QMessageBox::No;
+}
+
+tessary::RunHost::MissingAnswer Form1::AskAboutMissing(const std::string& question) {
+  if (yesToAll_) return MissingAnswer::Continue;
+  switch (Ask(question, true)) {
+    case QMessageBox::Apply:
+      return MissingAnswer::AddAll;
+    case QMessageBox::No:
+      return MissingAnswer::Stop;
+    default:
+      return MissingAnswer::Continue;
+  }
+}
+
+QMessageBox::StandardButton Form1::Ask(const std::string& question, bool offerAdd) {
+  // Add is a standard button, so that its answer comes back as one; M is free
+  // of the mnemonics of Yes, Yes to All and No.
+  const QMessageBox::StandardButton answer = AskInPlainBox(
+      this, ShownText(question), QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No,
+      QMessageBox::Yes, offerAdd ? tr("Add &Missing to File") : QString());
   yesToAll_ = answer == QMessageBox::YesToAll;
-  return answer == QMessageBox::Yes || yesToAll_;
+  return answer;
 }
 
 void Form1::ReportFailure(const std::string& message) {

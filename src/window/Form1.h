@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QToolButton>
 #include <QWidget>
 #include <memory>
@@ -44,6 +45,9 @@ class Form1 : public QWidget, public tessary::RunHost {
   // The question offers Yes (the default), Yes to All and No. Yes to All
   // answers Yes to this and every later question without showing them.
   bool AskYesNo(const std::string& question) override;
+  // The same question with one more button, Add Missing to File (Alt+M),
+  // which asks for every missing constraint to be added to the annotation file.
+  MissingAnswer AskAboutMissing(const std::string& question) override;
   void EndProgram() override;
   void ReportFailure(const std::string& message) override;
 
@@ -67,6 +71,9 @@ class Form1 : public QWidget, public tessary::RunHost {
                           void (Form1::*choose)());
   void FitFontToLabels();
   void ShowMessage(const QString& text);
+  // Shows question with Yes, Yes to All and No, and Add Missing to File when
+  // offerAdd; returns the button pressed.
+  QMessageBox::StandardButton Ask(const std::string& question, bool offerAdd);
 
   std::string programFolder_;
   std::string decimalSeparator_;

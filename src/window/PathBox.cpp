@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 #include <QValidator>
 
@@ -33,6 +34,8 @@ class OneLine : public QValidator {
 
 }  // namespace
 
+#include "FocusRing.h"
+
 PathBox::PathBox(const QString& text, Takes takes, QWidget* parent)
     : QLineEdit(text, parent), takes_(takes) {
   setValidator(new OneLine(this));
@@ -49,6 +52,12 @@ void PathBox::SetBytes(const std::string& bytes) {
 std::string PathBox::Bytes() const {
   if (bytes_ && text() == shownBytes_) return *bytes_;
   return TypedBytes(text());
+}
+
+void PathBox::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  QPainter painter(this);
+  DrawFocusRing(painter, *this);
 }
 
 std::optional<QString> PathBox::DroppedPath(const QMimeData* mime) const {

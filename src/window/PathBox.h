@@ -2,7 +2,8 @@
 // local path, never as the URL the drag carries. Text dragged in or pasted
 // is taken as QLineEdit takes it, less any CR or LF: the box shows one line,
 // so it never holds a line break that it does not show. A name that the
-// program read (rather than the user typed) is kept as its bytes.
+// program read (rather than the user typed) is kept as its bytes. It shows
+// the keyboard focus with a ring.
 #pragma once
 
 #include <QLineEdit>
@@ -34,6 +35,8 @@ class PathBox : public QLineEdit {
   void pathDropped(const QString& localPath);
 
  protected:
+  // Draws the focus ring over what the text box draws.
+  void paintEvent(QPaintEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;

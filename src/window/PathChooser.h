@@ -14,6 +14,11 @@ class PathChooser {
 
   // The local path of the file the user picks, starting in start; empty when cancelled.
   virtual QString ChooseFile(QWidget* parent, const QString& title, const QString& start) = 0;
+
+  // The local path of the annotation file the user picks, starting in
+  // folder, where only text files of the user's own are offered; empty when cancelled.
+  virtual QString ChooseAnnotationFile(QWidget* parent, const QString& title,
+                                       const QString& folder) = 0;
 };
 
 // The choosers of the desktop the window runs on.
@@ -21,4 +26,6 @@ class DesktopPathChooser : public PathChooser {
  public:
   QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
   QString ChooseFile(QWidget* parent, const QString& title, const QString& start) override;
+  QString ChooseAnnotationFile(QWidget* parent, const QString& title,
+                               const QString& folder) override;
 };

@@ -1,15 +1,18 @@
 #include "PlainMessageBox.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 
 #include "QueuedInput.h"
 
 QMessageBox::StandardButton AskInPlainBox(QWidget* parent, const QString& text,
                                           QMessageBox::StandardButtons buttons,
-                                          QMessageBox::StandardButton defaultButton) {
+                                          QMessageBox::StandardButton defaultButton,
+                                          const QString& applyText) {
   QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("Form1", "Tessary"), text,
                   buttons, parent);
   box.setTextFormat(Qt::PlainText);
+  if (!applyText.isEmpty()) box.addButton(QMessageBox::Apply)->setText(applyText);
   box.setDefaultButton(defaultButton);
   box.setWindowModality(Qt::WindowModal);
   DiscardQueuedInput();

@@ -5,6 +5,8 @@
 #include <QStylePainter>
 #include <QTextOption>
 
+#include "FocusRing.h"
+
 namespace {
 
 // The caption as the toolkit shows it: "&&" is one '&', and a single '&'
@@ -35,6 +37,7 @@ void WrappingButton::paintEvent(QPaintEvent*) {
   painter.setPen(
       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   painter.drawText(QRectF(rect().adjusted(margin, 2, -margin, -2)), Shown(text()), wrap);
+  DrawFocusRing(painter, *this);
 }
 
 void WrappingButton::keyPressEvent(QKeyEvent* event) {

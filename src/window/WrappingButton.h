@@ -1,6 +1,6 @@
 // A push button whose caption wraps over as many lines as its height holds
 // (QPushButton itself draws one line only), and which Enter presses as well
-// as Space, outside a dialog too.
+// as Space, outside a dialog too. It shows the keyboard focus with a ring.
 #pragma once
 
 #include <QPushButton>

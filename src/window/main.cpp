@@ -1,7 +1,10 @@
 // tessary: the window.
 #include <QApplication>
+#include <QMessageBox>
 
 #include "Form1.h"
+#include "run/Workspace.h"
+#include "text/FileError.h"
 #include "text/InterruptCleanup.h"
 #include "text/Platform.h"
 
@@ -11,6 +14,16 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Ties the window to its desktop entry, for the icon and the name a desktop shows.
   QGuiApplication::setDesktopFileName("tessary");
-  Form1 form(tessary::ExecutableFolder(), tessary::LocaleDecimalSeparator());
+  std::string programFolder;
+  try {
+    programFolder = tessary::OpenProgramFolder(tessary::ExecutableFolder());
+  } catch (const tessary::FileError& failure) {
+    // No window yet to be modal to; without the workspace no run could work.
+    QMessageBox box(QMessageBox::NoIcon, QObject::tr("Tessary"),
+                    QString::fromLocal8Bit(failure.what()), QMessageBox::Ok);
+    box.exec();
+    return 1;
+  }
+  Form1 form(programFolder, tessary::LocaleDecimalSeparator());
   return form.Exec();
 }

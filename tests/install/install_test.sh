@@ -1,7 +1,10 @@
 #!/bin/sh
-# Installs a built tree into a temporary prefix and uninstalls it again, as
-# `make install` and `make uninstall` do, and runs the installed tessary-cli
-# through its link on the examples.
+# Installs a built tree into temporary prefixes and uninstalls it again, as
+# `make install` and `make uninstall` do: the files and the list, the desktop
+# entry, the installed tessary-cli against the built one, the installed
+# window's workspace, copied and moved installs, staging under DESTDIR, an
+# install that fails half-way, and an install by a user who did not build the
+# tree.
 # Usage: install_test.sh SOURCE_DIR BUILD_DIR VERSION
 set -eu
 src=$1
@@ -16,31 +19,55 @@ fail() {
   exit 1
 }
 
-# Every file and link under the prefix, a link with its target.
+# Every file and link under $1 (default the prefix), a link with its target.
 contents() {
-  [ -d "$prefix" ] || return 0
-  (cd "$prefix" && find . -type l -printf '%p -> %l\n' -o ! -type d -printf '%p\n' | sort)
+  dir=${1:-$prefix}
+  [ -d "$dir" ] || return 0
+  (cd "$dir" && find . -type l -printf '%p -> %l\n' -o ! -type d -printf '%p\n' | sort)
 }
 
-echo "A fresh install, every file in its place"
-"$src/scripts/install.sh" "$build" "$prefix" >"$work/log"
-[ "$(contents)" = "./bin/tessary -> ../lib/tessary/tessary
+installed="./bin/tessary -> ../lib/tessary/tessary
 ./bin/tessary-cli -> ../lib/tessary/tessary-cli
-./lib/tessary/AnnotatedTempGrammar.txt
+./lib/tessary/installed-copy
 ./lib/tessary/installed-files.txt
 ./lib/tessary/tessary
 ./lib/tessary/tessary-cli
 ./share/applications/tessary.desktop
 ./share/icons/hicolor/scalable/apps/tessary.svg
 ./share/man/man1/tessary-cli.1
-./share/man/man1/tessary.1" ] || fail "installed: $(contents)"
-cmp "$prefix/lib/tessary/AnnotatedTempGrammar.txt" "$src/examples/AnnotatedTempGrammar.txt"
+./share/man/man1/tessary.1
+./share/tessary/AnnotatedTempGrammar.txt"
+
+# The list names every installed file but itself, relative to the prefix.
+listed() {
+  sed -n 's|^\./||p' <<EOF2 | grep -v -e '^lib/tessary/installed-files.txt$' | sed 's| -> .*||' | sort
+$installed
+EOF2
+}
+
+install() { "$src/scripts/install.sh" "$build" "$@" >"$work/log" 2>&1 || fail "install: $(cat "$work/log")"; }
+uninstall() { "$src/scripts/uninstall.sh" "$@" >"$work/log" 2>&1 || fail "uninstall: $(cat "$work/log")"; }
+
+# Files written into the build tree since the stamp; ctest's own log aside.
+touch "$work/stamp"
+written_into_build() { find "$build" -newer "$work/stamp" ! -path "$build/Testing*" ! -type d; }
+
+echo "A fresh install, every file in its place, listed relative to the prefix"
+install "$prefix"
+[ "$(contents)" = "$installed" ] || fail "installed: $(contents)"
+cmp "$prefix/share/tessary/AnnotatedTempGrammar.txt" "$src/examples/AnnotatedTempGrammar.txt"
 cmp "$prefix/share/icons/hicolor/scalable/apps/tessary.svg" "$src/data/tessary.svg"
+[ "$(sort "$prefix/lib/tessary/installed-files.txt")" = "$(listed)" ] ||
+  fail "list: $(cat "$prefix/lib/tessary/installed-files.txt")"
+
+echo "Nothing was written into the build tree"
+[ -z "$(written_into_build)" ] || fail "written into the build tree: $(written_into_build)"
 
 echo "The desktop entry is valid and starts the window by its full path"
-desktop-file-validate "$prefix/share/applications/tessary.desktop"
-grep -qxF "Exec=\"$prefix/bin/tessary\"" "$prefix/share/applications/tessary.desktop" ||
-  fail "Exec: $(grep Exec "$prefix/share/applications/tessary.desktop")"
+entry="$prefix/share/applications/tessary.desktop"
+desktop-file-validate "$entry"
+grep -qxF "Exec=\"$prefix/bin/tessary\"" "$entry" || fail "Exec: $(grep Exec "$entry")"
+grep -qxF "TryExec=$prefix/bin/tessary" "$entry" || fail "TryExec: $(grep TryExec "$entry")"
 
 echo "The man pages carry the project's version"
 for page in tessary tessary-cli; do
@@ -61,25 +88,130 @@ cli built "$build/bin/tessary-cli" >"$work/built.out" 2>"$work/built.err"
 cmp "$work/installed/InterpretedAnnotatedTempGrammar.txt" "$work/built/InterpretedAnnotatedTempGrammar.txt"
 cmp "$work/installed.err" "$work/built.err"
 
-echo "Uninstall leaves nothing behind"
+# Starts the installed window with the environment given, waits until $1
+# exists or $2 tenths of a second have passed, and closes it.
+start_window() {
+  until_file=$1
+  tries=$2
+  shift 2
+  env QT_QPA_PLATFORM=offscreen "$@" "$prefix/bin/tessary" >"$work/window.log" 2>&1 &
+  window=$!
+  while [ ! -e "$until_file" ] && [ "$tries" -gt 0 ] && kill -0 $window 2>/dev/null; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  kill $window 2>/dev/null || true
+  wait $window 2>/dev/null || true
+}
+start_window_until() {
+  start_window "$1" 100 HOME="$work/home" TESSARY_HOME="$2"
+  [ -e "$1" ] || fail "the window made no $1: $(cat "$work/window.log")"
+}
+
+echo "The installed window works in ~/Tessary, made on its first start with the example in it"
+mkdir "$work/home"
+start_window_until "$work/home/Tessary/AnnotatedTempGrammar.txt" ""
+cmp "$work/home/Tessary/AnnotatedTempGrammar.txt" "$src/examples/AnnotatedTempGrammar.txt"
+[ "$(ls -A "$work/home/Tessary")" = AnnotatedTempGrammar.txt ] || fail "in ~/Tessary: $(ls -A "$work/home/Tessary")"
+
+echo "TESSARY_HOME names the workspace, and a missing one is made, parents and all"
+start_window_until "$work/elsewhere/my work/AnnotatedTempGrammar.txt" "$work/elsewhere/my work"
+cmp "$work/elsewhere/my work/AnnotatedTempGrammar.txt" "$src/examples/AnnotatedTempGrammar.txt"
+
+echo "A later start overwrites nothing in the workspace"
+printf 'My own line\n' >"$work/home/Tessary/AnnotatedTempGrammar.txt"
+printf 'x\n' >"$work/home/Tessary/LastFileOpened.txt"
+start_window "$work/never" 15 HOME="$work/home" TESSARY_HOME=
+[ "$(cat "$work/home/Tessary/AnnotatedTempGrammar.txt")" = "My own line" ] ||
+  fail "the edited example was replaced"
+
+echo "Uninstall removes every listed file, says so, and leaves nothing behind"
 "$src/scripts/uninstall.sh" "$prefix" >"$work/log"
 [ -z "$(ls -A "$prefix")" ] || fail "left: $(cd "$prefix" && find . | sort)"
+grep -qxF "Removed $prefix/lib/tessary/tessary" "$work/log" || fail "said: $(cat "$work/log")"
+[ "$(grep -c '^Removed ' "$work/log")" = "$(listed | wc -l)" ] || fail "said: $(cat "$work/log")"
 
-echo "Uninstall keeps what the user made in the program folder, and the edited example"
-"$src/scripts/install.sh" "$build" "$prefix" >"$work/log"
-"$prefix/bin/tessary-cli" --learner-folder "$work/built/learner" \
-  --annotation-file AnnotatedTempGrammar.txt --program-folder "$prefix/lib/tessary" \
-  >/dev/null 2>&1 || fail "no run in the installed program folder"
-printf 'My own line\n' >>"$prefix/lib/tessary/AnnotatedTempGrammar.txt"
-"$src/scripts/install.sh" "$build" "$prefix" >"$work/log"
-grep -q "My own line" "$prefix/lib/tessary/AnnotatedTempGrammar.txt" ||
-  fail "a second install replaced the edited example"
-"$src/scripts/uninstall.sh" "$prefix" >"$work/log"
-[ "$(contents)" = "./lib/tessary/AnnotatedTempGrammar.txt
-./lib/tessary/InterpretedAnnotatedTempGrammar.txt" ] || fail "after uninstall: $(contents)"
+echo "Install and uninstall leave the workspace alone"
+[ "$(cat "$work/home/Tessary/AnnotatedTempGrammar.txt")" = "My own line" ] ||
+  fail "the workspace changed"
 
-echo "A second uninstall finds nothing to remove"
-if "$src/scripts/uninstall.sh" "$prefix" >"$work/log" 2>&1; then
-  fail "a second uninstall succeeded"
-fi
+echo "Uninstalling a copy removes the copy's files and none of the original's"
+install "$prefix"
+cp -a "$prefix" "$work/copy"
+uninstall "$work/copy"
+[ -z "$(ls -A "$work/copy")" ] || fail "copy left: $(contents "$work/copy")"
+[ "$(contents)" = "$installed" ] || fail "original after the copy's uninstall: $(contents)"
+
+echo "A moved install uninstalls from where it is now"
+mv "$prefix" "$work/moved"
+uninstall "$work/moved"
+[ -z "$(ls -A "$work/moved")" ] || fail "moved left: $(contents "$work/moved")"
+
+echo "A list that names files outside its prefix is refused and nothing is removed"
+for bad in "$work/other/lib/tessary/tessary" "../../other/lib/tessary/tessary" \
+  "lib/../../other/file"; do
+  install "$prefix"
+  printf '%s\n' "$bad" >>"$prefix/lib/tessary/installed-files.txt"
+  mkdir -p "$work/other/lib/tessary" && : >"$work/other/lib/tessary/tessary" && : >"$work/other/file"
+  before=$(contents)
+  if "$src/scripts/uninstall.sh" "$prefix" >"$work/log" 2>&1; then fail "uninstalled with $bad"; fi
+  grep -qF "Nothing was removed" "$work/log" || fail "said: $(cat "$work/log")"
+  [ "$(contents)" = "$before" ] || fail "removed with $bad: $(contents)"
+  [ -e "$work/other/lib/tessary/tessary" ] && [ -e "$work/other/file" ] || fail "removed outside"
+  rm -rf "$prefix"
+done
+
+echo "A folder on the way that links elsewhere is refused"
+install "$prefix"
+mkdir -p "$work/other/share/man/man1"
+: >"$work/other/share/man/man1/tessary.1"
+rm -rf "$prefix/share/man"
+ln -s "$work/other/share/man" "$prefix/share/man"
+if "$src/scripts/uninstall.sh" "$prefix" >"$work/log" 2>&1; then fail "uninstalled through a link"; fi
+[ -e "$work/other/share/man/man1/tessary.1" ] || fail "removed through a link"
+rm -rf "$prefix"
+
+echo "The first list format, absolute paths under this prefix, still uninstalls"
+install "$prefix"
+sed -i "s|^|$prefix/|" "$prefix/lib/tessary/installed-files.txt"
+uninstall "$prefix"
+[ -z "$(ls -A "$prefix")" ] || fail "left: $(contents)"
+
+echo "DESTDIR stages everything under it and nothing on the live system"
+DESTDIR="$work/stage" "$src/scripts/install.sh" "$build" "$work/live/opt/x" >"$work/log" 2>&1 ||
+  fail "staging: $(cat "$work/log")"
+[ ! -e "$work/live" ] || fail "written to the live system: $(find "$work/live")"
+[ "$(contents "$work/stage$work/live/opt/x")" = "$installed" ] ||
+  fail "staged: $(contents "$work/stage$work/live/opt/x")"
+grep -qxF "Exec=\"$work/live/opt/x/bin/tessary\"" "$work/stage$work/live/opt/x/share/applications/tessary.desktop" ||
+  fail "staged Exec: $(grep Exec "$work/stage$work/live/opt/x/share/applications/tessary.desktop")"
+
+echo "An install that fails half-way leaves a list that undoes it"
+mkdir -p "$prefix"
+: >"$prefix/share"  # a file where the folder should be: the man pages cannot go in
+if "$src/scripts/install.sh" "$build" "$prefix" >"$work/log" 2>&1; then fail "installed over a file"; fi
+grep -qx "lib/tessary/tessary" "$prefix/lib/tessary/installed-files.txt" ||
+  fail "list: $(cat "$prefix/lib/tessary/installed-files.txt")"
+uninstall "$prefix"
+[ "$(contents)" = "./share" ] || fail "after undoing: $(contents)"
+rm -rf "$prefix"
+
+echo "A % and the characters a desktop entry quotes, in the prefix"
+odd="$work/50%off \"q\" \`b\` \$d"
+install "$odd"
+desktop-file-validate "$odd/share/applications/tessary.desktop"
+# In the file a backslash of the quoting is itself escaped: \\" stands for \".
+exec_line=$(printf 'Exec="%s/50%%%%off \\\\"q\\\\" \\\\`b\\\\` \\\\$d/bin/tessary"' "$work")
+grep -qxF "$exec_line" "$odd/share/applications/tessary.desktop" ||
+  fail "Exec: $(grep Exec "$odd/share/applications/tessary.desktop"), not $exec_line"
+grep -qxF "TryExec=$odd/bin/tessary" "$odd/share/applications/tessary.desktop" ||
+  fail "TryExec: $(grep TryExec "$odd/share/applications/tessary.desktop")"
+uninstall "$odd"
+
+echo "A prefix with a backslash is refused before anything is written"
+if "$src/scripts/install.sh" "$build" "$work/back\\slash" >"$work/log" 2>&1; then fail "installed"; fi
+[ ! -e "$work/back" ] && [ ! -e "$work/back\\slash" ] || fail "written: $(ls "$work")"
+
+echo "Still nothing written into the build tree"
+[ -z "$(written_into_build)" ] || fail "written into the build tree: $(written_into_build)"
 echo "All passed"

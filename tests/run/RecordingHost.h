@@ -21,11 +21,20 @@ class RecordingHost : public RunHost {
     if (!answers.empty()) answers.pop_front();
     return yes;
   }
+  // Answers from missingAnswers while it lasts, then as AskYesNo does.
+  MissingAnswer AskAboutMissing(const std::string& question) override {
+    if (missingAnswers.empty()) return RunHost::AskAboutMissing(question);
+    events.push_back("ask: " + question);
+    const MissingAnswer answer = missingAnswers.front();
+    missingAnswers.pop_front();
+    return answer;
+  }
   void EndProgram() override { events.push_back("end"); }
   void ReportFailure(const std::string& message) override { events.push_back("fail: " + message); }
 
   bool ranOnce = false;
   std::deque<bool> answers;
+  std::deque<MissingAnswer> missingAnswers;
   std::vector<std::string> events;
 };
 

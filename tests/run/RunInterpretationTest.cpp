@@ -174,6 +174,46 @@ TEST_F(RunTest, MissingConstraintsAreFoundWithoutWritingAnything) {
                                                    (program / "AnnotatedTempGrammar.txt")}));
 }
 
+TEST_F(RunTest, AddMissingConstraintsAppendsTheirRowsToTheWholeFile) {
+  // Longer than any buffer, so the copy crosses buffer edges.
+  std::string many = "Name\r\n";
+  for (int i = 0; i < 3000; ++i) many += "Other" + std::to_string(i) + "\tnote\r\n";
+  const struct Case {
+    std::string annotation;
+    std::string after;
+  } cases[] = {
+      {"Name\r\nOnset\r\n", "Name\r\nOnset\r\n*CC\t\r\nCoda\t\r\n"},
+      {"Name\nOnset", "Name\nOnset\n*CC\t\nCoda\t\n"},
+      {"\xef\xbb\xbfName\r\n*CC\r\nOnset", "\xef\xbb\xbfName\r\n*CC\r\nOnset\r\nCoda\t\r\n"},
+      {many, many + "*CC\t\r\nOnset\t\r\nCoda\t\r\n"},
+      {"Name\n*CC\nOnset\nCoda", "Name\n*CC\nOnset\nCoda"},  // nothing missing
+  };
+  for (const Case& c : cases) {
+    program.Write("AnnotatedTempGrammar.txt", c.annotation);
+    AddMissingConstraints(settings);
+    EXPECT_EQ(program.Read("AnnotatedTempGrammar.txt"), c.after) << c.annotation.substr(0, 20);
+    EXPECT_EQ(program.Listing(), "AnnotatedTempGrammar.txt");
+  }
+}
+
+TEST_F(RunTest, AddAllAnswerAddsTheMissingConstraintsAndWritesTheTableAgain) {
+  host.missingAnswers = {RunHost::MissingAnswer::AddAll};
+  RunInterpretation(settings, host);
+  EXPECT_EQ(host.events,
+            (std::vector<std::string>{"caption: Working...",
+                                      Question("*CC", "AnnotatedTempGrammar.txt"), done}));
+  EXPECT_EQ(program.Read("AnnotatedTempGrammar.txt"), "Name\r\nOnset\r\n*CC\t\r\nCoda\t\r\n");
+  // The same table as a fresh run on the longer file writes.
+  const std::string table = program.Read("InterpretedAnnotatedTempGrammar.txt");
+  TempFolder twin;
+  twin.Write("AnnotatedTempGrammar.txt", program.Read("AnnotatedTempGrammar.txt"));
+  settings.ProgramFolder = twin.Path();
+  RecordingHost fresh;
+  RunInterpretation(settings, fresh);
+  EXPECT_EQ(table, twin.Read("InterpretedAnnotatedTempGrammar.txt"));
+  EXPECT_NE(table.find("\tCoda\t\t 3 \t4\t"), std::string::npos) << table;
+}
+
 // Whatever a step throws ends as one failure message, never as an exception
 // through the host's event loop.
 TEST(ReportingFailures, NothingEscapes) {

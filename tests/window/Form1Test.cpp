@@ -1,4 +1,8 @@
 // The window driven as a user would: real widgets, real files, real processes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -15,9 +19,12 @@
 #include <QToolButton>
 #include <QtTest>
 #include <filesystem>
+#include <map>
 
 #include "Form1.h"
 #include "TempFolder.h"
+#include "run/RecordingHost.h"
+#include "run/RunInterpretation.h"
 
 using tessary::testing::TempFolder;
 
@@ -32,7 +39,8 @@ QString Shown(const QMessageBox* box) {
 }
 
 // Answers each modal message box as it opens, recording its title, text (as
-// shown) and buttons. Yes to All is answered from the keyboard, by its mnemonic.
+// shown) and buttons. Yes to All and Add Missing to File (Apply) are answered
+// from the keyboard, by their mnemonics.
 class DialogAnswerer : public QObject {
  public:
   explicit DialogAnswerer(QList<QMessageBox::StandardButton> answers) : answers_(answers) {
@@ -43,7 +51,7 @@ class DialogAnswerer : public QObject {
   QStringList titles;
   QList<QMessageBox::StandardButtons> buttons;
   QList<QMessageBox::StandardButton> defaults;
-  QStringList yesToAllTexts;
+  QStringList mnemonicTexts;  // the text of each button pressed by its mnemonic
 
  private:
   void Answer() {
@@ -52,23 +60,25 @@ class DialogAnswerer : public QObject {
     if (box == pressed_) {
       // The mnemonic clicks after a short animation; give it a second.
       if (++ticks_ < 200) return;
-      texts << "Alt+A did not answer";
-      box->button(QMessageBox::YesToAll)->click();
+      texts << "the mnemonic did not answer";
+      box->button(pressedButton_)->click();
       return;
     }
     const QMessageBox::StandardButton answer =
         answers_.isEmpty() ? QMessageBox::Ok : answers_.first();
     // A mnemonic works in the active window only.
-    if (answer == QMessageBox::YesToAll && !box->isActiveWindow()) return;
+    const auto mnemonic = kMnemonics.find(answer);
+    if (mnemonic != kMnemonics.end() && !box->isActiveWindow()) return;
     if (!answers_.isEmpty()) answers_.removeFirst();
     texts << Shown(box);
     titles << box->windowTitle();
     buttons << box->standardButtons();
     defaults << box->standardButton(box->defaultButton());
-    if (answer == QMessageBox::YesToAll && box->button(answer) != nullptr) {
-      yesToAllTexts << box->button(answer)->text();
-      QTest::keyClick(box, Qt::Key_A, Qt::AltModifier);
+    if (mnemonic != kMnemonics.end() && box->button(answer) != nullptr) {
+      mnemonicTexts << box->button(answer)->text();
+      QTest::keyClick(box, mnemonic->second, Qt::AltModifier);
       pressed_ = box;
+      pressedButton_ = answer;
       ticks_ = 0;
       return;
     }
@@ -77,7 +87,10 @@ class DialogAnswerer : public QObject {
     button->click();
   }
   QList<QMessageBox::StandardButton> answers_;
+  inline static const std::map<QMessageBox::StandardButton, Qt::Key> kMnemonics = {
+      {QMessageBox::YesToAll, Qt::Key_A}, {QMessageBox::Apply, Qt::Key_M}};
   QPointer<QMessageBox> pressed_;
+  QMessageBox::StandardButton pressedButton_ = QMessageBox::NoButton;
   int ticks_ = 0;
   QTimer timer_;
 };
@@ -92,6 +105,9 @@ class FakeChooser : public PathChooser {
   }
   QString ChooseFile(QWidget*, const QString&, const QString& start) override {
     return Answer("file " + start);
+  }
+  QString ChooseAnnotationFile(QWidget*, const QString&, const QString& folder) override {
+    return Answer("annotation " + folder);
   }
   QStringList calls;
 
@@ -148,6 +164,59 @@ T* Find(QWidget& form, const char* name) {
 }
 
 QString Q(const std::string& path) { return QString::fromStdString(path); }
+
+// Sends what the process writes to standard error into a file while it lives.
+class CapturedStderr {
+ public:
+  explicit CapturedStderr(const std::string& file) : file_(file) {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+  }
+  ~CapturedStderr() { Restore(); }
+  // Ends the capture and returns the lines that begin with prefix.
+  QStringList Lines(const QString& prefix) {
+    Restore();
+    QStringList lines;
+    for (const QString& line :
+         QString::fromStdString(TempFolder::ReadFile(file_)).split('\n', Qt::SkipEmptyParts)) {
+      if (line.startsWith(prefix)) lines << line;
+    }
+    return lines;
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  std::string file_;
+  int saved_ = -1;
+};
+
+// Root may write any file: while it lives, a process run by root acts as the
+// user nobody, so that a file's permissions count.
+class AsAnotherUser {
+ public:
+  AsAnotherUser() {
+    if (geteuid() != 0) return;
+    active_ = setegid(65534) == 0 && seteuid(65534) == 0;
+  }
+  ~AsAnotherUser() {
+    if (!active_) return;
+    if (seteuid(0) != 0 || setegid(0) != 0) qFatal("cannot become root again");
+  }
+  AsAnotherUser(const AsAnotherUser&) = delete;
+  AsAnotherUser& operator=(const AsAnotherUser&) = delete;
+
+ private:
+  bool active_ = false;
+};
 
 const QString kDefaultViewerText = "C:\\Program Files\\Microsoft Office\\OFFICE11\\excel.exe";
 const QString kCalcTextImport =
@@ -376,7 +445,8 @@ class Form1Test : public QObject {
              QStringList{"Caution:  the constraint Coda was present in the output file, but not in "
                          "the annotation file AnnotatedTempGrammar.txt.  Continue?"});
     QCOMPARE(answerer.titles, QStringList{"Tessary"});
-    QCOMPARE(answerer.buttons.first(), QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
+    QCOMPARE(answerer.buttons.first(),
+             QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Apply);
     QCOMPARE(answerer.defaults.first(), QMessageBox::Yes);
     QCOMPARE(Caption(form),
              QString("Done.  The output file is in this folder, entitled "
@@ -432,7 +502,7 @@ class Form1Test : public QObject {
                       "AnnotatedTempGrammar.txt.  Continue?";
     }
     QCOMPARE(answerer.texts, expected);
-    for (const QString& text : answerer.yesToAllTexts) QCOMPARE(text, QString("Yes to &All"));
+    for (const QString& text : answerer.mnemonicTexts) QCOMPARE(text, QString("Yes to &All"));
     QCOMPARE(Caption(form).startsWith("Done."), completed);
     QCOMPARE(ended.count(), completed ? 0 : 1);
   }
@@ -535,11 +605,18 @@ class Form1Test : public QObject {
   void openOutputFileWithNothingToStartSaysSoAndEnds_data() {
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QString>("viewer");
-    QTest::newRow("default, no spreadsheet here") << QStringList() << kDefaultViewerText;
-    QTest::newRow("no such path") << QStringList() << "/no/such/spreadsheet program";
-    QTest::newRow("no such name") << QStringList{"viewer"} << "nosuch --calc";
-    QTest::newRow("a program that cannot start") << QStringList{"!viewer"} << "viewer";
-    QTest::newRow("a quote left open") << QStringList{"localc"} << "localc \"--calc";
+    QTest::addColumn<QString>("tried");  // what standard error says after the output's path
+    QTest::newRow("default, no spreadsheet here")
+        << QStringList() << kDefaultViewerText
+        << "tried localc, libreoffice, soffice, gnumeric, xdg-open; none could start";
+    QTest::newRow("no such path") << QStringList() << "/no/such/spreadsheet program"
+                                  << "tried /no/such/spreadsheet; none could start";
+    QTest::newRow("no such name") << QStringList{"viewer"} << "nosuch --calc"
+                                  << "tried nosuch; none could start";
+    QTest::newRow("a program that cannot start") << QStringList{"!viewer"} << "viewer"
+                                                 << "tried viewer; none could start";
+    QTest::newRow("a quote left open") << QStringList{"localc"} << "localc \"--calc"
+                                       << "nothing in the viewer box to try";
   }
   void openOutputFileWithNothingToStartSaysSoAndEnds() {
     QFETCH(QStringList, installed);
@@ -547,9 +624,13 @@ class Form1Test : public QObject {
     InstallViewers(installed);
     Form1 form(program->Path(), ".");
     Fill(form, viewer);
+    QFETCH(QString, tried);
     QSignalSpy ended(&form, &Form1::programEnded);
     DialogAnswerer answerer({QMessageBox::Ok});
+    CapturedStderr err(*viewers / "stderr");
     form.OpenOutputFile("Out put.txt");
+    QCOMPARE(err.Lines("tessary:"),
+             QStringList{"tessary: could not open " + Q(*program / "Out put.txt") + ": " + tried});
     QCOMPARE(answerer.texts, QStringList{"Trouble opening output file with your program; please "
                                          "open Out put.txt (in program folder) by hand."});
     QCOMPARE(answerer.titles, QStringList{"Tessary"});
@@ -632,7 +713,7 @@ class Form1Test : public QObject {
     QTest::mouseClick(Find<QToolButton>(form, "chooseAnnotationFile"), Qt::LeftButton);
     QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), text1);
     QCOMPARE(answerer.texts, refused ? QStringList{MustBeInProgramFolder()} : QStringList());
-    QCOMPARE(chooser->calls, QStringList{"file " + Q(program->Path())});
+    QCOMPARE(chooser->calls, QStringList{"annotation " + Q(program->Path())});
   }
 
   void chooserShortcuts_data() {
@@ -640,7 +721,7 @@ class Form1Test : public QObject {
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("learner box") << "txtDorranProgramFolder"
                                  << QStringList{"folder " + QDir::homePath()};
-    QTest::newRow("annotation box") << "Text1" << QStringList{"file PROGRAM"};
+    QTest::newRow("annotation box") << "Text1" << QStringList{"annotation PROGRAM"};
     QTest::newRow("viewer box") << "textExcelLocation" << QStringList{"file /usr/bin"};
     QTest::newRow("the button") << "Command1" << QStringList();
   }
@@ -943,6 +1024,107 @@ class Form1Test : public QObject {
     QTest::keyClick(text1, Qt::Key_D, Qt::AltModifier);
     QTest::qWait(400);  // a mnemonic clicks after a short animation
     QCOMPARE(ended.count(), 0);
+  }
+
+  void focusIsVisibleOnEveryControlTabReaches() {
+    Form1 form(program->Path(), ".");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    for (const char* name : {"Command1", "Text1", "txtDorranProgramFolder", "textExcelLocation"}) {
+      QWidget* control = Find<QWidget>(form, name);
+      QWidget* other =
+          Find<QWidget>(form, control->objectName() == "Command1" ? "Text1" : "Command1");
+      other->setFocus();
+      QTRY_VERIFY(!control->hasFocus());
+      const QImage without = control->grab().toImage();
+      control->setFocus();
+      QTRY_VERIFY(control->hasFocus());
+      const QImage with = control->grab().toImage();
+      QVERIFY2(with != without, name);
+      // The ring lies along the edge, in the highlight colour.
+      QCOMPARE(with.pixelColor(0, with.height() / 2),
+               control->palette().color(QPalette::Active, QPalette::Highlight));
+    }
+  }
+
+  void addMissingToFile_data() {
+    QTest::addColumn<QByteArray>("annotation");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("CR LF lines") << QByteArray("Name\r\n*CC\tnote\r\n")
+                                 << QByteArray("Name\r\n*CC\tnote\r\nB\t\r\nCoda\t\r\n");
+    QTest::newRow("LF lines, the last unended")
+        << QByteArray("Name\n*CC\tnote") << QByteArray("Name\n*CC\tnote\nB\t\nCoda\t\n");
+  }
+  void addMissingToFile() {
+    QFETCH(QByteArray, annotation);
+    QFETCH(QByteArray, after);
+    learner->Write("grammar.txt", "h\r\nx\tB\t3\t1\r\nx\t*CC\t2.5\t14\r\nx\tCoda\t1\t2\r\n");
+    program->Write("AnnotatedTempGrammar.txt", annotation.toStdString());
+    std::filesystem::permissions(*program / "AnnotatedTempGrammar.txt",
+                                 std::filesystem::perms(0640));
+    Form1 form(program->Path(), ".");
+    Fill(form);
+    form.show();
+    QSignalSpy ended(&form, &Form1::programEnded);
+    DialogAnswerer answerer({QMessageBox::Apply});
+    Click(form);
+    // One question, the first; none after the names were added.
+    QCOMPARE(answerer.texts,
+             QStringList{"Caution:  the constraint B was present in the output file, but not in "
+                         "the annotation file AnnotatedTempGrammar.txt.  Continue?"});
+    QCOMPARE(answerer.mnemonicTexts, QStringList{"Add &Missing to File"});
+    QCOMPARE(program->Read("AnnotatedTempGrammar.txt"), after.toStdString());
+    QCOMPARE(std::filesystem::status(*program / "AnnotatedTempGrammar.txt").permissions(),
+             std::filesystem::perms(0640));
+    QVERIFY(Caption(form).startsWith("Done."));
+    QCOMPARE(ended.count(), 0);
+
+    // The table is the one a fresh run on the longer file makes, with each
+    // added name's row joined to its weight and violations.
+    TempFolder twin;
+    twin.Write("AnnotatedTempGrammar.txt", after.toStdString());
+    tessary::RunSettings settings;
+    settings.LearnerFolder = learner->Path();
+    settings.AnnotationFileName = "AnnotatedTempGrammar.txt";
+    settings.ProgramFolder = twin.Path();
+    settings.WriteLastFileRecord = false;
+    tessary::testing::RecordingHost host;
+    tessary::RunInterpretation(settings, host);
+    const std::string table = program->Read("InterpretedAnnotatedTempGrammar.txt");
+    QCOMPARE(table, twin.Read("InterpretedAnnotatedTempGrammar.txt"));
+    for (const char* row : {"\r\n2\tB\t\t 3 \t1\t", "\r\n3\tCoda\t\t 1 \t2\t"})
+      QVERIFY2(table.find(row) != std::string::npos, row);
+    QCOMPARE(program->Listing(),
+             std::string("AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "
+                         "LastFileOpened.txt"));
+  }
+
+  void addMissingRefusesAReadOnlyAnnotationFile() {
+    const std::string annotation = "Name\r\n*CC\r\n";
+    program->Write("AnnotatedTempGrammar.txt", annotation);
+    namespace fs = std::filesystem;
+    fs::permissions(*program / "AnnotatedTempGrammar.txt", fs::perms(0444));
+    // Open to the user the run acts as, where the test is root.
+    fs::permissions(program->Path(), fs::perms::all);
+    fs::permissions(learner->Path(), fs::perms(0755));
+    Form1 form(program->Path(), ".");
+    Fill(form);
+    form.show();
+    QSignalSpy ended(&form, &Form1::programEnded);
+    DialogAnswerer answerer({QMessageBox::Apply, QMessageBox::Ok});
+    {
+      AsAnotherUser nobody;
+      Click(form);
+    }
+    QCOMPARE(answerer.texts,
+             (QStringList{"Caution:  the constraint Coda was present in the output file, but not "
+                          "in the annotation file AnnotatedTempGrammar.txt.  Continue?",
+                          "Permission denied: " + Q(*program / "AnnotatedTempGrammar.txt")}));
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(program->Read("AnnotatedTempGrammar.txt"), annotation);
+    QCOMPARE(program->Listing(),
+             std::string("AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "
+                         "LastFileOpened.txt"));
   }
 
   void numberOfTabsCountsTabs() {

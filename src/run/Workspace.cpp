@@ -1,0 +1,64 @@
+#include "run/Workspace.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "output/StagedFile.h"
+#include "text/FileError.h"
+#include "text/Platform.h"
+
+namespace tessary {
+namespace {
+
+// Copies what in holds, read from the file from, to a new file to.
+void CopyInto(FileHandle in, const std::string& from, const std::string& to) {
+  StagedFile out(to);
+  char buffer[8192];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+    out.Writer().Write(std::string_view(buffer, got));
+  }
+  if (std::ferror(in.get())) throw ErrorFromErrno(errno, from);
+  out.Commit();
+}
+
+}  // namespace
+
+std::string ProgramFolderFor(const std::string& executableFolder, const std::string& tessaryHome,
+                             const std::string& home) {
+  std::error_code ec;
+  if (!std::filesystem::exists(executableFolder + "/" + kInstalledCopyMark, ec)) {
+    return executableFolder;
+  }
+  if (tessaryHome.empty()) return home + "/Tessary";
+  if (tessaryHome.front() == '/') return tessaryHome;
+  return WorkingFolder() + "/" + tessaryHome;
+}
+
+std::string InstalledExamplePath(const std::string& executableFolder) {
+  return executableFolder + "/../../share/tessary/" + kExampleAnnotationName;
+}
+
+void PrepareWorkspace(const std::string& folder, const std::string& examplePath) {
+  if (IsFolder(folder)) return;
+  // Opened first: a missing example leaves no empty workspace behind.
+  FileHandle example = OpenForReading(examplePath);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) throw ErrorFromErrno(ec.value(), folder);
+  CopyInto(std::move(example), examplePath, folder + "/" + kExampleAnnotationName);
+}
+
+std::string OpenProgramFolder(const std::string& executableFolder) {
+  const char* tessaryHome = std::getenv("TESSARY_HOME");
+  const std::string folder =
+      ProgramFolderFor(executableFolder, tessaryHome ? tessaryHome : "", HomeFolder());
+  if (folder != executableFolder) PrepareWorkspace(folder, InstalledExamplePath(executableFolder));
+  return folder;
+}
+
+}  // namespace tessary

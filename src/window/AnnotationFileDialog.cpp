@@ -1,0 +1,68 @@
+#include "AnnotationFileDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
+
+#include "run/InterpretedFileName.h"
+#include "run/LastFileRecord.h"
+#include "text/TemporaryFile.h"
+
+namespace {
+
+// Whether name, in folder, is a file that Tessary wrote rather than one of the
+// user's: the record, a temporary file, or the output of an annotation file
+// beside it (so a file of the user's that merely begins with "Interpreted"
+// stays).
+bool IsTessarysOwn(const QString& folder, const QString& name) {
+  const std::string bytes = QFile::encodeName(name).toStdString();
+  if (bytes == tessary::kLastFileRecordName || tessary::IsTemporaryFileName(bytes)) return true;
+  // Only two annotation files can have written name: the one it names after
+  // "Interpreted", and the one the rule names specially.
+  const QString prefix = "Interpreted";
+  if (!name.startsWith(prefix)) return false;
+  for (const QString& source : {name.mid(prefix.size()), QString("Testing.txt")}) {
+    if (!source.isEmpty() &&
+        tessary::InterpretedFileName(QFile::encodeName(source).toStdString()) == bytes &&
+        QFileInfo(folder + "/" + source).isFile()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+class HideTessarysOwnFiles : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (files == nullptr) return true;
+    const QModelIndex index = files->index(row, 0, parent);
+    if (files->isDir(index)) return true;
+    return !IsTessarysOwn(files->filePath(parent), files->fileName(index));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<QFileDialog> MakeAnnotationFileDialog(QWidget* parent, const QString& title,
+                                                      const QString& folder) {
+  auto dialog = std::make_unique<QFileDialog>(parent, title, folder);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setNameFilters(
+      {QFileDialog::tr("Text files (*.txt *.tsv)"), QFileDialog::tr("All files (*)")});
+  dialog->setViewMode(QFileDialog::Detail);
+  dialog->setProxyModel(new HideTessarysOwnFiles(dialog.get()));
+  dialog->resize(760, 480);
+  // The name column takes the width of the longest name.
+  if (auto* view = dialog->findChild<QTreeView*>("treeView")) {
+    view->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  }
+  return dialog;
+}

@@ -1,0 +1,80 @@
+#!/bin/sh
+# The Debian package, built with CPack into a temporary folder and checked
+# without touching the system's own /usr: its name, control fields and
+# contents, and the unpacked tessary-cli and window at work.
+# Usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION
+set -eu
+src=$1
+build=$2
+version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+echo "The package is built under its Debian name"
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/log" 2>&1 ||
+  fail "cpack: $(cat "$work/log")"
+deb=$work/out/tessary_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $deb: $(ls "$work/out")"
+
+echo "Its control fields name it and what it needs"
+[ "$(dpkg-deb --field "$deb" Package)" = tessary ] || fail "Package: $(dpkg-deb --field "$deb" Package)"
+[ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "Version: $(dpkg-deb --field "$deb" Version)"
+[ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
+  fail "Architecture: $(dpkg-deb --field "$deb" Architecture)"
+depends=$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort)
+for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libqt6svg6 qt6-qpa-plugins; do
+  printf '%s\n' "$depends" | grep -qxF "$needed" || fail "Depends lacks $needed: $depends"
+done
+
+echo "It holds exactly the installed files, under /usr"
+[ "$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6, $7, $8 }' | sed 's/ *$//' | sort)" = \
+  "./usr/bin/tessary -> ../lib/tessary/tessary
+./usr/bin/tessary-cli -> ../lib/tessary/tessary-cli
+./usr/lib/tessary/installed-copy
+./usr/lib/tessary/tessary
+./usr/lib/tessary/tessary-cli
+./usr/share/applications/tessary.desktop
+./usr/share/icons/hicolor/scalable/apps/tessary.svg
+./usr/share/man/man1/tessary-cli.1
+./usr/share/man/man1/tessary.1
+./usr/share/tessary/AnnotatedTempGrammar.txt" ] || fail "contents: $(dpkg-deb --contents "$deb")"
+dpkg-deb --contents "$deb" | awk '{ print $6 }' | grep -v '^\./usr/' && fail "a path outside /usr"
+
+echo "Unpacked, its desktop entry starts /usr/bin/tessary"
+dpkg-deb -x "$deb" "$work/root"
+desktop-file-validate "$work/root/usr/share/applications/tessary.desktop"
+grep -qxF 'Exec="/usr/bin/tessary"' "$work/root/usr/share/applications/tessary.desktop" ||
+  fail "Exec: $(grep Exec "$work/root/usr/share/applications/tessary.desktop")"
+cmp "$work/root/usr/share/tessary/AnnotatedTempGrammar.txt" "$src/examples/AnnotatedTempGrammar.txt"
+
+echo "Its tessary-cli writes, byte for byte, what the built one writes"
+for tree in packaged built; do
+  cp -R "$src/examples" "$work/$tree"
+done
+cli() { (cd "$work/$1" && "$2" --learner-folder learner --annotation-file AnnotatedTempGrammar.txt); }
+cli packaged "$work/root/usr/bin/tessary-cli" >"$work/packaged.out" 2>"$work/packaged.err" ||
+  fail "the packaged tessary-cli failed: $(cat "$work/packaged.err")"
+cli built "$build/bin/tessary-cli" >"$work/built.out" 2>"$work/built.err"
+cmp "$work/packaged/InterpretedAnnotatedTempGrammar.txt" "$work/built/InterpretedAnnotatedTempGrammar.txt"
+cmp "$work/packaged.err" "$work/built.err"
+
+echo "Its window works in the user's ~/Tessary, not in its own folder"
+mkdir "$work/home"
+HOME="$work/home" TESSARY_HOME='' QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/tessary" \
+  >"$work/window.log" 2>&1 &
+window=$!
+tries=0
+while [ ! -e "$work/home/Tessary/AnnotatedTempGrammar.txt" ] && [ $tries -lt 100 ]; do
+  sleep 0.1
+  tries=$((tries + 1))
+done
+kill $window 2>/dev/null || true
+wait $window 2>/dev/null || true
+cmp "$work/home/Tessary/AnnotatedTempGrammar.txt" "$src/examples/AnnotatedTempGrammar.txt" ||
+  fail "no workspace: $(cat "$work/window.log")"
+echo "All passed"
