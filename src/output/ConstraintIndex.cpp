@@ -5,6 +5,7 @@
 #include <new>
 
 #include "output/NumberText.h"
+#include "text/TextRules.h"
 
 namespace tessary {
 
@@ -59,6 +60,10 @@ uint32_t Length(size_t size) {
 }
 
 }  // namespace
+
+std::string_view AnnotationKey(std::string_view line, size_t firstTab) {
+  return Trim(firstTab == std::string_view::npos ? line : line.substr(0, firstTab));
+}
 
 ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& trace,
                                  const std::string& decimalSeparator) {

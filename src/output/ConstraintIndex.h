@@ -13,6 +13,11 @@
 
 namespace tessary {
 
+// The key by which an annotation line names its grammar and trace entries:
+// the text before the line's first TAB, without leading and trailing SPACEs.
+// firstTab is the offset of that TAB in line, npos when the line has none.
+std::string_view AnnotationKey(std::string_view line, size_t firstTab);
+
 class ConstraintIndex {
  public:
   struct Match {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "output/InterpretedFile.h"
-#include "run/CoverageCheck.h"
+#include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
 #include "run/RunFailure.h"

@@ -1,0 +1,42 @@
+// Coverage: the selected constraints that no line of the annotation file
+// names, and so are missing from the interpreted file. The run asks about
+// each of them at its end; a script can list them beforehand to add them to
+// the annotation file as rows to fill in.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run/RunHost.h"
+#include "run/RunSettings.h"
+#include "text/Grammar.h"
+
+namespace tessary {
+
+// What follows the warning to make it a question.
+inline constexpr const char* kContinueQuestion = "  Continue?";
+
+// "Caution:  the constraint <name> was present in the output file, but not in
+// the annotation file <annotationFileName>."
+std::string CoverageWarning(const std::string& name, const std::string& annotationFileName);
+
+// Asks about each grammar entry not marked Annotated, in table order. Returns
+// false when the answer No ended the program.
+bool CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
+                   RunHost& host);
+
+struct MissingConstraints {
+  std::vector<std::string> Names;  // in grammar order
+  std::string LineEnd;             // "\r\n" when the annotation file holds a CR, else "\n"
+  bool LastLineUnended = false;    // the annotation file's last line has no terminator
+};
+
+// Reads the learner's grammar file and the annotation file and finds the
+// grammar entries that a run would ask about, matched by the same index and
+// key as the interpreted file's rows; writes no file. On failure, reports it
+// through host and returns nothing.
+std::optional<MissingConstraints> FindMissingConstraints(const RunSettings& settings,
+                                                         RunHost& host);
+
+}  // namespace tessary
