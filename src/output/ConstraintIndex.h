@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "output/Arena.h"
 #include "text/Grammar.h"
 #include "text/Trace.h"
 
@@ -53,15 +53,13 @@ class ConstraintIndex {
 
   // The number of name, added if new; names_ holds the text of each.
   uint32_t Add(std::string_view name, uint64_t hash, std::vector<std::string_view>* names);
+  // Doubles the table, keeping it at most half full.
   void Grow(const std::vector<std::string_view>& names);
-  char* Allocate(size_t size);
 
   std::vector<Slot> slots_;
   size_t mask_ = 0;
   std::vector<const Record*> records_;  // by name number
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  char* free_ = nullptr;
-  size_t left_ = 0;
+  Arena arena_{alignof(Record)};        // holds the records
 };
 
 }  // namespace tessary
