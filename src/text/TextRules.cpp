@@ -25,7 +25,7 @@ int32_t NumberOfTabs(std::string_view MyString) {
   while (left > 0) {
     const size_t block = left < 255 ? left : 255;
     uint8_t tally = 0;
-    for (size_t i = 0; i < block; ++i) tally += p[i] == '\t';
+    for (size_t i = 0; i < block; ++i) tally = static_cast<uint8_t>(tally + (p[i] == '\t'));
     total += tally;
     p += block;
     left -= block;
