@@ -68,7 +68,9 @@ std::string Trim(const std::string& s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-size_t Tabs(const std::string& s) { return std::count(s.begin(), s.end(), '\t'); }
+size_t Tabs(const std::string& s) {
+  return static_cast<size_t>(std::count(s.begin(), s.end(), '\t'));
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -218,7 +220,7 @@ Outcome NaiveRun(Files files) {
 class FuzzHost : public RunHost {
  public:
   bool ReadAndSetRanOnce() override { return false; }
-  void SetCaption(const std::string& caption) override { this->caption = caption; }
+  void SetCaption(const std::string& text) override { caption = text; }
   bool AskYesNo(const std::string& question) override {
     questions.push_back(question);
     return true;
@@ -283,8 +285,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       questions.push_back(CoverageWarning(name, "notes.txt") + kContinueQuestion);
     }
     if (host.questions != questions) std::abort();
-    FuzzHost listing;
-    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, listing);
+    FuzzHost lister;
+    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, lister);
     if (!missing || missing->Names != expected.missing) std::abort();
   } else if (output != "earlier") {
     std::abort();

@@ -47,7 +47,9 @@ namespace {
 bool IsIgnoredInNumber(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr long long kExponentLimit = 1000000000000000000;
+// Far beyond any exponent a number in range can need, and small enough that
+// one more digit still fits.
+constexpr long long kExponentLimit = 1000000000000000000 / 10;
 
 // Whether number (digits with at most one ".", then perhaps an exponent),
 // which from_chars found beyond the range of a type, is too large for it
