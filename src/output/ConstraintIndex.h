@@ -1,5 +1,7 @@
-// Finds, for an annotation key, the first grammar entry of that name and the
-// statistics of every trace entry of that name, with each text formatted once.
+// Which entries an annotation line names: the line's key, and the index that
+// finds, for a key, the first grammar entry of that name and the statistics
+// of every trace entry of that name, with each text formatted once. The
+// interpreted file and the coverage check both match through these.
 #pragma once
 
 #include <cstdint>
