@@ -69,8 +69,7 @@ package: deps
 sanitize:
 	./scripts/install-deps.sh cmake make g++ libgtest-dev
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_WINDOW=OFF \
-	  -DTESSARY_WERROR=ON \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+	  -DTESSARY_WERROR=ON -DTESSARY_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
@@ -86,7 +85,8 @@ fuzz:
 	./scripts/install-deps.sh cmake make clang
 	./scripts/install-deps.sh libclang-rt-$$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p')-dev
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_FUZZ=ON -DTESSARY_WERROR=ON
+	  -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_FUZZ=ON -DTESSARY_SANITIZE=ON \
+	  -DTESSARY_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

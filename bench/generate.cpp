@@ -26,6 +26,8 @@ class Generator {
   explicit Generator(unsigned seed) : random_(seed) {}
 
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  // An index into a table of size entries; the same draw as Uniform(0, size - 1).
+  size_t Pick(size_t size) { return std::uniform_int_distribution<size_t>(0, size - 1)(random_); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
 
   // A constraint name such as '*[+syllabic][-son]' or '*#[+nasal,-voice]\xe7'.
@@ -119,8 +121,8 @@ int main(int argc, char** argv) {
   std::string trace = "Trace of a synthetic run\r\n";
   for (size_t i = 0; i < t; ++i) {
     // Mostly selected constraints, some traced only, and some names traced twice.
-    const std::string& name = gen.Chance(0.05)   ? traceOnly[gen.Uniform(0, traceOnly.size() - 1)]
-                              : gen.Chance(0.05) ? grammarNames[gen.Uniform(0, g - 1)]
+    const std::string& name = gen.Chance(0.05)   ? traceOnly[gen.Pick(traceOnly.size())]
+                              : gen.Chance(0.05) ? grammarNames[gen.Pick(g)]
                                                  : grammarNames[i % g];
     trace += "- " + name + "\t-" + gen.Weight() + "\t" + gen.Weight() + "\t." +
              std::to_string(gen.Uniform(1, 9999)) + "\t" + (gen.Chance(0.3) ? "***" : "ns") +
@@ -138,9 +140,9 @@ int main(int argc, char** argv) {
   std::string annotation = "Constraint\tWhat it bans\tExample\tSource\r\n";
   for (size_t i = 0; i < n; ++i) {
     const double kind = gen.Uniform(0, 999) / 1000.0;
-    std::string line = kind < 0.5    ? grammarNames[gen.Uniform(0, g - 1)]
-                       : kind < 0.52 ? traceOnly[gen.Uniform(0, traceOnly.size() - 1)]
-                                     : unselected[gen.Uniform(0, unselected.size() - 1)];
+    std::string line = kind < 0.5    ? grammarNames[gen.Pick(g)]
+                       : kind < 0.52 ? traceOnly[gen.Pick(traceOnly.size())]
+                                     : unselected[gen.Pick(unselected.size())];
     if (gen.Chance(0.05)) line = " " + line + " ";
     for (int column = gen.Uniform(0, 5); column > 0; --column) line += "\t" + gen.Words();
     annotation += line + "\r\n";

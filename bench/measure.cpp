@@ -100,13 +100,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int rounds = std::atoi(argv[1]);
-  const int commands = argc - 2;
+  const size_t commands = static_cast<size_t>(argc - 2);
   std::vector<std::vector<Program>> parsed;
-  for (int c = 0; c < commands; ++c) parsed.push_back(Parse(argv[2 + c]));
+  for (size_t c = 0; c < commands; ++c) parsed.push_back(Parse(argv[2 + c]));
   std::vector<std::vector<double>> seconds(commands);
   std::vector<long> peakKib(commands, 0);
   for (int round = 0; round < rounds; ++round) {
-    for (int c = 0; c < commands; ++c) {
+    for (size_t c = 0; c < commands; ++c) {
       double elapsed = 0;
       if (!RunOnce(parsed[c], &elapsed, &peakKib[c])) {
         std::fprintf(stderr, "measure: failed: %s\n", argv[2 + c]);
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
       seconds[c].push_back(elapsed);
     }
   }
-  for (int c = 0; c < commands; ++c) {
+  for (size_t c = 0; c < commands; ++c) {
     std::sort(seconds[c].begin(), seconds[c].end());
     std::printf("%.5f %ld\n", seconds[c][seconds[c].size() / 2], peakKib[c]);
   }

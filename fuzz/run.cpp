@@ -2,7 +2,9 @@
 // against a naive join written here from the table's rules: its own line
 // splitting, plain tables scanned from the start, numbers through strtof and
 // printf. The run gives the same bytes, or fails with the same message and
-// leaves the earlier output as it was and no temporary file behind.
+// leaves the earlier output as it was and no temporary file behind. The run
+// asks about exactly the grammar entries that no line names, and a listing of
+// the missing constraints gives the same names.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "run/AnnotationCoverage.h"
 #include "run/RunInterpretation.h"
 
 using namespace tessary;
@@ -65,7 +68,9 @@ std::string Trim(const std::string& s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-size_t Tabs(const std::string& s) { return std::count(s.begin(), s.end(), '\t'); }
+size_t Tabs(const std::string& s) {
+  return static_cast<size_t>(std::count(s.begin(), s.end(), '\t'));
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -112,12 +117,13 @@ struct Files {
 };
 
 struct Outcome {
-  std::string output;   // the interpreted file, when the run succeeds
-  std::string failure;  // the run's message, when it fails
+  std::string output;                // the interpreted file, when the run succeeds
+  std::string failure;               // the run's message, when it fails
+  std::vector<std::string> missing;  // grammar entries no line names, when the run succeeds
 };
 
 Outcome FailsWith(const std::string& kind, const std::string& path, size_t line = 0) {
-  return {"", kind + ": " + path + (line > 0 ? ", line " + std::to_string(line) : "")};
+  return {"", kind + ": " + path + (line > 0 ? ", line " + std::to_string(line) : ""), {}};
 }
 
 Outcome NaiveRun(Files files) {
@@ -166,6 +172,7 @@ Outcome NaiveRun(Files files) {
   out += "Index\t" + notes[0] + std::string(maxTabs - Tabs(notes[0]), '\t') +
          "\tWght.\tViols.\tDisc. order\tPlog\tChiSquare\tp\tSignificance\r\n";
   size_t row = 0;
+  std::vector<bool> named(grammar.size(), false);
   for (size_t i = 1; i < notes.size(); ++i) {
     const std::string line = Trim(notes[i]);
     const std::string key = Trim(First(line));
@@ -180,6 +187,7 @@ Outcome NaiveRun(Files files) {
         groups += "\t" + entry[1] + "\t" + entry[2] + "\t" + entry[3] + "\t" + entry[4];
       }
     }
+    if (position != 0) named[position - 1] = true;
     if (position == 0 && groups.empty()) {
       out += "\r\n";
       continue;
@@ -202,18 +210,26 @@ Outcome NaiveRun(Files files) {
     out += std::to_string(++row) + "\tzzzControlFile\t " + line + "\r\n";
   }
   out += std::to_string(row + 1) + "\tzzzzPlog of entire grammar\t" + wholeGrammarPlog + "\r\n";
-  return {out, ""};
+  std::vector<std::string> missing;
+  for (size_t g = 0; g < grammar.size(); ++g) {
+    if (!named[g]) missing.push_back(grammar[g].name);
+  }
+  return {out, "", missing};
 }
 
 class FuzzHost : public RunHost {
  public:
   bool ReadAndSetRanOnce() override { return false; }
-  void SetCaption(const std::string& caption) override { this->caption = caption; }
-  bool AskYesNo(const std::string&) override { return true; }
+  void SetCaption(const std::string& text) override { caption = text; }
+  bool AskYesNo(const std::string& question) override {
+    questions.push_back(question);
+    return true;
+  }
   void EndProgram() override { std::abort(); }  // neither No nor a second run happens here
   void ReportFailure(const std::string& message) override { failure = message; }
   std::string caption;
   std::string failure;
+  std::vector<std::string> questions;
 };
 
 }  // namespace
@@ -264,6 +280,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (expected.failure.empty()) {
     if (output != expected.output) std::abort();
     if (host.caption != CompletionCaption("Interpretednotes.txt")) std::abort();
+    std::vector<std::string> questions;
+    for (const std::string& name : expected.missing) {
+      questions.push_back(CoverageWarning(name, "notes.txt") + kContinueQuestion);
+    }
+    if (host.questions != questions) std::abort();
+    FuzzHost lister;
+    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, lister);
+    if (!missing || missing->Names != expected.missing) std::abort();
   } else if (output != "earlier") {
     std::abort();
   }

@@ -14,12 +14,15 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi
 mkdir -p "$findings"
-for target in line_input readers numbers run short_decimal; do
+# Every target that fuzz/CMakeLists.txt builds, each from its seeds.
+for program in "$build"/bin/fuzz_*; do
+  [ -x "$program" ] || { echo "no fuzz targets in $build/bin" >&2; exit 1; }
+  target=${program##*/fuzz_}
   corpus=$build/fuzz-corpus/$target
   mkdir -p "$corpus"
   cp "$root/fuzz/corpus/$target/"* "$corpus/"
   echo "fuzzing $target for ${seconds}s"
-  "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=4096 -print_final_stats=1 -artifact_prefix="$findings/$target-" \
     "$corpus" >"$build/fuzz-$target.log" 2>&1 || {
     tail -40 "$build/fuzz-$target.log"

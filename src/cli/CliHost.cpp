@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "run/CoverageCheck.h"
+#include "run/AnnotationCoverage.h"
 
 namespace tessary::cli {
 

@@ -1,57 +1,17 @@
 #include "output/ConstraintIndex.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 
+#include "output/NameHash.h"
 #include "output/NumberText.h"
+#include "text/TextRules.h"
 
 namespace tessary {
 
 namespace {
 
-uint64_t Load8(const char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, 8);
-  return word;
-}
-uint64_t Load4(const char* p) {
-  uint32_t word;
-  std::memcpy(&word, p, 4);
-  return word;
-}
-
-// Eight bytes a step: names are short and every annotation line looks one up.
-// The last step loads the last eight bytes, overlapping the one before, and a
-// name shorter than eight bytes is loaded in two overlapping halves: fixed-size
-// loads that never read outside the name.
-uint64_t NameHash(std::string_view name) {
-  uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
-  const char* p = name.data();
-  const size_t size = name.size();
-  uint64_t tail;
-  if (size >= 8) {
-    for (const char* last = p + size - 8; p < last; p += 8) {
-      hash = (hash ^ Load8(p)) * 0xFF51AFD7ED558CCDull;
-      hash ^= hash >> 32;
-    }
-    tail = Load8(name.data() + size - 8);
-  } else if (size >= 4) {
-    tail = Load4(p) | Load4(p + size - 4) << 32;
-  } else {
-    tail = size == 0 ? 0
-                     : static_cast<uint8_t>(p[0]) |
-                           static_cast<uint64_t>(static_cast<uint8_t>(p[size / 2])) << 8 |
-                           static_cast<uint64_t>(static_cast<uint8_t>(p[size - 1])) << 16;
-  }
-  hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
-  return hash ^ (hash >> 29);
-}
-
 uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
-
-// Records are carved out of blocks of this size; a larger one gets its own.
-constexpr size_t kBlockSize = size_t{1} << 20;
 
 uint32_t Length(size_t size) {
   if (size > UINT32_MAX) throw std::bad_alloc();
@@ -59,6 +19,10 @@ uint32_t Length(size_t size) {
 }
 
 }  // namespace
+
+std::string_view AnnotationKey(std::string_view line, size_t firstTab) {
+  return Trim(firstTab == std::string_view::npos ? line : line.substr(0, firstTab));
+}
 
 ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& trace,
                                  const std::string& decimalSeparator) {
@@ -103,7 +67,8 @@ ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& 
       columns += NumberText(positions[name]);
     }
     const std::string_view text = names[name];
-    char* bytes = Allocate(sizeof(Record) + text.size() + columns.size() + traceLengths[name]);
+    char* bytes =
+        arena_.Allocate(sizeof(Record) + text.size() + columns.size() + traceLengths[name]);
     records_[name] = new (bytes) Record{Length(text.size()), positions[name],
                                         Length(columns.size()), Length(traceLengths[name])};
     char* p = bytes + sizeof(Record);
@@ -125,6 +90,8 @@ ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& 
 
 uint32_t ConstraintIndex::Add(std::string_view name, uint64_t hash,
                               std::vector<std::string_view>* names) {
+  // Ends: the table is never more than half full (a name that fills it past
+  // half makes it grow), so the probe reaches an empty slot at the latest.
   for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
     const Slot held = slots_[slot];
     if (held.name == 0) {
@@ -145,27 +112,15 @@ void ConstraintIndex::Grow(const std::vector<std::string_view>& names) {
     if (held.name == 0) continue;
     const uint64_t hash = NameHash(names[held.name - 1]);
     size_t slot = hash & mask_;
+    // Ends: the doubled table is only a little more than a quarter full.
     while (slots_[slot].name != 0) slot = (slot + 1) & mask_;
     slots_[slot] = held;
   }
 }
 
-char* ConstraintIndex::Allocate(size_t size) {
-  size = (size + alignof(Record) - 1) & ~(alignof(Record) - 1);
-  if (size > left_) {
-    const size_t block = std::max(size, kBlockSize);
-    blocks_.emplace_back(new char[block]);  // not zero-filled: every byte is written first
-    free_ = blocks_.back().get();
-    left_ = block;
-  }
-  char* bytes = free_;
-  free_ += size;
-  left_ -= size;
-  return bytes;
-}
-
 ConstraintIndex::Match ConstraintIndex::Find(std::string_view key) const {
   const uint64_t hash = NameHash(key);
+  // Ends: at least half the slots are empty, and every probe stops at an empty one.
   for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
     const Slot held = slots_[slot];
     if (held.name == 0) return Match{};

@@ -1,17 +1,24 @@
-// Finds, for an annotation key, the first grammar entry of that name and the
-// statistics of every trace entry of that name, with each text formatted once.
+// Which entries an annotation line names: the line's key, and the index that
+// finds, for a key, the first grammar entry of that name and the statistics
+// of every trace entry of that name, with each text formatted once. The
+// interpreted file and the coverage check both match through these.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "output/Arena.h"
 #include "text/Grammar.h"
 #include "text/Trace.h"
 
 namespace tessary {
+
+// The key by which an annotation line names its grammar and trace entries:
+// the text before the line's first TAB, without leading and trailing SPACEs.
+// firstTab is the offset of that TAB in line, npos when the line has none.
+std::string_view AnnotationKey(std::string_view line, size_t firstTab);
 
 class ConstraintIndex {
  public:
@@ -48,15 +55,13 @@ class ConstraintIndex {
 
   // The number of name, added if new; names_ holds the text of each.
   uint32_t Add(std::string_view name, uint64_t hash, std::vector<std::string_view>* names);
+  // Doubles the table, keeping it at most half full.
   void Grow(const std::vector<std::string_view>& names);
-  char* Allocate(size_t size);
 
   std::vector<Slot> slots_;
   size_t mask_ = 0;
   std::vector<const Record*> records_;  // by name number
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  char* free_ = nullptr;
-  size_t left_ = 0;
+  Arena arena_{alignof(Record)};        // holds the records
 };
 
 }  // namespace tessary

@@ -70,16 +70,9 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
       out.Write(row.Text());
       out.Write('\t');
       out.Write(line);
-      // The reader found the line's TABs as it read it. Trim removes spaces
-      // only, so the trimmed line has the same TABs, and its first field ends
-      // at the first TAB of the line as read.
-      const size_t firstTab = annotation.LastFirstTab();
-      const std::string_view firstField =
-          firstTab == std::string_view::npos
-              ? line
-              : std::string_view(line.data(),
-                                 static_cast<size_t>(read.data() + firstTab - line.data()));
-      const ConstraintIndex::Match match = index.Find(Trim(firstField));
+      // The reader found the line's first TAB as it read it.
+      const ConstraintIndex::Match match =
+          index.Find(AnnotationKey(read, annotation.LastFirstTab()));
       const bool hasGrammar = match.grammarPosition != 0;
       if (hasGrammar || !match.traceGroups.empty()) {
         // Pad so that the weight stands under "Wght." however many columns the line has.

@@ -48,7 +48,8 @@ bool FastDigits(float magnitude, const std::string& separator, std::string* out)
   char text[32];
   std::to_chars_result shortest =
       std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
-  const char* e = static_cast<const char*>(std::memchr(text, 'e', shortest.ptr - text));
+  const char* e =
+      static_cast<const char*>(std::memchr(text, 'e', static_cast<size_t>(shortest.ptr - text)));
   if (e == nullptr) return false;
   char digits[16];
   int n = 0;

@@ -3,10 +3,9 @@
 #include <vector>
 
 #include "output/InterpretedFile.h"
-#include "run/CoverageCheck.h"
+#include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
-#include "run/MissingConstraints.h"
 #include "run/RunFailure.h"
 #include "text/FileError.h"
 #include "text/Grammar.h"

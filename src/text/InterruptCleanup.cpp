@@ -33,7 +33,7 @@ void PrepareForInterrupts() {
   action.sa_handler = RemovePendingAndDie;
   sigemptyset(&action.sa_mask);
   for (int signal : kInterrupts) sigaddset(&action.sa_mask, signal);
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);  // an unsigned constant on Linux
   for (int signal : kInterrupts) {
     struct sigaction previous {};
     // A signal ignored by whoever started us (nohup, a batch shell) stays ignored.

@@ -1,8 +1,6 @@
 #include "text/TextRules.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -27,7 +25,7 @@ int32_t NumberOfTabs(std::string_view MyString) {
   while (left > 0) {
     const size_t block = left < 255 ? left : 255;
     uint8_t tally = 0;
-    for (size_t i = 0; i < block; ++i) tally += p[i] == '\t';
+    for (size_t i = 0; i < block; ++i) tally = static_cast<uint8_t>(tally + (p[i] == '\t'));
     total += tally;
     p += block;
     left -= block;
@@ -49,124 +47,71 @@ namespace {
 bool IsIgnoredInNumber(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Enough significant digits to decide the rounding of any double: the exact
-// value of a rounding boundary has at most 767. Digits further on only tell
-// whether the value lies above the kept ones, which one nonzero digit says.
-constexpr size_t kKeptDigits = 800;
-// Far beyond any double's exponent, and small enough that adding a position
-// within a file never overflows.
+// Far beyond any exponent a number in range can need, and small enough that
+// one more digit still fits.
 constexpr long long kExponentLimit = 1000000000000000000 / 10;
 
-// The number read as 0.digits times ten to the power exponent, digits
-// without leading or trailing zeros (empty for zero).
-struct Decimal {
-  bool negative = false;
-  bool anyDigit = false;
-  std::string digits;
-  long long exponent = 0;
-};
-
-Decimal Scan(std::string_view s) {
-  Decimal out;
+// Whether number (digits with at most one ".", then perhaps an exponent),
+// which from_chars found beyond the range of a type, is too large for it
+// rather than too small: whether, once the exponent has moved it, its first
+// nonzero digit stands before the point. Out of range, the number is not zero.
+bool BeyondLargest(std::string_view number) {
   size_t i = 0;
-  auto peek = [&](size_t& at) -> int {
-    while (at < s.size() && IsIgnoredInNumber(s[at])) ++at;
-    return at < s.size() ? static_cast<unsigned char>(s[at]) : -1;
-  };
-  int c = peek(i);
-  if (c == '+' || c == '-') {
-    out.negative = c == '-';
-    ++i;
-  }
-  bool seenPoint = false;
-  bool dropped = false;        // a nonzero digit beyond the kept ones
-  long long pendingZeros = 0;  // zeros after the last nonzero digit, kept only if one follows
-  while (true) {
-    c = peek(i);
-    if (c >= 0 && IsDigit(static_cast<char>(c))) {
-      out.anyDigit = true;
-      const bool significant = !out.digits.empty() || c != '0';
-      if (significant && !seenPoint) ++out.exponent;
-      if (!significant && seenPoint) --out.exponent;
-      if (significant) {
-        if (c == '0') {
-          ++pendingZeros;
-        } else {
-          for (; pendingZeros > 0 && out.digits.size() < kKeptDigits; --pendingZeros) {
-            out.digits += '0';
-          }
-          if (out.digits.size() < kKeptDigits) {
-            out.digits += static_cast<char>(c);
-          } else {
-            dropped = true;
-          }
-          pendingZeros = 0;
-        }
-      }
-      ++i;
-    } else if (c == '.' && !seenPoint) {
-      seenPoint = true;
-      ++i;
+  long long place = 0;  // the first nonzero digit's power of ten, plus one
+  bool point = false;
+  bool nonzero = false;
+  for (; i < number.size() && (IsDigit(number[i]) || number[i] == '.'); ++i) {
+    if (number[i] == '.') {
+      point = true;
     } else {
-      break;
+      nonzero = nonzero || number[i] != '0';
+      if (nonzero != point) place += nonzero ? 1 : -1;
     }
   }
-  if (dropped) out.digits += '1';
-  if (!out.anyDigit) return out;
-
-  // Optional exponent: only taken when at least one digit follows.
-  size_t at = i;
-  c = peek(at);
-  if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
-    ++at;
-    bool negative = false;
-    c = peek(at);
-    if (c == '+' || c == '-') {
-      negative = c == '-';
-      ++at;
-    }
-    c = peek(at);
-    if (c >= 0 && IsDigit(static_cast<char>(c))) {
-      // Saturates: beyond the limit, the value is out of range whatever the mantissa.
-      long long exponent = 0;
-      while ((c = peek(at)) >= 0 && IsDigit(static_cast<char>(c))) {
-        if (exponent < kExponentLimit) exponent = exponent * 10 + (c - '0');
-        ++at;
-      }
-      out.exponent += negative ? -exponent : exponent;
+  long long exponent = 0;
+  bool negative = false;
+  if (i < number.size()) {  // the exponent, which from_chars takes only with its digits
+    ++i;
+    negative = number[i] == '-';
+    if (!IsDigit(number[i])) ++i;
+    // Saturates: far beyond any count of digits, so that only its sign counts then.
+    for (; i < number.size(); ++i) {
+      if (exponent < kExponentLimit) exponent = exponent * 10 + (number[i] - '0');
     }
   }
-  return out;
+  return place + (negative ? -exponent : exponent) > 0;
 }
 
-// The decimal rounded to the nearest T, infinities beyond T's range.
+// The number at the start of s read as from_chars reads it, after the
+// removal of every SPACE, TAB and LF and with D for e: from_chars then
+// rounds the exact decimal value once, however long its digits are.
 template <typename T>
-T Rounded(const Decimal& decimal) {
-  T value = 0;
-  if (decimal.digits.empty() || decimal.exponent < -400) {
-    value = 0;
-  } else if (decimal.exponent > 400) {
-    value = std::numeric_limits<T>::infinity();
-  } else {
-    const std::string text = "0." + decimal.digits + "e" + std::to_string(decimal.exponent);
-    std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-      value = decimal.exponent > 0 ? std::numeric_limits<T>::infinity() : 0;
-    }
+T Leading(std::string_view s) {
+  std::string text;
+  text.reserve(s.size());
+  for (char c : s) {
+    if (!IsIgnoredInNumber(c)) text += c == 'd' || c == 'D' ? 'e' : c;
   }
-  return decimal.negative ? -value : value;
+  const bool negative = !text.empty() && text[0] == '-';
+  const char* first = text.data() + (!text.empty() && (text[0] == '+' || text[0] == '-'));
+  const char* last = text.data() + text.size();
+  // from_chars would also take a second sign, "inf" and "nan".
+  if (first == last || !(IsDigit(*first) || *first == '.')) return 0;
+  T value = 0;
+  const std::from_chars_result result = std::from_chars(first, last, value);
+  if (result.ec == std::errc::invalid_argument) return 0;  // a point without digits
+  if (result.ec == std::errc::result_out_of_range) {
+    value = BeyondLargest(std::string_view(first, static_cast<size_t>(result.ptr - first)))
+                ? std::numeric_limits<T>::infinity()
+                : 0;
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace
 
-double LeadingNumber(std::string_view s) {
-  const Decimal decimal = Scan(s);
-  return decimal.anyDigit ? Rounded<double>(decimal) : 0.0;
-}
+double LeadingNumber(std::string_view s) { return Leading<double>(s); }
 
-float LeadingSingle(std::string_view s) {
-  const Decimal decimal = Scan(s);
-  return decimal.anyDigit ? Rounded<float>(decimal) : 0.0f;
-}
+float LeadingSingle(std::string_view s) { return Leading<float>(s); }
 
 }  // namespace tessary

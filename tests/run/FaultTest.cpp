@@ -74,7 +74,7 @@ class FaultTest : public ::testing::Test {
     std::string message;
     char chunk[512];
     for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-      message.append(chunk, got);
+      message.append(chunk, static_cast<size_t>(got));
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
-#include "run/MissingConstraints.h"
 #include "run/RecordingHost.h"
 #include "run/RunFailure.h"
 #include "run/RunInterpretation.h"
@@ -212,6 +212,64 @@ TEST_F(RunTest, AddAllAnswerAddsTheMissingConstraintsAndWritesTheTableAgain) {
   RunInterpretation(settings, fresh);
   EXPECT_EQ(table, twin.Read("InterpretedAnnotatedTempGrammar.txt"));
   EXPECT_NE(table.find("\tCoda\t\t 3 \t4\t"), std::string::npos) << table;
+}
+
+// A listing of the missing constraints and the questions at the end of a run
+// are two readings of one fact: a line's key, matched against the first
+// grammar entry of its name.
+TEST_F(RunTest, MissingConstraintsAreExactlyWhatTheRunAsksAbout) {
+  learner.Write("grammar.txt",
+                "h\r\nx\t*CC\t1\t1\r\nx\t Onset \t1\t1\r\nx\tCoda\t1\t1\r\nx\tOnset\t1\t1\r\n"
+                "x\t\t1\t1\r\nx\tMax IO\t1\t1\r\n");
+  struct Case {
+    const char* name;
+    const char* annotation;
+    std::vector<std::string> missing;
+  } cases[] = {
+      {"heading names nothing", "Coda\r\nOnset", {"*CC", "Coda", "Onset", "", "Max IO"}},
+      {"spaces around the key",
+       "h\r\n  Coda  \tOnset\r\n",
+       {"*CC", "Onset", "Onset", "", "Max IO"}},
+      {"later fields name nothing",
+       "h\n*CC\tCoda\tOnset\n",
+       {"Onset", "Coda", "Onset", "", "Max IO"}},
+      {"a second entry of a name is never named", "h\nOnset\nCoda\n*CC\nMax IO\n\n", {"Onset"}},
+      {"a blank line names the empty name",
+       "h\n   \n",
+       {"*CC", "Onset", "Coda", "Onset", "Max IO"}},
+      {"an empty first field names the empty name",
+       "h\n \tx\n",
+       {"*CC", "Onset", "Coda", "Onset", "Max IO"}},
+      {"spaces inside the key stay",
+       "h\nMax  IO\nMax IO \n",
+       {"*CC", "Onset", "Coda", "Onset", ""}},
+      {"lone LF stays inside a line of a CR file",
+       "h\r\nCoda\n*CC\r",
+       {"*CC", "Onset", "Coda", "Onset", "", "Max IO"}},
+      {"byte-order mark before the heading",
+       "\xEF\xBB\xBFh\r\nCoda\r\n",
+       {"*CC", "Onset", "Onset", "", "Max IO"}},
+      {"key cut at the first TAB only",
+       "h\nCoda\t\t*CC\n",
+       {"*CC", "Onset", "Onset", "", "Max IO"}},
+      {"case matters", "h\ncoda\n*cc\n", {"*CC", "Onset", "Coda", "Onset", "", "Max IO"}},
+  };
+  for (const Case& c : cases) {
+    program.Write("AnnotatedTempGrammar.txt", c.annotation);
+    RecordingHost listing;
+    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, listing);
+    ASSERT_TRUE(missing.has_value()) << c.name;
+    EXPECT_EQ(missing->Names, c.missing) << c.name;
+
+    RecordingHost run;
+    RunInterpretation(settings, run);
+    std::vector<std::string> expected = {"caption: Working..."};
+    for (const std::string& name : missing->Names) {
+      expected.push_back(Question(name, "AnnotatedTempGrammar.txt"));
+    }
+    expected.push_back(done);
+    EXPECT_EQ(run.events, expected) << c.name;
+  }
 }
 
 // Whatever a step throws ends as one failure message, never as an exception

@@ -136,7 +136,7 @@ TEST(LineScan, VectorKitsMatchThePlainLoopAtEveryBlockEdge) {
     for (size_t length : lengths) {
       for (char special : {'\r', '\n', '\t'}) {
         for (size_t at = 0; at < length; ++at) {
-          for (size_t from : {0, 1, 7}) {
+          for (size_t from : {size_t{0}, size_t{1}, size_t{7}}) {
             std::string text(from + length, 'x');
             text[from + at] = special;
             // TABs around it: one before a stop counts, one after it does not.
@@ -149,7 +149,7 @@ TEST(LineScan, VectorKitsMatchThePlainLoopAtEveryBlockEdge) {
               ASSERT_EQ(Tally(kit, text, from, s.stop, s.other),
                         Tally(Plain(), text, from, s.stop, s.other))
                   << kit.name << " length " << length << " byte " << int(special) << " at " << at;
-              for (size_t max : {1, 64}) {
+              for (size_t max : {size_t{1}, size_t{64}}) {
                 ASSERT_EQ(Lines(kit, text, from, s.stop, max),
                           Lines(Plain(), text, from, s.stop, max))
                     << kit.name << " length " << length << " byte " << int(special) << " at " << at;
@@ -184,7 +184,7 @@ TEST(LineScan, VectorKitsMatchThePlainLoopOnRandomTexts) {
         }
         // The lines found in batches of every size are those found one by one.
         if (s.stop == s.other) {
-          for (size_t max : {1, 2, 5, 64}) {
+          for (size_t max : {size_t{1}, size_t{2}, size_t{5}, size_t{64}}) {
             std::vector<Found> batched;
             for (size_t from = 0;;) {
               const std::vector<Found> batch = Lines(kit, text, from, s.stop, max);

@@ -93,10 +93,36 @@ TEST(TextRules, LeadingNumberReadsTheNumberAtTheStart) {
   }
 }
 
-TEST(TextRules, LeadingNumberBeyondDoubleIsInfinite) {
-  EXPECT_EQ(LeadingNumber("1e999"), std::numeric_limits<double>::infinity());
-  EXPECT_EQ(LeadingNumber("-1e999"), -std::numeric_limits<double>::infinity());
-  EXPECT_EQ(LeadingNumber("123456789e99999999999999"), std::numeric_limits<double>::infinity());
+// Beyond the range of the type, the size of the value decides, not the sign of
+// its exponent: many digits can outweigh a negative exponent and the other way round.
+TEST(TextRules, NumbersBeyondTheRangeAreInfiniteOrZero) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const float infSingle = std::numeric_limits<float>::infinity();
+  const std::string zeros(400, '0');
+  struct Case {
+    std::string text;
+    double number;
+    float single;
+  } cases[] = {
+      {"1e999", inf, infSingle},
+      {"-1e999", -inf, -infSingle},
+      {"123456789e99999999999999", inf, infSingle},
+      {"1" + zeros + "e-50", inf, infSingle},
+      {"-0." + zeros + "1e50", -0.0, -0.0f},
+      {"0.00000000001e99999999999999999999999", inf, infSingle},
+      {"-1e-99999999999999999999999", -0.0, -0.0f},
+      {"1e39", 1e39, infSingle},
+      {"-1e-46", -1e-46, -0.0f},
+      {"2e-324", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const double number = LeadingNumber(c.text);
+    const float single = LeadingSingle(c.text);
+    EXPECT_EQ(number, c.number) << c.text.substr(0, 40);
+    EXPECT_EQ(std::signbit(number), std::signbit(c.number)) << c.text.substr(0, 40);
+    EXPECT_EQ(single, c.single) << c.text.substr(0, 40);
+    EXPECT_EQ(std::signbit(single), std::signbit(c.single)) << c.text.substr(0, 40);
+  }
 }
 
 // However many digits the mantissa and the exponent have, the value is the

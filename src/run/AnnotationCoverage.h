@@ -1,5 +1,7 @@
-// The selected constraints that an annotation file does not name, for a
-// script that adds them to the file as rows to fill in.
+// Coverage: the selected constraints that no line of the annotation file
+// names, and so are missing from the interpreted file. The run asks about
+// each of them at its end; a script can list them beforehand to add them to
+// the annotation file as rows to fill in.
 #pragma once
 
 #include <optional>
@@ -8,8 +10,27 @@
 
 #include "run/RunHost.h"
 #include "run/RunSettings.h"
+#include "text/Grammar.h"
 
 namespace tessary {
+
+// What follows the warning to make it a question.
+inline constexpr const char* kContinueQuestion = "  Continue?";
+
+// "Caution:  the constraint <name> was present in the output file, but not in
+// the annotation file <annotationFileName>."
+std::string CoverageWarning(const std::string& name, const std::string& annotationFileName);
+
+enum class CoverageResult {
+  Completed,  // every question was answered Yes, or none was asked
+  AddAll,     // the user asked for every missing constraint to be added; nothing more was asked
+  Ended,      // the answer No ended the program
+};
+
+// Asks about each grammar entry not marked Annotated, in table order, until
+// an answer other than Yes.
+CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
+                             RunHost& host);
 
 struct MissingConstraints {
   std::vector<std::string> Names;  // in grammar order
@@ -18,7 +39,8 @@ struct MissingConstraints {
 };
 
 // Reads the learner's grammar file and the annotation file and finds the
-// grammar entries that a run would ask about; writes no file. Throws FileError.
+// grammar entries that a run would ask about, matched by the same index and
+// key as the interpreted file's rows; writes no file. Throws FileError.
 MissingConstraints ListMissingConstraints(const RunSettings& settings);
 
 // ListMissingConstraints, with a failure reported through host instead; then

@@ -1,0 +1,27 @@
+// Memory for many small records that all live as long as their owner: carved
+// out of large blocks, freed all at once.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace tessary {
+
+class Arena {
+ public:
+  // Every allocation is aligned for alignment: a power of two no larger than
+  // the alignment of new char[].
+  explicit Arena(size_t alignment) : alignment_(alignment) {}
+
+  // size bytes, uninitialised, valid until the arena goes. Throws std::bad_alloc.
+  char* Allocate(size_t size);
+
+ private:
+  size_t alignment_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;
+  size_t left_ = 0;
+};
+
+}  // namespace tessary

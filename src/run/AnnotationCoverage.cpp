@@ -1,0 +1,106 @@
+#include "run/AnnotationCoverage.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+
+#include "output/ConstraintIndex.h"
+#include "output/StagedFile.h"
+#include "run/RunFailure.h"
+#include "text/FileError.h"
+#include "text/LineReader.h"
+#include "text/Platform.h"
+#include "text/Trace.h"
+
+namespace tessary {
+
+std::string CoverageWarning(const std::string& name, const std::string& annotationFileName) {
+  return "Caution:  the constraint " + name +
+         " was present in the output file, but not in the annotation file " + annotationFileName +
+         ".";
+}
+
+CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
+                             RunHost& host) {
+  for (const GrammarEntry& entry : grammar) {
+    if (entry.Annotated) continue;
+    switch (
+        host.AskAboutMissing(CoverageWarning(entry.Name, annotationFileName) + kContinueQuestion)) {
+      case RunHost::MissingAnswer::Continue:
+        continue;
+      case RunHost::MissingAnswer::AddAll:
+        return CoverageResult::AddAll;
+      case RunHost::MissingAnswer::Stop:
+        host.EndProgram();
+        return CoverageResult::Ended;
+    }
+  }
+  return CoverageResult::Completed;
+}
+
+MissingConstraints ListMissingConstraints(const RunSettings& settings) {
+  MissingConstraints missing;
+  {
+    GrammarTable grammar = ReadGrammar(settings.LearnerFolder);
+    const std::string path = settings.ProgramFolder + "/" + settings.AnnotationFileName;
+    BlamingMemoryOn(path, [&] {
+      // The writer marks the entries it matches; this marks the same ones
+      // without the trace, whose entries mark nothing.
+      const ConstraintIndex index(grammar, TraceTable(), ".");
+      LineReader annotation(path);
+      annotation.ReadLine();  // the heading; a file of zero bytes fails here
+      while (!annotation.AtEnd()) {
+        const std::string_view line = annotation.ReadLine();
+        const int32_t position =
+            index.Find(AnnotationKey(line, annotation.LastFirstTab())).grammarPosition;
+        if (position != 0) grammar[static_cast<size_t>(position - 1)].Annotated = true;
+      }
+      missing.LineEnd = annotation.Ends() == LineEnds::CrOrCrLf ? "\r\n" : "\n";
+      missing.LastLineUnended = annotation.LastTerminator() == Terminator::None;
+    });
+    for (GrammarEntry& entry : grammar) {
+      if (!entry.Annotated) missing.Names.push_back(std::move(entry.Name));
+    }
+  }
+  return missing;
+}
+
+std::optional<MissingConstraints> FindMissingConstraints(const RunSettings& settings,
+                                                         RunHost& host) {
+  MissingConstraints missing;
+  if (!ReportingFailures(host, [&] { missing = ListMissingConstraints(settings); })) {
+    return std::nullopt;
+  }
+  return missing;
+}
+
+std::string MissingRows(const MissingConstraints& missing) {
+  std::string rows;
+  if (missing.Names.empty()) return rows;
+  if (missing.LastLineUnended) rows += missing.LineEnd;
+  for (const std::string& name : missing.Names) {
+    rows += name;
+    rows += '\t';
+    rows += missing.LineEnd;
+  }
+  return rows;
+}
+
+void AddMissingConstraints(const RunSettings& settings) {
+  const std::string path = settings.ProgramFolder + "/" + settings.AnnotationFileName;
+  const std::string rows = MissingRows(ListMissingConstraints(settings));
+  if (rows.empty()) return;
+  FileHandle in = OpenForReading(path);
+  StagedFile out(path);
+  char buffer[8192];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+    out.Writer().Write(std::string_view(buffer, got));
+  }
+  if (std::ferror(in.get())) throw ErrorFromErrno(errno, path);
+  in.reset();
+  out.Writer().Write(rows);
+  out.Commit();
+}
+
+}  // namespace tessary
