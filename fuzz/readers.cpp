@@ -6,7 +6,7 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "text/FileError.h"
+#include "io/FileError.h"
 #include "text/Grammar.h"
 #include "text/LineReader.h"
 #include "text/Trace.h"

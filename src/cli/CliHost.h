@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/CheckedOutput.h"
+#include "io/CheckedOutput.h"
 #include "run/RunHost.h"
 
 namespace tessary::cli {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/CheckedOutput.h"
 #include "cli/CliHost.h"
 #include "cli/CommandLine.h"
+#include "io/CheckedOutput.h"
+#include "io/InterruptCleanup.h"
+#include "io/Platform.h"
 #include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
-#include "text/InterruptCleanup.h"
-#include "text/Platform.h"
 
 namespace tessary::cli {
 namespace {
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
   // and a write past the file size limit fails as "File too large" instead of
   // the signal ending the process without a word.
   tessary::PrepareForInterrupts();
-  tessary::cli::CheckedOutput out(STDOUT_FILENO, "standard output");
-  tessary::cli::CheckedOutput err(STDERR_FILENO, "standard error");
+  tessary::CheckedOutput out(STDOUT_FILENO, "standard output");
+  tessary::CheckedOutput err(STDERR_FILENO, "standard error");
   const tessary::cli::CommandLine line = tessary::cli::ParseCommandLine({argv + 1, argv + argc});
   return tessary::cli::Finish(tessary::cli::Answer(line, out, err), out, err);
 }

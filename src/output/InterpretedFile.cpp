@@ -3,10 +3,10 @@
 #include <memory>
 #include <new>
 
+#include "io/FileError.h"
+#include "io/StagedFile.h"
 #include "output/ConstraintIndex.h"
 #include "output/RowCounter.h"
-#include "output/StagedFile.h"
-#include "text/FileError.h"
 #include "text/LineReader.h"
 #include "text/TextRules.h"
 

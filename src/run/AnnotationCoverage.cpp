@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string_view>
 
+#include "io/FileError.h"
+#include "io/Platform.h"
+#include "io/StagedFile.h"
 #include "output/ConstraintIndex.h"
-#include "output/StagedFile.h"
 #include "run/RunFailure.h"
-#include "text/FileError.h"
 #include "text/LineReader.h"
-#include "text/Platform.h"
 #include "text/Trace.h"
 
 namespace tessary {

@@ -1,6 +1,6 @@
 #include "run/LastFileRecord.h"
 
-#include "output/StagedFile.h"
+#include "io/StagedFile.h"
 
 namespace tessary {
 

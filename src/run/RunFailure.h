@@ -4,8 +4,8 @@
 #include <exception>
 #include <new>
 
+#include "io/FileError.h"
 #include "run/RunHost.h"
-#include "text/FileError.h"
 
 namespace tessary {
 

@@ -2,14 +2,14 @@
 
 #include <vector>
 
+#include "io/FileError.h"
+#include "io/Platform.h"
 #include "output/InterpretedFile.h"
 #include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
 #include "run/RunFailure.h"
-#include "text/FileError.h"
 #include "text/Grammar.h"
-#include "text/Platform.h"
 #include "text/Trace.h"
 
 namespace tessary {

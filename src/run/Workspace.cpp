@@ -7,9 +7,9 @@
 #include <system_error>
 #include <utility>
 
-#include "output/StagedFile.h"
-#include "text/FileError.h"
-#include "text/Platform.h"
+#include "io/FileError.h"
+#include "io/Platform.h"
+#include "io/StagedFile.h"
 
 namespace tessary {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "text/FileError.h"
+#include "io/FileError.h"
 #include "text/LineReader.h"
 #include "text/ShortDecimal.h"
 #include "text/TextRules.h"

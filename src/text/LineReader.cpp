@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "text/BufferSize.h"
-#include "text/FileError.h"
+#include "io/BufferSize.h"
+#include "io/FileError.h"
 
 namespace tessary {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "io/MappedFile.h"
+#include "io/Platform.h"
 #include "text/LineScan.h"
-#include "text/MappedFile.h"
-#include "text/Platform.h"
 
 namespace tessary {
 

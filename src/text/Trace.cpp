@@ -1,6 +1,6 @@
 #include "text/Trace.h"
 
-#include "text/FileError.h"
+#include "io/FileError.h"
 #include "text/LineReader.h"
 #include "text/TextRules.h"
 

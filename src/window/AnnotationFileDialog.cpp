@@ -7,9 +7,9 @@
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
+#include "io/TemporaryFile.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
-#include "text/TemporaryFile.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "QueuedInput.h"
 #include "ShownText.h"
 #include "ViewerCommand.h"
+#include "io/Platform.h"
 #include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
-#include "text/Platform.h"
 #include "text/TextRules.h"
 
 namespace {

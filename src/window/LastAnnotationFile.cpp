@@ -1,7 +1,7 @@
 #include "LastAnnotationFile.h"
 
+#include "io/FileError.h"
 #include "run/LastFileRecord.h"
-#include "text/FileError.h"
 #include "text/LineReader.h"
 
 std::optional<std::string> RestoreLastAnnotationFile(const std::string& programFolder) {

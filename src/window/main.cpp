@@ -3,10 +3,10 @@
 #include <QMessageBox>
 
 #include "Form1.h"
+#include "io/FileError.h"
+#include "io/InterruptCleanup.h"
+#include "io/Platform.h"
 #include "run/Workspace.h"
-#include "text/FileError.h"
-#include "text/InterruptCleanup.h"
-#include "text/Platform.h"
 
 int main(int argc, char** argv) {
   // First, so that an interrupted run leaves no temporary file behind.

@@ -6,8 +6,8 @@
 
 #include "Entries.h"
 #include "TempFolder.h"
+#include "io/FileError.h"
 #include "output/InterpretedFile.h"
-#include "text/FileError.h"
 
 namespace tessary {
 namespace {

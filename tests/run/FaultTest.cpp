@@ -15,12 +15,12 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "io/FileError.h"
+#include "io/InterruptCleanup.h"
+#include "io/LineWriter.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
-#include "text/FileError.h"
-#include "text/InterruptCleanup.h"
-#include "text/LineWriter.h"
 
 namespace tessary {
 namespace {

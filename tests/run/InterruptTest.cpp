@@ -15,10 +15,10 @@
 #include <thread>
 
 #include "TempFolder.h"
+#include "io/InterruptCleanup.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
-#include "text/InterruptCleanup.h"
 
 namespace tessary {
 namespace {

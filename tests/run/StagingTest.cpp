@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "io/SystemCall.h"
+#include "io/TemporaryFile.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
-#include "text/SystemCall.h"
-#include "text/TemporaryFile.h"
 
 namespace tessary {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "text/TemporaryFile.h"
+#include "io/TemporaryFile.h"
 
 namespace tessary::testing {
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "io/FileError.h"
+#include "io/Platform.h"
 #include "run/Workspace.h"
-#include "text/FileError.h"
-#include "text/Platform.h"
 
 namespace tessary {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "text/FileError.h"
+#include "io/FileError.h"
 #include "text/LineReader.h"
 #include "text/TextRules.h"
 

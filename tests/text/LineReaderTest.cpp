@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "text/BufferSize.h"
-#include "text/FileError.h"
+#include "io/BufferSize.h"
+#include "io/FileError.h"
 #include "text/LineReader.h"
 
 namespace tessary {

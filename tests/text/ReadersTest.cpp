@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
-#include "text/FileError.h"
+#include "io/FileError.h"
 #include "text/Grammar.h"
 #include "text/Trace.h"
 

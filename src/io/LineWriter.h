@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/BufferSize.h"
-#include "text/Platform.h"
+#include "io/BufferSize.h"
+#include "io/Platform.h"
 
 namespace tessary {
 

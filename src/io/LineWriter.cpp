@@ -1,11 +1,11 @@
-#include "text/LineWriter.h"
+#include "io/LineWriter.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include "text/BufferSize.h"
-#include "text/FileError.h"
-#include "text/SystemCall.h"
+#include "io/BufferSize.h"
+#include "io/FileError.h"
+#include "io/SystemCall.h"
 
 namespace tessary {
 LineWriter::LineWriter(FileHandle file, std::string reportPath)

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tessary::cli {
+namespace tessary {
 
 class CheckedOutput {
  public:
@@ -43,4 +43,4 @@ class CheckedOutput {
   int error_ = 0;         // errno of the first failure; 0 while all is well
 };
 
-}  // namespace tessary::cli
+}  // namespace tessary

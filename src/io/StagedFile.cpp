@@ -1,4 +1,4 @@
-#include "output/StagedFile.h"
+#include "io/StagedFile.h"
 
 namespace tessary {
 

@@ -1,14 +1,14 @@
-#include "cli/CheckedOutput.h"
+#include "io/CheckedOutput.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "text/FileError.h"
-#include "text/SystemCall.h"
+#include "io/FileError.h"
+#include "io/SystemCall.h"
 
-namespace tessary::cli {
+namespace tessary {
 namespace {
 
 // Large enough that hundreds of thousands of warnings cost a few system calls each 64 KiB.
@@ -56,4 +56,4 @@ void CheckedOutput::WriteOut(const char* data, size_t size) {
   if (error_ == 0 && !WriteAll(fd_, data, size)) error_ = errno;
 }
 
-}  // namespace tessary::cli
+}  // namespace tessary

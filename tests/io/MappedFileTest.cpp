@@ -6,8 +6,8 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "text/FileError.h"
-#include "text/MappedFile.h"
+#include "io/FileError.h"
+#include "io/MappedFile.h"
 
 namespace tessary {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/InterruptCleanup.h"
+#include "io/InterruptCleanup.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,9 +1,9 @@
-#include "text/FileError.h"
+#include "io/FileError.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "text/Platform.h"
+#include "io/Platform.h"
 
 namespace tessary {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/MappedFile.h"
+#include "io/MappedFile.h"
 
 #include <signal.h>
 #include <sys/mman.h>
@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "text/FileError.h"
-#include "text/SystemCall.h"
+#include "io/FileError.h"
+#include "io/SystemCall.h"
 
 namespace tessary {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "text/LineWriter.h"
-#include "text/TemporaryFile.h"
+#include "io/LineWriter.h"
+#include "io/TemporaryFile.h"
 
 namespace tessary {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "text/Platform.h"
+#include "io/Platform.h"
 
 struct stat;
 

@@ -1,4 +1,4 @@
-#include "text/SystemCall.h"
+#include "io/SystemCall.h"
 
 #include <unistd.h>
 

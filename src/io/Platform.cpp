@@ -1,4 +1,4 @@
-#include "text/Platform.h"
+#include "io/Platform.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "text/FileError.h"
-#include "text/SystemCall.h"
+#include "io/FileError.h"
+#include "io/SystemCall.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "text/TemporaryFile.h"
+#include "io/TemporaryFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,9 +14,9 @@
 #include <string_view>
 #include <utility>
 
-#include "text/FileError.h"
-#include "text/InterruptCleanup.h"
-#include "text/SystemCall.h"
+#include "io/FileError.h"
+#include "io/InterruptCleanup.h"
+#include "io/SystemCall.h"
 
 namespace tessary {
 namespace {
