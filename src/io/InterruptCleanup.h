@@ -1,5 +1,6 @@
 // Removing a named temporary file when the program is interrupted, so that
-// SIGINT, SIGTERM, SIGHUP or SIGQUIT never leave one behind.
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT never leave one behind; and ignoring
+// SIGXFSZ, so that a file grown past its limit is a failed write, not a kill.
 #pragma once
 
 namespace tessary {

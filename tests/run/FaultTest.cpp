@@ -18,6 +18,7 @@
 #include "io/FileError.h"
 #include "io/InterruptCleanup.h"
 #include "io/LineWriter.h"
+#include "run/LearnerRun.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
@@ -26,24 +27,14 @@ namespace tessary {
 namespace {
 
 using testing::ExpectNoTemporaryFile;
+using testing::PrepareLearnerRun;
 using testing::RecordingHost;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
 class FaultTest : public ::testing::Test {
  protected:
-  FaultTest() {
-    std::string annotation = "Name\tGloss\r\n";
-    for (int i = 0; i < 20000; ++i) annotation += "*CC\tno clusters at all, anywhere\r\n";
-    program.Write("notes.txt", annotation);
-    program.Write("Interpretednotes.txt", "earlier result");
-    learner.Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\n");
-    learner.Write("programtrace.txt", "- *CC\t1\t2\t3\tns\r\n");
-    learner.Write("parameters.params", "a=1\r\n");
-    settings.LearnerFolder = learner.Path();
-    settings.ProgramFolder = program.Path();
-    settings.AnnotationFileName = "notes.txt";
-  }
+  FaultTest() : settings(PrepareLearnerRun(program, learner.Path(), 20000)) {}
 
   // The failure message of a run, or nothing when it succeeds.
   std::string Run() {
@@ -89,7 +80,7 @@ class FaultTest : public ::testing::Test {
   }
 
   TempFolder program, learner;
-  RunSettings settings;
+  RunSettings settings;  // after the folders, which it is made from
 };
 
 TEST_F(FaultTest, OutputThatCannotBeCreated) {
@@ -105,7 +96,6 @@ TEST_F(FaultTest, OutputThatCannotBeCreated) {
 }
 
 // A write that fails midway, in a child process whose files may not grow past
-// 64 KiB; the output here is about 700 KiB.
 // 64 KiB; the output here is about 700 KiB. SIGXFSZ keeps its default
 // action, which would kill the program without a word unless it ignores it.
 TEST_F(FaultTest, WriteThatFailsMidwayLeavesNoPartialFile) {

@@ -16,6 +16,7 @@
 
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
+#include "run/LearnerRun.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
@@ -24,6 +25,7 @@ namespace tessary {
 namespace {
 
 using testing::ExpectNoTemporaryFile;
+using testing::PrepareLearnerRun;
 using testing::RecordingHost;
 using testing::TempFolder;
 namespace fs = std::filesystem;
@@ -45,19 +47,8 @@ bool WritesInto(pid_t pid, const std::string& folder) {
 
 class InterruptTest : public ::testing::Test {
  protected:
-  InterruptTest() {
-    // Large enough that writing it takes a while, so the signal lands mid-run.
-    std::string annotation = "Name\tGloss\r\n";
-    for (int i = 0; i < 600000; ++i) annotation += "*CC\tno clusters at all, anywhere at all\r\n";
-    program.Write("notes.txt", annotation);
-    program.Write("Interpretednotes.txt", "earlier result");
-    program.MakeFolder("learner");
-    program.Write("learner/grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\n");
-    program.Write("learner/programtrace.txt", "- *CC\t1\t2\t3\tns\r\n");
-    program.Write("learner/parameters.params", "a=1\r\n");
-    settings.LearnerFolder = program / "learner";
-    settings.ProgramFolder = program.Path();
-    settings.AnnotationFileName = "notes.txt";
+  // Large enough that writing it takes a while, so the signal lands mid-run.
+  InterruptTest() : settings(PrepareLearnerRun(program, program / "learner", 600000)) {
     settings.WriteLastFileRecord = false;
   }
 
@@ -82,7 +73,7 @@ class InterruptTest : public ::testing::Test {
   }
 
   TempFolder program;
-  RunSettings settings;
+  RunSettings settings;  // after the folder, which it is made from
 };
 
 TEST_F(InterruptTest, KilledRunLeavesNothingAndKeepsTheEarlierOutput) {
