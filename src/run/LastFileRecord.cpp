@@ -1,15 +1,25 @@
 #include "run/LastFileRecord.h"
 
 #include "io/StagedFile.h"
+#include "text/LineReader.h"
 
 namespace tessary {
 
+std::string LastFileRecordPath(const std::string& programFolder) {
+  return programFolder + "/" + kLastFileRecordName;
+}
+
 void WriteLastFileRecord(const std::string& programFolder, const std::string& annotationFileName) {
   // Staged like the output, so a full disk cannot leave half a name behind.
-  StagedFile record(programFolder + "/" + kLastFileRecordName);
+  StagedFile record(LastFileRecordPath(programFolder));
   record.Writer().Write(annotationFileName);
   record.Writer().EndLine();
   record.Commit();
+}
+
+std::string ReadLastFileRecord(const std::string& programFolder) {
+  LineReader record(LastFileRecordPath(programFolder));
+  return std::string(record.ReadLine());
 }
 
 }  // namespace tessary

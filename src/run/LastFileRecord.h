@@ -7,8 +7,16 @@ namespace tessary {
 
 inline constexpr const char* kLastFileRecordName = "LastFileOpened.txt";
 
-// Replaces programFolder + "/LastFileOpened.txt" with one line holding
+// programFolder + "/LastFileOpened.txt", where the record is kept.
+std::string LastFileRecordPath(const std::string& programFolder);
+
+// Replaces the record in programFolder with one line holding
 // annotationFileName. Throws FileError.
 void WriteLastFileRecord(const std::string& programFolder, const std::string& annotationFileName);
+
+// The annotation file name that the record in programFolder holds: its first
+// line, as WriteLastFileRecord wrote it. Throws FileError, also when there is
+// no record.
+std::string ReadLastFileRecord(const std::string& programFolder);
 
 }  // namespace tessary

@@ -21,7 +21,7 @@ namespace {
 void RefuseToReplaceInputs(const RunSettings& settings, const InterpretedFileJob& job) {
   const std::string inputs[] = {job.AnnotationPath, GrammarFilePath(settings.LearnerFolder),
                                 TraceFilePath(settings.LearnerFolder), job.ParametersPath};
-  const std::string record = settings.ProgramFolder + "/" + kLastFileRecordName;
+  const std::string record = LastFileRecordPath(settings.ProgramFolder);
   std::vector<std::string> outputs;  // in the order they are written
   if (settings.WriteLastFileRecord) outputs.push_back(record);
   if (!job.ToStandardOutput) outputs.push_back(job.OutputPath);
