@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "io/Platform.h"
+#include "io/Paths.h"
 
 namespace tessary {
 namespace {

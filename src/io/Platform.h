@@ -14,21 +14,6 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// A path's folder (the text before its last "/"; "/" for a file at the root,
-// "." when there is no "/") and its last name, as the system resolves them.
-struct PathParts {
-  std::string folder;
-  std::string name;
-};
-PathParts SplitPath(const std::string& path);
-
-// True when the folder part of path (the text before its last "/", or the
-// working folder when there is no "/") exists and is a folder.
-bool FolderOfPathExists(const std::string& path);
-
-// True when path names an existing folder.
-bool IsFolder(const std::string& path);
-
 // Opens path for binary reading. Throws FileError; anything but an ordinary
 // file (a folder, a FIFO, a device, a socket) is a "Path/File access error".
 FileHandle OpenForReading(const std::string& path);
@@ -59,15 +44,6 @@ struct FileVersion {
 
 // The version of the file open on fd. Throws FileError against reportPath.
 FileVersion VersionOf(int fd, const std::string& reportPath);
-
-// Whether a and b name the same file, however differently they are spelled:
-// the same device and inode where both exist, the same name in the same
-// folder where neither does.
-bool NameSameFile(const std::string& a, const std::string& b);
-
-// Whether standard output is the file that path names, as it is when a
-// shell redirects it there.
-bool StandardOutputIs(const std::string& path);
 
 // The folder that holds the running executable, without a trailing "/".
 std::string ExecutableFolder();

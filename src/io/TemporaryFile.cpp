@@ -16,6 +16,7 @@
 
 #include "io/FileError.h"
 #include "io/InterruptCleanup.h"
+#include "io/Paths.h"
 #include "io/SystemCall.h"
 
 namespace tessary {

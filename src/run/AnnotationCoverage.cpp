@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "io/FileError.h"
+#include "io/Paths.h"
 #include "io/Platform.h"
 #include "io/StagedFile.h"
 #include "output/ConstraintIndex.h"
@@ -42,7 +43,7 @@ MissingConstraints ListMissingConstraints(const RunSettings& settings) {
   MissingConstraints missing;
   {
     GrammarTable grammar = ReadGrammar(settings.LearnerFolder);
-    const std::string path = settings.ProgramFolder + "/" + settings.AnnotationFileName;
+    const std::string path = JoinPath(settings.ProgramFolder, settings.AnnotationFileName);
     BlamingMemoryOn(path, [&] {
       // The writer marks the entries it matches; this marks the same ones
       // without the trace, whose entries mark nothing.
@@ -87,7 +88,7 @@ std::string MissingRows(const MissingConstraints& missing) {
 }
 
 void AddMissingConstraints(const RunSettings& settings) {
-  const std::string path = settings.ProgramFolder + "/" + settings.AnnotationFileName;
+  const std::string path = JoinPath(settings.ProgramFolder, settings.AnnotationFileName);
   const std::string rows = MissingRows(ListMissingConstraints(settings));
   if (rows.empty()) return;
   FileHandle in = OpenForReading(path);

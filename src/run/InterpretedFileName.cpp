@@ -1,5 +1,6 @@
 #include "run/InterpretedFileName.h"
 
+#include "io/Paths.h"
 #include "text/TextRules.h"
 
 namespace tessary {
@@ -12,7 +13,7 @@ std::string InterpretedFileName(const std::string& annotationFileName) {
 std::string InterpretedFilePath(const RunSettings& settings) {
   if (settings.OutputToStandardOutput) return kStandardOutputName;
   if (!settings.OutputPath.empty()) return settings.OutputPath;
-  return settings.ProgramFolder + "/" + InterpretedFileName(settings.AnnotationFileName);
+  return JoinPath(settings.ProgramFolder, InterpretedFileName(settings.AnnotationFileName));
 }
 
 }  // namespace tessary

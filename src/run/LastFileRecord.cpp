@@ -1,12 +1,13 @@
 #include "run/LastFileRecord.h"
 
+#include "io/Paths.h"
 #include "io/StagedFile.h"
 #include "text/LineReader.h"
 
 namespace tessary {
 
 std::string LastFileRecordPath(const std::string& programFolder) {
-  return programFolder + "/" + kLastFileRecordName;
+  return JoinPath(programFolder, kLastFileRecordName);
 }
 
 void WriteLastFileRecord(const std::string& programFolder, const std::string& annotationFileName) {

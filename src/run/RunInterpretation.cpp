@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "io/FileError.h"
-#include "io/Platform.h"
+#include "io/Paths.h"
 #include "output/InterpretedFile.h"
 #include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
@@ -58,8 +58,8 @@ void RunInterpretation(const RunSettings& settings, RunHost& host) {
   GrammarTable grammar;
   const std::string outputName = InterpretedFileName(settings.AnnotationFileName);
   InterpretedFileJob job;
-  job.AnnotationPath = settings.ProgramFolder + "/" + settings.AnnotationFileName;
-  job.ParametersPath = settings.LearnerFolder + "/parameters.params";
+  job.AnnotationPath = JoinPath(settings.ProgramFolder, settings.AnnotationFileName);
+  job.ParametersPath = JoinPath(settings.LearnerFolder, "parameters.params");
   job.OutputPath = InterpretedFilePath(settings);
   job.ToStandardOutput = settings.OutputToStandardOutput;
   job.DecimalSeparator = settings.DecimalSeparator;

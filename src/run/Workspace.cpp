@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "io/FileError.h"
+#include "io/Paths.h"
 #include "io/Platform.h"
 #include "io/StagedFile.h"
 

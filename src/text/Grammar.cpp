@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "io/FileError.h"
+#include "io/Paths.h"
 #include "text/LineReader.h"
 #include "text/ShortDecimal.h"
 #include "text/TextRules.h"
@@ -34,7 +35,7 @@ GrammarTable ReadGrammarFile(const std::string& path) {
 }  // namespace
 
 std::string GrammarFilePath(const std::string& learnerFolder) {
-  return learnerFolder + "/grammar.txt";
+  return JoinPath(learnerFolder, "grammar.txt");
 }
 
 GrammarTable ReadGrammar(const std::string& learnerFolder) {

@@ -1,6 +1,7 @@
 #include "text/Trace.h"
 
 #include "io/FileError.h"
+#include "io/Paths.h"
 #include "text/LineReader.h"
 #include "text/TextRules.h"
 
@@ -31,7 +32,7 @@ TraceResult ReadTraceFile(const std::string& path) {
 }  // namespace
 
 std::string TraceFilePath(const std::string& learnerFolder) {
-  return learnerFolder + "/programtrace.txt";
+  return JoinPath(learnerFolder, "programtrace.txt");
 }
 
 TraceResult ReadTrace(const std::string& learnerFolder) {

@@ -14,6 +14,7 @@
 #include "QueuedInput.h"
 #include "ShownText.h"
 #include "ViewerCommand.h"
+#include "io/Paths.h"
 #include "io/Platform.h"
 #include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"

@@ -1,0 +1,36 @@
+// Paths as the run spells them: split into folder and name, joined, and
+// compared by the file they name rather than by their letters.
+#pragma once
+
+#include <string>
+
+namespace tessary {
+
+// A path's folder (the text before its last "/"; "/" for a file at the root,
+// "." when there is no "/") and its last name, as the system resolves them.
+struct PathParts {
+  std::string folder;
+  std::string name;
+};
+PathParts SplitPath(const std::string& path);
+
+// name in folder: folder + "/" + name, the one way the run joins them.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// True when the folder part of path (the text before its last "/", or the
+// working folder when there is no "/") exists and is a folder.
+bool FolderOfPathExists(const std::string& path);
+
+// True when path names an existing folder.
+bool IsFolder(const std::string& path);
+
+// Whether a and b name the same file, however differently they are spelled:
+// the same device and inode where both exist, the same name in the same
+// folder where neither does.
+bool NameSameFile(const std::string& a, const std::string& b);
+
+// Whether standard output is the file that path names, as it is when a
+// shell redirects it there.
+bool StandardOutputIs(const std::string& path);
+
+}  // namespace tessary
