@@ -19,7 +19,9 @@ PREFIX ?= $(HOME)/.local
 
 # libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry.
 BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins libqt6svg6 \
-  fonts-dejavu-core desktop-file-utils
+  fonts-dejavu-core desktop-file-utils $(WORKBOOK_PACKAGES)
+# The core writes the workbook with libxlsxwriter; the tests read it back with openpyxl.
+WORKBOOK_PACKAGES := pkg-config libxlsxwriter-dev python3-openpyxl
 
 .PHONY: all deps run test install uninstall sanitize bench fuzz format clean distclean
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "output/TableCopy.h"
 #include "text/Grammar.h"
 #include "text/Trace.h"
 
@@ -17,6 +18,9 @@ struct InterpretedFileJob {
   // Writes the table to standard output as it is made instead of to OutputPath.
   bool ToStandardOutput = false;
   std::string DecimalSeparator = ".";
+  // When set, also takes every line, is completed before the interpreted file
+  // takes its name, and takes its own name after it.
+  TableCopy* Copy = nullptr;
 };
 
 // Writes job.OutputPath from the annotation file (read twice, never held
