@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "LastAnnotationFile.h"
+#include "SpreadsheetViewers.h"
 #include "ViewerCommand.h"
 #include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
@@ -166,11 +167,16 @@ void Form1::Command1_Click() {
   settings.AnnotationFileName = Bytes(Text1->text());
   settings.ProgramFolder = programFolder_;
   settings.DecimalSeparator = decimalSeparator_;
+  settings.WorkbookPath =
+      programFolder_ + "/" + tessary::WorkbookFileName(settings.AnnotationFileName);
   tessary::RunInterpretation(settings, *this);
 
-  // A completed run opens its output.
+  // A completed run opens its output: the workbook in a spreadsheet program.
   if (firstRun && !ended_) {
-    OpenOutputFile(Text(tessary::InterpretedFileName(settings.AnnotationFileName)));
+    const std::string name = OpensWorkbook(textExcelLocation->text())
+                                 ? tessary::WorkbookFileName(settings.AnnotationFileName)
+                                 : tessary::InterpretedFileName(settings.AnnotationFileName);
+    OpenOutputFile(Text(name));
   }
 }
 

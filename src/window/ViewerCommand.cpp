@@ -3,19 +3,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace {
+#include "SpreadsheetViewers.h"
 
-// LibreOffice's text import, set up for the interpreted file. The tokens, in
-// order: TAB is the only field separator (a comma, semicolon or space in an
-// annotation never starts a cell); no text delimiter (quotes are ordinary
-// characters, as they are to Tessary); UTF-8; start at line 1; every column
-// in the standard format; the user interface's language, whose decimal
-// separator the weights were written with; quoted fields as text: off;
-// detect special numbers: off (so '3/4' stays text, not a date); two tokens
-// only export reads; trim spaces: off; one more export token; evaluate
-// formulas: off (a cell that begins with '=' stays text).
-constexpr char kCalcTextImport[] =
-    "--infilter=Text - txt - csv (StarCalc):9,,76,1,,0,false,false,,,false,,false";
+namespace {
 
 bool IsBlank(QChar c) { return c == ' ' || c == '\t'; }
 
@@ -68,15 +58,7 @@ std::optional<QStringList> SplitWords(const QString& text) {
 QList<ViewerCommand> ViewerCommands(const QString& viewerText, const QString& outputPath) {
   // The default is tried as a path first: on Windows it is one.
   if (NamesAProgram(viewerText)) return {{viewerText, {outputPath}}};
-  if (viewerText == kDefaultViewer) {
-    return {
-        {"localc", {kCalcTextImport, outputPath}},
-        {"libreoffice", {"--calc", kCalcTextImport, outputPath}},
-        {"soffice", {"--calc", kCalcTextImport, outputPath}},
-        {"gnumeric", {outputPath}},
-        {"xdg-open", {outputPath}},
-    };
-  }
+  if (viewerText == kDefaultViewer) return SpreadsheetCommands(outputPath);
   std::optional<QStringList> words = SplitWords(viewerText);
   if (!words || words->isEmpty()) return {};
   const QString program = words->takeFirst();
