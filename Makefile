@@ -4,7 +4,8 @@
 #   make test   install what is missing, build, run every test
 #   make install    install under PREFIX (default ~/.local); make uninstall removes it
 #   make sanitize  build and run the core tests with AddressSanitizer and UBSan
-#   make bench  time tessary-cli on large inputs against cat and a mawk peer
+#   make bench  time tessary-cli on large inputs against cat and a mawk peer, and
+#               its workbook against LibreOffice's conversion
 #   make fuzz   run each libFuzzer target for FUZZ_SECONDS (default 60)
 #   make format re-formats the C++ sources with clang-format
 #   make clean / make distclean
@@ -17,11 +18,12 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= $(HOME)/.local
 
+# The core writes the workbook with libxlsxwriter; the tests read it back with openpyxl.
+CORE_PACKAGES := pkg-config libxlsxwriter-dev
+READER_PACKAGES := python3-openpyxl
 # libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry.
 BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins libqt6svg6 \
-  fonts-dejavu-core desktop-file-utils $(WORKBOOK_PACKAGES)
-# The core writes the workbook with libxlsxwriter; the tests read it back with openpyxl.
-WORKBOOK_PACKAGES := pkg-config libxlsxwriter-dev python3-openpyxl
+  fonts-dejavu-core desktop-file-utils $(CORE_PACKAGES) $(READER_PACKAGES)
 
 .PHONY: all deps run test install uninstall sanitize bench fuzz format clean distclean
 
@@ -52,7 +54,7 @@ uninstall:
 	./scripts/uninstall.sh "$(PREFIX)"
 
 sanitize:
-	./scripts/install-deps.sh cmake make g++ libgtest-dev
+	./scripts/install-deps.sh cmake make g++ libgtest-dev $(CORE_PACKAGES) $(READER_PACKAGES)
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_WINDOW=OFF \
 	  -DTESSARY_WERROR=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -61,14 +63,14 @@ sanitize:
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench:
-	./scripts/install-deps.sh cmake make g++ mawk valgrind
+	./scripts/install-deps.sh cmake make g++ mawk valgrind $(CORE_PACKAGES)
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tessary-cli bench_generate bench_measure
 	./bench/run.sh $(BENCH_BUILD)
 
 # libFuzzer comes in the runtime package of the installed clang's major version.
 fuzz:
-	./scripts/install-deps.sh cmake make clang
+	./scripts/install-deps.sh cmake make clang $(CORE_PACKAGES)
 	./scripts/install-deps.sh libclang-rt-$$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p')-dev
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_FUZZ=ON -DTESSARY_WERROR=ON
