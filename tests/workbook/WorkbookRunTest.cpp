@@ -250,6 +250,15 @@ TEST_F(WorkbookRunTest, UnwritableWorkbookFolderWritesNeither) {
   ExpectNoTemporaryFile(program.Path());
 }
 
+// A run that fails after the workbook was begun leaves the earlier one.
+TEST_F(WorkbookRunTest, FailedRunKeepsTheEarlierWorkbook) {
+  program.Write("Interpretednotes.xlsx", "earlier workbook");
+  fs::remove(learner / "parameters.params");
+  EXPECT_EQ(Run(), "File not found: " + (learner / "parameters.params"));
+  EXPECT_EQ(program.Read("Interpretednotes.xlsx"), "earlier workbook");
+  EXPECT_EQ(program.Listing(), "Interpretednotes.xlsx notes.txt");
+}
+
 TEST_F(WorkbookRunTest, EarlierWorkbookKeepsItsMode) {
   program.Write("Interpretednotes.xlsx", "earlier");
   fs::permissions(settings.WorkbookPath, fs::perms(0640));
