@@ -11,15 +11,23 @@ for package in "$@"; do
 done
 [ -z "$missing" ] && exit 0
 
+advice="Install them (as root: apt-get install$missing) and retry."
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "Missing packages:$missing, and no apt-get here: this needs Debian 12. $advice" >&2
+  exit 1
+fi
 if [ "$(id -u)" -eq 0 ]; then
   run=""
 elif command -v sudo >/dev/null 2>&1; then
   run="sudo"
 else
-  echo "Missing packages:$missing. Install them (as root: apt-get install$missing) and retry." >&2
+  echo "Missing packages:$missing, and no sudo to install them. $advice" >&2
   exit 1
 fi
 echo "Installing:$missing"
 # Through env, because sudo resets the environment it was given.
-$run env DEBIAN_FRONTEND=noninteractive apt-get update -q
-$run env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+if ! $run env DEBIAN_FRONTEND=noninteractive apt-get update -q ||
+  ! $run env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing; then
+  echo "Could not install:$missing. $advice" >&2
+  exit 1
+fi

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "text/FileError.h"
+#include "text/SystemCall.h"
 
 namespace tessary::cli {
 namespace {
@@ -42,7 +43,8 @@ bool CheckedOutput::Close() {
   if (!Flush()) return false;
   // close() is where a file system may report a write it had deferred; with
   // nothing written there is nothing to lose, even on a stream never open.
-  if (written_ && ::close(fd_) != 0) error_ = errno;
+  // An interrupted close has still closed the descriptor on Linux.
+  if (written_ && ::close(fd_) != 0 && errno != EINTR) error_ = errno;
   return error_ == 0;
 }
 
@@ -51,16 +53,7 @@ std::string CheckedOutput::FailureMessage() const {
 }
 
 void CheckedOutput::WriteOut(const char* data, size_t size) {
-  while (size > 0 && error_ == 0) {
-    const ssize_t written = ::write(fd_, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      error_ = written < 0 ? errno : EIO;
-      return;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
+  if (error_ == 0 && !WriteAll(fd_, data, size)) error_ = errno;
 }
 
 }  // namespace tessary::cli

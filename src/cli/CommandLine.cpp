@@ -42,7 +42,9 @@ const char kUsageDetails[] =
     "  --quiet                 report no missing constraint on stderr\n"
     "  -h, --help              print this text\n"
     "  --version               print the version\n"
-    "A value may also follow its option after \"=\": --output=PATH.\n"
+    "A value may also follow its option after \"=\": --output=PATH. No folder may\n"
+    "be empty, and NAME, PATH and the program folder may hold no line break (CR\n"
+    "or LF): the printed path is always one line.\n"
     "\n"
     "Exit status: 0 done; 1 failed, also when stdout or stderr could not be\n"
     "written; 2 usage error; 3 with --strict, constraints are missing.\n"
@@ -124,8 +126,26 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
   if (!learnerFolder) return UsageError("missing --learner-folder");
   if (!annotationFile) return UsageError("missing --annotation-file");
-  if (options.Output && options.Output->empty()) {
-    return UsageError("option '--output' needs a value");
+  // An empty folder would mean the root of the file system, as an unset
+  // shell variable gives it.
+  const std::pair<const char*, const std::optional<std::string>*> mustHoldSomething[] = {
+      {"--learner-folder", &learnerFolder},
+      {"--program-folder", &options.ProgramFolder},
+      {"--output", &options.Output}};
+  for (const auto& [name, value] : mustHoldSomething) {
+    if (*value && (*value)->empty())
+      return UsageError("option '" + std::string(name) + "' needs a value");
+  }
+  // The path printed is one line that a script reads: a line break in it
+  // would make its first line name another file.
+  const std::pair<const char*, const std::optional<std::string>*> oneLine[] = {
+      {"--annotation-file", &annotationFile},
+      {"--program-folder", &options.ProgramFolder},
+      {"--output", &options.Output}};
+  for (const auto& [name, value] : oneLine) {
+    if (*value && (*value)->find_first_of("\r\n") != std::string::npos) {
+      return UsageError("option '" + std::string(name) + "' holds a line break");
+    }
   }
   if (options.Output && options.Missing) {
     return UsageError("options '--output' and '--missing' exclude each other");

@@ -18,10 +18,10 @@ constexpr std::string_view kHeadingTitles =
     "\tWght.\tViols.\tDisc. order\tPlog\tChiSquare\tp\tSignificance";
 
 // TABs that bring a line of tabs TABs out to maxTabs, and extra more. Never
-// negative, even if the annotation file grew a wider line between the passes.
+// fewer than extra, so a row keeps the TAB before its weight whatever the width.
 size_t Padding(int32_t maxTabs, int64_t tabs, int32_t extra) {
-  int64_t count = static_cast<int64_t>(maxTabs) - tabs + extra;
-  return count > 0 ? static_cast<size_t>(count) : 0;
+  const int64_t count = static_cast<int64_t>(maxTabs) - tabs + extra;
+  return static_cast<size_t>(count > extra ? count : extra);
 }
 
 }  // namespace
@@ -41,11 +41,17 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     TableOutput out(staged ? staged->Writer() : *stream, job.Copy);
 
     // First pass: the widest line decides where the grammar columns start.
+    // Both passes read one open file, so that a file saved over the name
+    // meanwhile, as editors save, changes nothing.
     current = &job.AnnotationPath;
-    const TabScan scan = ScanTabs(job.AnnotationPath);
+    FileHandle file = OpenForReading(job.AnnotationPath);
+    const int fd = fileno(file.get());  // open as long as the reader that takes it
+    const FileVersion version = VersionOf(fd, job.AnnotationPath);
+    const TabScan scan = ScanTabs(fd, job.AnnotationPath);
     const int32_t maxTabs = scan.maxTabs;
+    if (job.BetweenPasses) job.BetweenPasses();
 
-    LineReader annotation(job.AnnotationPath, scan.ends);
+    LineReader annotation(std::move(file), job.AnnotationPath, scan.ends);
     std::string_view heading = annotation.ReadLine();  // a file of zero bytes fails here
     // A spreadsheet reads the file as UTF-8 when it starts with the mark, so
     // the mark moves to the front of the output rather than into a cell.
@@ -90,6 +96,11 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
         }
       }
       out.EndRow(RowKind::Annotation);
+    }
+    // Written over in place during the passes, the file gave rows of one
+    // version padded for another.
+    if (VersionOf(fd, job.AnnotationPath) != version) {
+      throw FileError(ErrorKind::System, job.AnnotationPath, 0, "File changed while it was read");
     }
 
     current = &job.ParametersPath;

@@ -2,6 +2,7 @@
 // learner's grammar and trace columns, the parameters, and the closing Plog row.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "output/TableCopy.h"
@@ -21,10 +22,13 @@ struct InterpretedFileJob {
   // When set, also takes every line, is completed before the interpreted file
   // takes its name, and takes its own name after it.
   TableCopy* Copy = nullptr;
+  // For tests: called between the two passes over the annotation file.
+  std::function<void()> BetweenPasses;
 };
 
-// Writes job.OutputPath from the annotation file (read twice, never held
-// whole) and the parameters file, and sets Annotated on every grammar entry
+// Writes job.OutputPath from the annotation file (read twice through one
+// descriptor, never held whole; written over in place meanwhile, it fails the
+// run) and the parameters file, and sets Annotated on every grammar entry
 // that an annotation line names. The file appears only when complete; on
 // failure an older file of that name is left as it was. On standard output,
 // what was written before a failure stays written. Throws FileError.

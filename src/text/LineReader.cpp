@@ -33,8 +33,11 @@ LineReader::LineReader(const std::string& path) : LineReader(path, LineEnds::Lf)
 }
 
 LineReader::LineReader(const std::string& path, LineEnds ends)
+    : LineReader(OpenForReading(path), path, ends) {}
+
+LineReader::LineReader(FileHandle file, const std::string& path, LineEnds ends)
     : path_(path),
-      file_(OpenForReading(path)),
+      file_(std::move(file)),
       map_(fileno(file_.get()), path),
       ends_(ends),
       kit_(FastScan()),
@@ -136,9 +139,8 @@ bool WidestLine(MappedFile& map, char stop, int64_t* widest) {
 
 }  // namespace
 
-TabScan ScanTabs(const std::string& path) {
-  FileHandle file = OpenForReading(path);
-  MappedFile map(fileno(file.get()), path);
+TabScan ScanTabs(int fd, const std::string& path) {
+  MappedFile map(fd, path);
   TabScan scan;
   int64_t widest = 0;
   // Most files are LF-ended throughout or hold CRs from the start; a first CR

@@ -29,6 +29,8 @@ class LineReader {
   explicit LineReader(const std::string& path);
   // Opens path whose line ends are already known, without scanning it.
   LineReader(const std::string& path, LineEnds ends);
+  // Reads file, open on path, whose line ends are already known.
+  LineReader(FileHandle file, const std::string& path, LineEnds ends);
 
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -94,11 +96,12 @@ class LineReader {
 };
 
 // How the lines of a whole file end, and the largest NumberOfTabs of any of
-// its lines, found in one pass over the file.
+// its lines, found in one pass over the file open on fd (read from its
+// start, whatever its offset), which stays open. Throws FileError against path.
 struct TabScan {
   LineEnds ends = LineEnds::Lf;
   int32_t maxTabs = 0;
 };
-TabScan ScanTabs(const std::string& path);
+TabScan ScanTabs(int fd, const std::string& path);
 
 }  // namespace tessary

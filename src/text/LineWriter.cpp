@@ -5,11 +5,13 @@
 
 #include "text/BufferSize.h"
 #include "text/FileError.h"
+#include "text/SystemCall.h"
 
 namespace tessary {
 LineWriter::LineWriter(FileHandle file, std::string reportPath)
     : file_(std::move(file)), reportPath_(std::move(reportPath)), buffer_(new char[kIoBufferSize]) {
-  // The buffer here is the only one; stdio's own would copy every byte twice.
+  // The buffer here is the only one: the bytes go straight to the descriptor,
+  // and stdio, holding none, only closes it.
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);
 }
 
@@ -30,26 +32,26 @@ void LineWriter::WriteLarge(std::string_view piece) {
     used_ = piece.size();
     return;
   }
-  errno = 0;
-  if (std::fwrite(piece.data(), 1, piece.size(), file_.get()) != piece.size()) {
-    throw ErrorFromErrno(errno ? errno : EIO, reportPath_);
-  }
+  Send(piece.data(), piece.size());
 }
 
 void LineWriter::Flush() {
   if (used_ == 0) return;
-  errno = 0;
-  if (std::fwrite(buffer_.get(), 1, used_, file_.get()) != used_) {
-    throw ErrorFromErrno(errno ? errno : EIO, reportPath_);
-  }
+  Send(buffer_.get(), used_);
   used_ = 0;
+}
+
+void LineWriter::Send(const char* data, size_t size) {
+  if (!WriteAll(fileno(file_.get()), data, size)) throw ErrorFromErrno(errno, reportPath_);
 }
 
 void LineWriter::Close() {
   Flush();
   errno = 0;
-  int failed = std::fclose(file_.release());
-  if (failed != 0) throw ErrorFromErrno(errno ? errno : EIO, reportPath_);
+  const int failed = std::fclose(file_.release());
+  // Every byte went out through write, which reported any failure; an
+  // interrupted close has still closed the descriptor on Linux.
+  if (failed != 0 && errno != EINTR) throw ErrorFromErrno(errno ? errno : EIO, reportPath_);
 }
 
 }  // namespace tessary

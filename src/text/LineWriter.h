@@ -77,6 +77,8 @@ class LineWriter {
   }
 
   void Flush();
+  // Writes size bytes of data to the file. Throws FileError.
+  void Send(const char* data, size_t size);
   void WriteLarge(std::string_view piece);
   void WriteRepeatedLarge(char c, size_t count);
 

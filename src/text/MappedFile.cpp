@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "text/FileError.h"
+#include "text/SystemCall.h"
 
 namespace tessary {
 namespace {
@@ -110,11 +111,11 @@ bool MappedFile::Map() {
 void MappedFile::ReadWhole() {
   char chunk[1 << 16];
   ssize_t got;
-  while ((got = read(fd_, chunk, sizeof chunk)) != 0) {
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw ErrorFromErrno(errno, path_);
-    }
+  // From the start, whatever the descriptor's offset: one descriptor may be read twice.
+  while ((got = Retried("read", [&] {
+            return pread(fd_, chunk, sizeof chunk, static_cast<off_t>(copy_.size()));
+          })) != 0) {
+    if (got < 0) throw ErrorFromErrno(errno, path_);
     copy_.append(chunk, static_cast<size_t>(got));
   }
   data_ = copy_.data();

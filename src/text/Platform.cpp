@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "text/FileError.h"
+#include "text/SystemCall.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,8 @@ FileHandle OpenForReading(const std::string& path) {
   // Non-blocking, so that a FIFO without a writer cannot hang the open; only
   // ordinary files are read, so a FIFO, a device or a socket is refused before
   // any read could block or never end.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd =
+      Retried("open", [&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
   if (fd < 0) throw ErrorFromErrno(errno, path);
   struct stat status;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
@@ -66,6 +68,13 @@ FileHandle WritingHandleOn(int fd, const std::string& reportPath) {
 
 FileHandle OpenStandardOutput(const std::string& reportPath) {
   return WritingHandleOn(STDOUT_FILENO, reportPath);
+}
+
+FileVersion VersionOf(int fd, const std::string& reportPath) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) throw ErrorFromErrno(errno, reportPath);
+  return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+          status.st_mtim.tv_nsec};
 }
 
 bool NameSameFile(const std::string& a, const std::string& b) {

@@ -1,6 +1,8 @@
 // Calls that depend on the operating system, kept in one place so the rest stays portable.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -38,6 +40,25 @@ FileHandle WritingHandleOn(int fd, const std::string& reportPath);
 // A handle of its own on standard output, which closing it leaves open.
 // Throws FileError against reportPath.
 FileHandle OpenStandardOutput(const std::string& reportPath);
+
+// What tells one version of a file from another: which file it is, its
+// size, and when its data last changed.
+struct FileVersion {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  time_t modifiedSeconds;
+  long modifiedNanoseconds;
+  bool operator==(const FileVersion& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modifiedSeconds == other.modifiedSeconds &&
+           modifiedNanoseconds == other.modifiedNanoseconds;
+  }
+  bool operator!=(const FileVersion& other) const { return !(*this == other); }
+};
+
+// The version of the file open on fd. Throws FileError against reportPath.
+FileVersion VersionOf(int fd, const std::string& reportPath);
 
 // Whether a and b name the same file, however differently they are spelled:
 // the same device and inode where both exist, the same name in the same

@@ -3,19 +3,25 @@
 // interruption nor a power cut loses the earlier file or leaves another behind.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "text/Platform.h"
+
+struct stat;
 
 namespace tessary {
 
 class TemporaryFile {
  public:
-  // Prepares to replace target: a symbolic link there is followed, and the
-  // file it names is the one replaced; an earlier file there must be an
-  // ordinary file that may be written, and its permissions pass to the new
-  // one. Removes temporary files that killed runs left in the folder.
-  // Throws FileError against target.
+  // Prepares to replace target: a symbolic link there is followed where the
+  // kernel would follow it, and the file it names is the one replaced; an
+  // earlier file there must be an ordinary file that may be written, and its
+  // permission bits, access ACL, owner and group pass to the new one as far
+  // as the runner may give them. Removes temporary files that killed runs
+  // left in the folder. Throws FileError against target ("Path not found"
+  // against the folder a link points into when that folder is missing).
   explicit TemporaryFile(const std::string& target);
   // Discards the file unless Commit() succeeded.
   ~TemporaryFile();
@@ -31,21 +37,37 @@ class TemporaryFile {
 
  private:
   void Prepare();
-  void Create();
+  // Makes the file, with permissions mode (narrowed by the umask), and locks it.
+  void Create(mode_t mode);
+  // An unnamed file, locked; false where the system cannot make one.
+  bool CreateUnnamed(mode_t mode);
+  // A named file, locked and still under its name; false when the name was
+  // taken, or lost or locked by another before the lock was had.
+  bool CreateNamed(mode_t mode);
+  // Takes the lock that marks a live writer; false when another holds it.
+  bool Lock();
+  // Whether the temporary name still names the open file.
+  bool StillNamed() const;
+  // Gives the new file the earlier one's permission bits mode, its access
+  // ACL acl (empty for none), and its owner and group.
+  void TakeOver(const struct stat& earlier, mode_t mode, const std::string& acl);
   // Removes a named temporary file and closes everything.
   void Discard();
   // Gives the unnamed file a temporary name in the folder.
   void Name();
+  // The temporary name is gone or final: a signal removes nothing.
+  void ForgetName();
+  void CloseFile();
 
   std::string target_;
   int folder_ = -1;
   int file_ = -1;
   std::string name_;           // the target's name in its folder
   std::string temporaryName_;  // empty while the file has no name
-  bool committed_ = false;
 };
 
-// Whether name is one that TemporaryFile gives its files.
+// Whether name is one that TemporaryFile gives its files: the prefix and
+// exactly eight lower-case letters or digits.
 bool IsTemporaryFileName(const std::string& name);
 
 }  // namespace tessary

@@ -4,16 +4,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMessageBox>
-#include <QProcess>
 #include <QShortcut>
 #include <algorithm>
 
+#include "DetachedStart.h"
 #include "LastAnnotationFile.h"
+#include "PlainMessageBox.h"
+#include "QueuedInput.h"
+#include "ShownText.h"
 #include "SpreadsheetViewers.h"
 #include "ViewerCommand.h"
 #include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
+#include "text/Platform.h"
 #include "text/TextRules.h"
 
 namespace {
@@ -28,11 +31,6 @@ constexpr int kChooserGap = 6;
 
 // Each chooser opens from the keyboard too, while its box has the focus.
 const QKeySequence kChooserKey(Qt::CTRL | Qt::Key_O);
-
-std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
-QString Text(const std::string& bytes) {
-  return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 }  // namespace
 
@@ -100,7 +98,7 @@ Form1::Form1(const std::string& programFolder, const std::string& decimalSeparat
   Command1->setFocus();
 
   if (std::optional<std::string> last = RestoreLastAnnotationFile(programFolder_)) {
-    Text1->setText(Text(*last));
+    Text1->SetBytes(*last);
   }
 }
 
@@ -157,42 +155,45 @@ QToolButton* Form1::AddChooser(const char* name, PathBox* box, const QString& wh
 }
 
 int Form1::NumberOfTabs(const QString& MyString) const {
-  return tessary::NumberOfTabs(Bytes(MyString));
+  return tessary::NumberOfTabs(TypedBytes(MyString));
 }
 
 void Form1::Command1_Click() {
   const bool firstRun = !ranOnce_;
   tessary::RunSettings settings;
-  settings.LearnerFolder = Bytes(txtDorranProgramFolder->text());
-  settings.AnnotationFileName = Bytes(Text1->text());
+  settings.LearnerFolder = txtDorranProgramFolder->Bytes();
+  settings.AnnotationFileName = Text1->Bytes();
   settings.ProgramFolder = programFolder_;
   settings.DecimalSeparator = decimalSeparator_;
   settings.WorkbookPath =
       programFolder_ + "/" + tessary::WorkbookFileName(settings.AnnotationFileName);
   tessary::RunInterpretation(settings, *this);
+  if (ended_) return;
+  // What was pressed while the run worked was meant for the window as it
+  // was; the completion caption waits for a press made after it shows.
+  DiscardQueuedInput();
 
   // A completed run opens its output: the workbook in a spreadsheet program.
-  if (firstRun && !ended_) {
-    const std::string name = OpensWorkbook(textExcelLocation->text())
-                                 ? tessary::WorkbookFileName(settings.AnnotationFileName)
-                                 : tessary::InterpretedFileName(settings.AnnotationFileName);
-    OpenOutputFile(Text(name));
+  if (firstRun) {
+    OpenOutputFile(OpensWorkbook(textExcelLocation->text())
+                       ? tessary::WorkbookFileName(settings.AnnotationFileName)
+                       : tessary::InterpretedFileName(settings.AnnotationFileName));
   }
 }
 
-void Form1::OpenOutputFile(const QString& MyOutputFileName) {
+void Form1::OpenOutputFile(const std::string& MyOutputFileName) {
   const QString viewer = textExcelLocation->text();
   if (viewer.trimmed().isEmpty()) return;
   // Never through a shell: each word reaches the program as it stands, and
-  // the file as one argument, spaces and all.
-  const QString file = Text(programFolder_) + "/" + MyOutputFileName;
+  // the file as one argument, spaces and all, byte for byte.
+  const std::string file = programFolder_ + "/" + MyOutputFileName;
   for (const ViewerCommand& command : ViewerCommands(viewer, file)) {
-    if (QProcess::startDetached(command.Program, command.Arguments)) return;
+    if (StartDetached(command.Program, command.Arguments)) return;
   }
   failed_ = true;
   ShowMessage(tr("Trouble opening output file with your program; please open %1 (in program "
                  "folder) by hand.")
-                  .arg(MyOutputFileName));
+                  .arg(ShownText(MyOutputFileName)));
   EndProgram();
 }
 
@@ -206,17 +207,18 @@ void Form1::ChooseLearnerFolder() {
 }
 
 void Form1::ChooseAnnotationFile() {
-  const QString file = chooser_->ChooseFile(this, tr("Annotation file"), Text(programFolder_));
+  const QString file = chooser_->ChooseFile(this, tr("Annotation file"), ShownText(programFolder_));
   if (!file.isEmpty()) TakeAnnotationFile(file);
 }
 
 void Form1::TakeAnnotationFile(const QString& path) {
   const QFileInfo file(path);
-  const QString folder = Text(programFolder_);
-  if (file.absoluteDir().canonicalPath() != QDir(folder).canonicalPath()) {
+  // Compared as the folders themselves: the program folder's name need not
+  // be UTF-8, and a link to it is the same folder.
+  if (!tessary::NameSameFile(TypedBytes(file.absolutePath()), programFolder_)) {
     ShowMessage(tr("The annotation file must be in the program folder, %1. Copy it there, then "
                    "choose it again.")
-                    .arg(folder));
+                    .arg(ShownText(programFolder_)));
     return;
   }
   Text1->setText(file.fileName());
@@ -232,32 +234,30 @@ void Form1::ChooseViewer() {
 bool Form1::ReadAndSetRanOnce() { return std::exchange(ranOnce_, true); }
 
 void Form1::SetCaption(const std::string& caption) {
-  Command1->setText(Text(caption));
+  // "&&" is a literal "&" to the toolkit: a name such as "R&D.txt" must not
+  // give the button a keyboard shortcut.
+  Command1->setText(ShownText(caption).replace('&', "&&"));
   // The run holds the event loop, so the caption is painted now or not at all.
   Command1->repaint();
 }
 
 bool Form1::AskYesNo(const std::string& question) {
   if (yesToAll_) return true;
-  QMessageBox box(QMessageBox::NoIcon, tr("Tessary"), Text(question),
-                  QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, this);
-  box.setDefaultButton(QMessageBox::Yes);
-  box.setWindowModality(Qt::WindowModal);
-  const int answer = box.exec();
+  const QMessageBox::StandardButton answer =
+      AskInPlainBox(this, ShownText(question),
+                    QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::Yes);
   yesToAll_ = answer == QMessageBox::YesToAll;
   return answer == QMessageBox::Yes || yesToAll_;
 }
 
 void Form1::ReportFailure(const std::string& message) {
   failed_ = true;
-  ShowMessage(Text(message));
+  ShowMessage(ShownText(message));
   EndProgram();
 }
 
 void Form1::ShowMessage(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, tr("Tessary"), text, QMessageBox::Ok, this);
-  box.setWindowModality(Qt::WindowModal);
-  box.exec();
+  AskInPlainBox(this, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 int Form1::Exec() {

@@ -26,9 +26,10 @@ class Form1 : public QWidget, public tessary::RunHost {
   int NumberOfTabs(const QString& MyString) const;
 
   // Starts the viewer that textExcelLocation asks for (see ViewerCommands) on
-  // MyOutputFileName in the program folder, without waiting; a blank box opens
-  // nothing. When no program can start, says so and ends the program.
-  void OpenOutputFile(const QString& MyOutputFileName);
+  // MyOutputFileName, bytes that name a file in the program folder, without
+  // waiting; a blank box opens nothing. When no program can start, says so
+  // and ends the program.
+  void OpenOutputFile(const std::string& MyOutputFileName);
 
   // Shows the window and handles its events until the program ends. Returns
   // the program's exit status: 1 after a failure message, else 0.

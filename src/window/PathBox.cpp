@@ -5,9 +5,51 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <QValidator>
+
+#include "ShownText.h"
+
+namespace {
+
+// Takes out every CR and LF, wherever the text came from (a paste, a text
+// drop, the selection's middle click), keeping the cursor where it was among
+// the characters that stay. QLineEdit applies what a validator changes.
+class OneLine : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override {
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+      if (input[i] == '\r' || input[i] == '\n') {
+        if (i < pos) --pos;
+        continue;
+      }
+      input[kept++] = input[i];
+    }
+    input.truncate(kept);
+    return Acceptable;
+  }
+};
+
+}  // namespace
 
 PathBox::PathBox(const QString& text, Takes takes, QWidget* parent)
-    : QLineEdit(text, parent), takes_(takes) {}
+    : QLineEdit(text, parent), takes_(takes) {
+  setValidator(new OneLine(this));
+}
+
+void PathBox::SetBytes(const std::string& bytes) {
+  QString shown = ShownText(bytes);
+  shown.replace('\r', QChar::ReplacementCharacter).replace('\n', QChar::ReplacementCharacter);
+  setText(shown);
+  bytes_ = bytes;
+  shownBytes_ = text();
+}
+
+std::string PathBox::Bytes() const {
+  if (bytes_ && text() == shownBytes_) return *bytes_;
+  return TypedBytes(text());
+}
 
 std::optional<QString> PathBox::DroppedPath(const QMimeData* mime) const {
   const QList<QUrl> urls = mime->urls();

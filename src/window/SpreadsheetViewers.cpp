@@ -21,15 +21,19 @@ const QStringList kSpreadsheets = {"localc", "libreoffice", "soffice", "gnumeric
 
 }  // namespace
 
-QList<ViewerCommand> SpreadsheetCommands(const QString& path) {
+std::vector<ViewerCommand> SpreadsheetCommands(const std::string& path) {
   // A workbook carries its own types; the text import would read it as text.
-  const QStringList text =
-      path.endsWith(".xlsx") ? QStringList() : QStringList{QString(kCalcTextImport)};
+  const bool workbook = path.size() >= 5 && path.compare(path.size() - 5, 5, ".xlsx") == 0;
+  const std::vector<std::string> text =
+      workbook ? std::vector<std::string>() : std::vector<std::string>{kCalcTextImport};
+  const auto with = [&](std::vector<std::string> before) {
+    before.insert(before.end(), text.begin(), text.end());
+    before.push_back(path);
+    return before;
+  };
   return {
-      {"localc", text + QStringList{path}},
-      {"libreoffice", QStringList{"--calc"} + text + QStringList{path}},
-      {"soffice", QStringList{"--calc"} + text + QStringList{path}},
-      {"gnumeric", {path}},
+      {"localc", with({})},          {"libreoffice", with({"--calc"})},
+      {"soffice", with({"--calc"})}, {"gnumeric", {path}},
       {"xdg-open", {path}},
   };
 }

@@ -2,8 +2,9 @@
 // viewer is one of them: those open the workbook rather than the text file.
 #pragma once
 
-#include <QList>
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "ViewerCommand.h"
 
@@ -11,7 +12,7 @@
 // have, best first. A workbook (a path ending in ".xlsx") opens as it is; a
 // text file goes to LibreOffice with its text import set up for the
 // interpreted file.
-QList<ViewerCommand> SpreadsheetCommands(const QString& path);
+std::vector<ViewerCommand> SpreadsheetCommands(const std::string& path);
 
 // Whether a run opens the workbook for viewerText: the untouched default,
 // or, whole, the name of a program that SpreadsheetCommands tries or a path

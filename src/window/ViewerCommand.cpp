@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "ShownText.h"
 #include "SpreadsheetViewers.h"
 
 namespace {
@@ -55,12 +56,16 @@ std::optional<QStringList> SplitWords(const QString& text) {
   return words;
 }
 
-QList<ViewerCommand> ViewerCommands(const QString& viewerText, const QString& outputPath) {
+std::vector<ViewerCommand> ViewerCommands(const QString& viewerText,
+                                          const std::string& outputPath) {
   // The default is tried as a path first: on Windows it is one.
-  if (NamesAProgram(viewerText)) return {{viewerText, {outputPath}}};
+  if (NamesAProgram(viewerText)) return {{TypedBytes(viewerText), {outputPath}}};
   if (viewerText == kDefaultViewer) return SpreadsheetCommands(outputPath);
   std::optional<QStringList> words = SplitWords(viewerText);
   if (!words || words->isEmpty()) return {};
-  const QString program = words->takeFirst();
-  return {{program, *words << outputPath}};
+  ViewerCommand command;
+  command.Program = TypedBytes(words->takeFirst());
+  for (const QString& word : *words) command.Arguments.push_back(TypedBytes(word));
+  command.Arguments.push_back(outputPath);
+  return {command};
 }

@@ -5,11 +5,13 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
+#include <vector>
 
-// One program to start, with its arguments.
+// One program to start, with its arguments, as the bytes it is given.
 struct ViewerCommand {
-  QString Program;
-  QStringList Arguments;
+  std::string Program;
+  std::vector<std::string> Arguments;
 };
 
 // The viewer box's text at start: where Excel usually lives on Windows.
@@ -21,12 +23,12 @@ inline constexpr char kDefaultViewer[] = "C:\\Program Files\\Microsoft Office\\O
 // a quote is left open.
 std::optional<QStringList> SplitWords(const QString& text);
 
-// The commands to try, first to last, until one starts, to open outputPath as
-// viewerText says:
+// The commands to try, first to last, until one starts, to open outputPath (bytes,
+// passed on unchanged) as viewerText says; the text is taken in the locale's encoding:
 // - text that names an executable file as a whole, or a program on PATH:
 //   that program, with outputPath as its one argument;
 // - the untouched default, which names no program off Windows: the
 //   spreadsheet programs this system may have (SpreadsheetCommands);
 // - any other text: its words, the first the program, outputPath appended.
 // Empty when the text holds no word or leaves a quote open.
-QList<ViewerCommand> ViewerCommands(const QString& viewerText, const QString& outputPath);
+std::vector<ViewerCommand> ViewerCommands(const QString& viewerText, const std::string& outputPath);

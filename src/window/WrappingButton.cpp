@@ -5,6 +5,21 @@
 #include <QStylePainter>
 #include <QTextOption>
 
+namespace {
+
+// The caption as the toolkit shows it: "&&" is one '&', and a single '&'
+// only marks the shortcut letter after it.
+QString Shown(const QString& caption) {
+  QString shown;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && ++i == caption.size()) break;
+    shown += caption[i];
+  }
+  return shown;
+}
+
+}  // namespace
+
 WrappingButton::WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
 void WrappingButton::paintEvent(QPaintEvent*) {
@@ -19,7 +34,7 @@ void WrappingButton::paintEvent(QPaintEvent*) {
   wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   painter.setPen(
       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-  painter.drawText(QRectF(rect().adjusted(margin, 2, -margin, -2)), text(), wrap);
+  painter.drawText(QRectF(rect().adjusted(margin, 2, -margin, -2)), Shown(text()), wrap);
 }
 
 void WrappingButton::keyPressEvent(QKeyEvent* event) {

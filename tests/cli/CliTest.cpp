@@ -184,6 +184,23 @@ TEST_F(CliTest, OptionErrorsNameTheProblemAboveTheSynopsis) {
       {Args({"--missing", "--missing"}), "option '--missing' given twice"},
       {Args({"--missing", "--output", "-"}),
        "options '--output' and '--missing' exclude each other"},
+      // An unset shell variable must not mean the root folder.
+      {{"--learner-folder", "", "--annotation-file", "x"},
+       "option '--learner-folder' needs a value"},
+      {{"--learner-folder=", "--annotation-file", "x"}, "option '--learner-folder' needs a value"},
+      {{"--learner-folder", "x", "--annotation-file", "x", "--program-folder", ""},
+       "option '--program-folder' needs a value"},
+      {{"--learner-folder", "x", "--annotation-file", "x", "--program-folder="},
+       "option '--program-folder' needs a value"},
+      // The printed path stays one line.
+      {{"--learner-folder", "x", "--annotation-file", "notes\n.txt"},
+       "option '--annotation-file' holds a line break"},
+      {{"--learner-folder", "x", "--annotation-file=notes.txt\r", "--missing"},
+       "option '--annotation-file' holds a line break"},
+      {Args({"--output", "a\nb.txt"}), "option '--output' holds a line break"},
+      {Args({"--output=\ra.txt"}), "option '--output' holds a line break"},
+      {{"--learner-folder", "x", "--annotation-file", "x", "--program-folder", "p\nq"},
+       "option '--program-folder' holds a line break"},
   };
   for (const auto& [args, problem] : cases) {
     Result r = Run(args);

@@ -234,5 +234,44 @@ TEST_F(InterpretedFileTest, MillionLines) {
   EXPECT_TRUE(Write(annotation) == expected);
 }
 
+// An editor that saves by renaming a new file over the name between the two
+// passes changes nothing: the table is the one of the file as first opened.
+// A file written over in place fails instead, and the earlier output stays.
+TEST_F(InterpretedFileTest, AnnotationFileSavedBetweenThePasses) {
+  grammar = {G("A", 1, "1")};
+  const std::string narrow = "h\tx\r\nA\tq\r\n";
+  const std::string wide = "h\tx\ty\tz\r\nA\tq\tr\ts\r\n";
+  struct Case {
+    const char* name;
+    std::string first, second;
+    bool inPlace;
+  } cases[] = {
+      {"wider file renamed over", narrow, wide, false},
+      {"narrower file renamed over", wide, narrow, false},
+      {"written over in place", narrow, wide, true},
+  };
+  for (const Case& c : cases) {
+    job.BetweenPasses = nullptr;
+    const std::string table = Write(c.first);
+    program.Write("out.txt", "earlier");
+    job.BetweenPasses = [&] {
+      if (c.inPlace) {
+        program.Write("notes.txt", c.second);
+      } else {
+        program.Write("saved.tmp", c.second);
+        std::filesystem::rename(program / "saved.tmp", program / "notes.txt");
+      }
+    };
+    program.Write("notes.txt", c.first);
+    if (c.inPlace) {
+      EXPECT_EQ(Failure(), "File changed while it was read: " + (program / "notes.txt")) << c.name;
+      EXPECT_EQ(program.Read("out.txt"), "earlier") << c.name;
+    } else {
+      EXPECT_EQ(Failure(), "no failure") << c.name;
+      EXPECT_EQ(program.Read("out.txt"), table) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessary

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -120,11 +122,16 @@ TEST_F(InterruptTest, SignalRemovesANamedTemporaryFile) {
   }
 }
 
-// What a killed run left is removed by the next one; a file still being
-// written (its writer holds the lock) is not.
+// What a killed run left is removed by a later one; a file still being
+// written (its writer holds the lock) is not, nor one made so recently that
+// its writer may not have locked it yet.
 TEST_F(InterruptTest, LaterRunRemovesStaleTemporaryFilesOnly) {
-  program.Write(".tessary-stale001", "left by a killed run");
-  program.Write(".tessary-live0001", "still being written");
+  const timespec aMinuteAndMoreAgo[2] = {{time(nullptr) - 70, 0}, {time(nullptr) - 70, 0}};
+  for (const char* name : {".tessary-stale001", ".tessary-live0001"}) {
+    program.Write(name, "left by a run");
+    ASSERT_EQ(utimensat(AT_FDCWD, (program / name).c_str(), aMinuteAndMoreAgo, 0), 0);
+  }
+  program.Write(".tessary-fresh001", "just made");
   program.Write(".tessary-notours", "the name of no temporary file of ours");
   const int live = open((program / ".tessary-live0001").c_str(), O_RDONLY);
   ASSERT_EQ(flock(live, LOCK_EX), 0);
@@ -132,6 +139,7 @@ TEST_F(InterruptTest, LaterRunRemovesStaleTemporaryFilesOnly) {
   RunInterpretation(settings, host);
   EXPECT_FALSE(program.Exists(".tessary-stale001"));
   EXPECT_TRUE(program.Exists(".tessary-live0001"));
+  EXPECT_TRUE(program.Exists(".tessary-fresh001"));
   EXPECT_TRUE(program.Exists(".tessary-notours"));
   close(live);
 }

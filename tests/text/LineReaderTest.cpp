@@ -154,7 +154,8 @@ TEST(TabScan, FindsTheWidestLineByTheFilesLineEnds) {
   TempFolder folder;
   for (const Case& c : cases) {
     folder.Write("f.txt", c.bytes);
-    TabScan scan = ScanTabs(folder / "f.txt");
+    const FileHandle file = OpenForReading(folder / "f.txt");
+    const TabScan scan = ScanTabs(fileno(file.get()), folder / "f.txt");
     EXPECT_EQ(scan.ends, c.ends) << c.bytes;
     EXPECT_EQ(scan.maxTabs, c.maxTabs) << c.bytes;
   }

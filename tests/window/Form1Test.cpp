@@ -1,5 +1,6 @@
 // The window driven as a user would: real widgets, real files, real processes.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -20,8 +23,16 @@ using tessary::testing::TempFolder;
 
 namespace {
 
-// Answers each modal message box as it opens, recording its title, text and
-// buttons. Yes to All is answered from the keyboard, by its mnemonic.
+// A box's text as the box shows it: read as rich text wherever the box would.
+QString Shown(const QMessageBox* box) {
+  const QString text = box->text();
+  const bool rich = box->textFormat() == Qt::RichText ||
+                    (box->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+  return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+// Answers each modal message box as it opens, recording its title, text (as
+// shown) and buttons. Yes to All is answered from the keyboard, by its mnemonic.
 class DialogAnswerer : public QObject {
  public:
   explicit DialogAnswerer(QList<QMessageBox::StandardButton> answers) : answers_(answers) {
@@ -50,7 +61,7 @@ class DialogAnswerer : public QObject {
     // A mnemonic works in the active window only.
     if (answer == QMessageBox::YesToAll && !box->isActiveWindow()) return;
     if (!answers_.isEmpty()) answers_.removeFirst();
-    texts << box->text();
+    texts << Shown(box);
     titles << box->windowTitle();
     buttons << box->standardButtons();
     defaults << box->standardButton(box->defaultButton());
@@ -90,6 +101,43 @@ class FakeChooser : public PathChooser {
     return answers_.isEmpty() ? QString() : answers_.takeFirst();
   }
   QStringList answers_;
+};
+
+// Posts a press to the button when it first paints "Working...": the run has
+// begun and holds the event loop, so the press waits in the queue as one that
+// the user makes while the run works.
+class PressWhileWorking : public QObject {
+ public:
+  PressWhileWorking(QPushButton* button, bool click) : button_(button), click_(click) {
+    button->installEventFilter(this);
+  }
+  bool posted = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (posted || event->type() != QEvent::Paint || button_->text() != "Working...") return false;
+    posted = true;
+    if (click_) {
+      const QPointF at = button_->rect().center();
+      const QPointF global = button_->mapToGlobal(at);
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            button_,
+            new QMouseEvent(type, at, global, Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+      }
+    } else {
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QCoreApplication::postEvent(button_, new QKeyEvent(type, Qt::Key_Return, Qt::NoModifier));
+      }
+    }
+    return false;
+  }
+
+ private:
+  QPushButton* button_;
+  bool click_;
 };
 
 template <typename T>
@@ -757,6 +805,187 @@ class Form1Test : public QObject {
     QTimer::singleShot(10000, &form, &QWidget::close);  // a missed end fails rather than hangs
     QCOMPARE(form.Exec(), status);
     QCOMPARE(answerer.texts.size(), answers.size());
+  }
+
+  void boxesShowTheirTextAsItStands_data() {
+    QTest::addColumn<std::string>("constraint");  // a selected constraint the annotations miss
+    QTest::addColumn<QString>("learnerFolder");   // LEARNER stands for the learner folder
+    QTest::addColumn<QString>("annotationFile");
+    QTest::addColumn<QString>("shown");  // PROGRAM stands for the program folder
+    const QString question =
+        "Caution:  the constraint %1 was present in the output file, but not in the annotation "
+        "file AnnotatedTempGrammar.txt.  Continue?";
+    QTest::newRow("a constraint with paragraph tags")
+        << std::string("*<p><b>#") << "LEARNER"
+        << "AnnotatedTempGrammar.txt" << question.arg("*<p><b>#");
+    QTest::newRow("a constraint with italics")
+        << std::string("*[+son]<i>x</i>") << "LEARNER"
+        << "AnnotatedTempGrammar.txt" << question.arg("*[+son]<i>x</i>");
+    QTest::newRow("a learner folder with bold tags")
+        << std::string("Coda") << "LEARNER/<b>html-learner</b>"
+        << "AnnotatedTempGrammar.txt"
+        << "Path not found: LEARNER/<b>html-learner</b>/grammar.txt";
+    QTest::newRow("an annotation name with an entity and a break")
+        << std::string("Coda") << "LEARNER"
+        << "a&amp;b<br>.txt"
+        << "File not found: PROGRAM/a&amp;b<br>.txt";
+  }
+  void boxesShowTheirTextAsItStands() {
+    QFETCH(std::string, constraint);
+    QFETCH(QString, learnerFolder);
+    QFETCH(QString, annotationFile);
+    QFETCH(QString, shown);
+    learner->Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\nx\t" + constraint + "\t1\t2\r\n");
+    learner->MakeFolder("<b>html-learner<");  // so that only the last part is missing
+    Form1 form(program->Path(), ".");
+    Fill(form);
+    Find<QLineEdit>(form, "txtDorranProgramFolder")
+        ->setText(learnerFolder.replace("LEARNER", Q(learner->Path())));
+    Find<QLineEdit>(form, "Text1")->setText(annotationFile);
+    DialogAnswerer answerer({QMessageBox::No});
+    Click(form);
+    QCOMPARE(
+        answerer.texts,
+        QStringList{
+            shown.replace("LEARNER", Q(learner->Path())).replace("PROGRAM", Q(program->Path()))});
+  }
+
+  void namesThatAreNotUtf8AreUsedAsTheirBytes_data() {
+    QTest::addColumn<QString>("typed");  // typed over the restored name; "" when left alone
+    QTest::addColumn<std::string>("used");
+    QTest::addColumn<QString>("caption");
+    const QString done =
+        "Done.  The output file is in this folder, entitled Interpreted%1.  Click this button "
+        "again to exit.";
+    QTest::newRow("restored, left alone")
+        << "" << std::string("caf\xE9.txt") << done.arg("caf\uFFFD.txt");
+    QTest::newRow("typed over, in the locale's encoding")
+        << "caf\u00e9.txt" << std::string("caf\xC3\xA9.txt") << done.arg("caf\u00e9.txt");
+  }
+  void namesThatAreNotUtf8AreUsedAsTheirBytes() {
+    QFETCH(QString, typed);
+    QFETCH(std::string, used);
+    QFETCH(QString, caption);
+    // The program folder's name is Latin-1 too.
+    program->MakeFolder("dossier \xE9t\xE9");
+    const std::string folder = *program / "dossier \xE9t\xE9";
+    for (const char* name : {"caf\xE9.txt", "caf\xC3\xA9.txt"}) {
+      TempFolder::WriteFile(folder + "/" + name, "Name\r\n*CC\r\nCoda\r\n");
+    }
+    TempFolder::WriteFile(folder + "/LastFileOpened.txt", "caf\xE9.txt\r\n");
+    InstallViewers({"viewer"});
+    Form1 form(folder, ".");
+    auto* text1 = Find<QLineEdit>(form, "Text1");
+    QCOMPARE(text1->text(), QString("caf\uFFFD.txt"));  // a visible stand-in
+    if (!typed.isEmpty()) {
+      text1->selectAll();
+      text1->insert(typed);  // as typing does; QTest types ASCII only
+    }
+    Fill(form, "viewer");
+    DialogAnswerer answerer({});
+    Click(form);
+    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(Caption(form), caption);
+    QCOMPARE(TempFolder::ReadFile(folder + "/LastFileOpened.txt"), used + "\r\n");
+    QVERIFY(std::filesystem::exists(folder + "/Interpreted" + used));
+    QTRY_COMPARE(Recorded(), "viewer\n" + folder + "/Interpreted" + used + "\n");
+  }
+
+  void missingNameThatIsNotUtf8IsShownWithAStandIn() {
+    program->Write("LastFileOpened.txt", "caf\xE9.txt\r\n");
+    Form1 form(program->Path(), ".");
+    Fill(form);
+    DialogAnswerer answerer({QMessageBox::Ok});
+    Click(form);
+    QCOMPARE(answerer.texts, QStringList{"File not found: " + Q(*program / "caf\uFFFD.txt")});
+    QCOMPARE(program->Read("LastFileOpened.txt"), std::string("caf\xE9.txt\r\n"));
+  }
+
+  void pressesWhileTheRunWorksAreDiscarded_data() {
+    QTest::addColumn<bool>("click");     // else Return
+    QTest::addColumn<bool>("question");  // the run asks about a missing constraint
+    QTest::newRow("Return, no question") << false << false;
+    QTest::newRow("a click, no question") << true << false;
+    QTest::newRow("Return, then a question") << false << true;
+    QTest::newRow("a click, then a question") << true << true;
+  }
+  void pressesWhileTheRunWorksAreDiscarded() {
+    QFETCH(bool, click);
+    QFETCH(bool, question);
+    if (!question) program->Write("AnnotatedTempGrammar.txt", "Name\r\n*CC\r\nCoda\r\n");
+    Form1 form(program->Path(), ".");
+    Fill(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* button = Find<QPushButton>(form, "Command1");
+    QSignalSpy ended(&form, &Form1::programEnded);
+    PressWhileWorking press(button, click);
+    DialogAnswerer answerer({QMessageBox::Yes});
+    QTest::keyClick(button, Qt::Key_Return);
+    QVERIFY(press.posted);
+    QTest::qWait(200);  // time for anything still queued to act
+    QCOMPARE(answerer.texts.size(), question ? 1 : 0);
+    QCOMPARE(ended.count(), 0);
+    QVERIFY(form.isVisible());
+    QVERIFY(Caption(form).startsWith("Done."));
+    // The caption waits for a press made after it shows.
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(ended.count(), 1);
+  }
+
+  void lineBreaksPastedOrDroppedAreLeftOut_data() {
+    QTest::addColumn<bool>("drop");     // else pasted from the clipboard
+    QTest::addColumn<QString>("text");  // LEARNER stands for the learner folder
+    QTest::newRow("pasted with its line end") << false << "LEARNER\n";
+    QTest::newRow("pasted between CR LFs") << false << "\r\nLEARNER\r\n";
+    QTest::newRow("pasted with a CR inside") << false << "LEA\rRNER";
+    QTest::newRow("dropped with its line end") << true << "LEARNER\n";
+  }
+  void lineBreaksPastedOrDroppedAreLeftOut() {
+    QFETCH(bool, drop);
+    QFETCH(QString, text);
+    const QString folder = Q(learner->Path());
+    const int cut = static_cast<int>(folder.size()) / 2;
+    text.replace("LEA", folder.left(cut)).replace("RNER", folder.mid(cut));
+    text.replace("LEARNER", folder);
+    Form1 form(program->Path(), ".");
+    Fill(form);
+    auto* box = Find<QLineEdit>(form, "txtDorranProgramFolder");
+    box->clear();
+    box->setFocus();
+    if (drop) {
+      QMimeData mime;
+      mime.setText(text);
+      QVERIFY(Drop(box, mime));
+    } else {
+      QApplication::clipboard()->setText(text);
+      QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(box->text(), folder);
+    DialogAnswerer answerer({QMessageBox::Yes});
+    Click(form);
+    QVERIFY2(Caption(form).startsWith("Done."), qPrintable(answerer.texts.join('\n')));
+  }
+
+  void anAmpersandInTheNameIsShownAndMakesNoShortcut() {
+    program->Write("R&D.txt", "Name\r\n*CC\r\nCoda\r\n");
+    Form1 form(program->Path(), ".");
+    Fill(form);
+    auto* text1 = Find<QLineEdit>(form, "Text1");
+    text1->setText("R&D.txt");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QSignalSpy ended(&form, &Form1::programEnded);
+    Click(form);
+    // "&&" is the toolkit's literal '&'.
+    QCOMPARE(Caption(form),
+             QString("Done.  The output file is in this folder, entitled InterpretedR&&D.txt.  "
+                     "Click this button again to exit."));
+    QVERIFY(program->Exists("InterpretedR&D.txt"));
+    text1->setFocus();
+    QTest::keyClick(text1, Qt::Key_D, Qt::AltModifier);
+    QTest::qWait(400);  // a mnemonic clicks after a short animation
+    QCOMPARE(ended.count(), 0);
   }
 
   void numberOfTabsCountsTabs() {
