@@ -25,10 +25,14 @@ bool CliHost::AskYesNo(const std::string& question) {
 }
 
 void CliHost::ReportFailure(const std::string& message) {
+  Notice(message);
+  failed_ = true;
+}
+
+void CliHost::Notice(const std::string& message) {
   errors_.Write("tessary-cli: ");
   errors_.Write(message);
   errors_.Write("\n");
-  failed_ = true;
 }
 
 }  // namespace tessary::cli

@@ -21,6 +21,8 @@ class CliHost : public RunHost {
   // Only a No or a second run ends a run early, and the CLI gives neither.
   void EndProgram() override {}
   void ReportFailure(const std::string& message) override;
+  // Printed after "tessary-cli: ", even with quiet.
+  void Notice(const std::string& message) override;
 
   bool Failed() const { return failed_; }
   // How many selected constraints the annotation file did not mention.

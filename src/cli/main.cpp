@@ -1,7 +1,7 @@
 // tessary-cli: the run without a window, for scripts and batches.
 //
 //   tessary-cli --learner-folder DIR --annotation-file NAME [--program-folder DIR]
-//               [--output PATH | --missing] [--strict] [--quiet]
+//               [--output PATH | --missing] [--xlsx PATH] [--strict] [--quiet]
 
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include "cli/CommandLine.h"
 #include "io/CheckedOutput.h"
 #include "io/InterruptCleanup.h"
+#include "io/Paths.h"
 #include "io/Platform.h"
 #include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
@@ -39,6 +40,7 @@ RunSettings SettingsFor(const CliOptions& options) {
   } else if (options.Output) {
     settings.OutputPath = *options.Output;
   }
+  if (options.Workbook) settings.WorkbookPath = *options.Workbook;
   return settings;
 }
 
@@ -50,6 +52,10 @@ int Interpret(const CliOptions& options, CheckedOutput& out, CheckedOutput& err)
   if (!settings.OutputToStandardOutput) {
     out.Write(InterpretedFilePath(settings));  // --output's PATH exactly as given
     out.Write("\n");
+    if (options.Workbook) {
+      out.Write(*options.Workbook);
+      out.Write("\n");
+    }
   }
   return options.Strict && host.MissingConstraints() > 0 ? kConstraintsMissing : kDone;
 }
@@ -65,6 +71,25 @@ int ListMissing(const CliOptions& options, CheckedOutput& out, CheckedOutput& er
   return options.Strict && !missing->Names.empty() ? kConstraintsMissing : kDone;
 }
 
+// A usage problem that only the file system shows: a workbook named like the
+// interpreted file itself. Empty when there is none.
+std::string WorkbookProblem(const CliOptions& options) {
+  if (!options.Workbook || options.Missing) return "";
+  const RunSettings settings = SettingsFor(options);
+  if (settings.OutputToStandardOutput) return "";
+  if (!NameSameFile(*options.Workbook, InterpretedFilePath(settings))) return "";
+  return "option '--xlsx' names the interpreted file";
+}
+
+int UsageError(const std::string& problem, CheckedOutput& err) {
+  err.Write("tessary-cli: ");
+  err.Write(problem);
+  err.Write("\n");
+  err.Write(kSynopsis);
+  err.Write(kHelpHint);
+  return kUsageError;
+}
+
 int Answer(const CommandLine& line, CheckedOutput& out, CheckedOutput& err) {
   switch (line.What) {
     case Request::Help:
@@ -75,14 +100,12 @@ int Answer(const CommandLine& line, CheckedOutput& out, CheckedOutput& err) {
       out.Write("tessary-cli " TESSARY_VERSION "\n");
       return kDone;
     case Request::UsageError:
-      err.Write("tessary-cli: ");
-      err.Write(line.UsageProblem);
-      err.Write("\n");
-      err.Write(kSynopsis);
-      err.Write(kHelpHint);
-      return kUsageError;
+      return UsageError(line.UsageProblem, err);
     case Request::Run:
       break;
+  }
+  if (const std::string problem = WorkbookProblem(line.Options); !problem.empty()) {
+    return UsageError(problem, err);
   }
   return line.Options.Missing ? ListMissing(line.Options, out, err)
                               : Interpret(line.Options, out, err);

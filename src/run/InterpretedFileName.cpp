@@ -1,6 +1,7 @@
 #include "run/InterpretedFileName.h"
 
 #include "io/Paths.h"
+#include "text/Extension.h"
 #include "text/TextRules.h"
 
 namespace tessary {
@@ -8,6 +9,10 @@ namespace tessary {
 std::string InterpretedFileName(const std::string& annotationFileName) {
   if (TextEquals(annotationFileName, "Testing.txt")) return "InterpretedGrammar.txt";
   return "Interpreted" + annotationFileName;
+}
+
+std::string WorkbookFileName(const std::string& annotationFileName) {
+  return WithoutExtension(InterpretedFileName(annotationFileName)) + ".xlsx";
 }
 
 std::string InterpretedFilePath(const RunSettings& settings) {

@@ -13,6 +13,7 @@
 #include "PlainMessageBox.h"
 #include "QueuedInput.h"
 #include "ShownText.h"
+#include "SpreadsheetViewers.h"
 #include "ViewerCommand.h"
 #include "io/Paths.h"
 #include "io/Platform.h"
@@ -166,14 +167,20 @@ void Form1::Command1_Click() {
   settings.AnnotationFileName = Text1->Bytes();
   settings.ProgramFolder = programFolder_;
   settings.DecimalSeparator = decimalSeparator_;
+  settings.WorkbookPath =
+      programFolder_ + "/" + tessary::WorkbookFileName(settings.AnnotationFileName);
   tessary::RunInterpretation(settings, *this);
   if (ended_) return;
   // What was pressed while the run worked was meant for the window as it
   // was; the completion caption waits for a press made after it shows.
   DiscardQueuedInput();
 
-  // A completed run opens its output.
-  if (firstRun) OpenOutputFile(tessary::InterpretedFileName(settings.AnnotationFileName));
+  // A completed run opens its output: the workbook in a spreadsheet program.
+  if (firstRun) {
+    OpenOutputFile(OpensWorkbook(textExcelLocation->text())
+                       ? tessary::WorkbookFileName(settings.AnnotationFileName)
+                       : tessary::InterpretedFileName(settings.AnnotationFileName));
+  }
 }
 
 void Form1::OpenOutputFile(const std::string& MyOutputFileName) {
