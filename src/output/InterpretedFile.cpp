@@ -24,6 +24,64 @@ size_t Padding(int32_t maxTabs, int64_t tabs, int32_t extra) {
   return static_cast<size_t>(count > extra ? count : extra);
 }
 
+// The heading row: the annotation file's own heading, padded out to the
+// widest line, then the grammar and statistics titles.
+void WriteHeading(TableOutput& out, LineReader& annotation, int32_t maxTabs) {
+  std::string_view heading = annotation.ReadLine();  // a file of zero bytes fails here
+  // A spreadsheet reads the file as UTF-8 when it starts with the mark, so
+  // the mark moves to the front of the output rather than into a cell.
+  if (annotation.StartsWithByteOrderMark()) out.Write("\xEF\xBB\xBF");
+  out.Write("Index\t");
+  out.Write(heading);
+  out.WriteRepeated('\t', Padding(maxTabs, annotation.LastTabs(), 0));
+  out.Write(kHeadingTitles);
+  out.EndRow(RowKind::Heading);
+}
+
+// One row for each remaining annotation line, with the columns of the
+// grammar entry and trace groups it names; marks the entries it matches.
+void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTabs,
+                         const ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
+  while (!annotation.AtEnd()) {
+    const std::string_view read = annotation.ReadLine();
+    const std::string_view line = Trim(read);
+    row.Next();
+    out.Write(row.Text());
+    out.Write('\t');
+    out.Write(line);
+    // The reader found the line's first TAB as it read it.
+    const ConstraintIndex::Match match = index.Find(AnnotationKey(read, annotation.LastFirstTab()));
+    const bool hasGrammar = match.grammarPosition != 0;
+    if (hasGrammar || !match.traceGroups.empty()) {
+      // Pad so that the weight stands under "Wght." however many columns the line has.
+      out.WriteRepeated('\t', Padding(maxTabs, annotation.LastTabs(), 1));
+      if (hasGrammar) {
+        grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
+        // The index keeps the trace groups right after the grammar columns.
+        out.Write(std::string_view(match.grammarColumns.data(),
+                                   match.grammarColumns.size() + match.traceGroups.size()));
+      } else {
+        out.Write("\t\t");  // empty weight, violations and order, so the statistics line up
+        out.Write(match.traceGroups);
+      }
+    }
+    out.EndRow(RowKind::Annotation);
+  }
+}
+
+// One row for each line of the parameters file at path, numbered on from row.
+void WriteParameterRows(TableOutput& out, const std::string& path, RowCounter& row) {
+  LineReader parameters(path);
+  while (!parameters.AtEnd()) {
+    std::string_view line = parameters.ReadLine();
+    row.Next();
+    out.Write(row.Text());
+    out.Write("\tzzzControlFile\t ");
+    out.Write(line);
+    out.EndRow(RowKind::Parameter);
+  }
+}
+
 }  // namespace
 
 void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
@@ -52,44 +110,10 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     if (job.BetweenPasses) job.BetweenPasses();
 
     LineReader annotation(std::move(file), job.AnnotationPath, scan.ends);
-    std::string_view heading = annotation.ReadLine();  // a file of zero bytes fails here
-    // A spreadsheet reads the file as UTF-8 when it starts with the mark, so
-    // the mark moves to the front of the output rather than into a cell.
-    if (annotation.StartsWithByteOrderMark()) out.Write("\xEF\xBB\xBF");
-    out.Write("Index\t");
-    out.Write(heading);
-    out.WriteRepeated('\t', Padding(maxTabs, annotation.LastTabs(), 0));
-    out.Write(kHeadingTitles);
-    out.EndRow(RowKind::Heading);
-
+    WriteHeading(out, annotation, maxTabs);
     const ConstraintIndex index(grammar, trace, job.DecimalSeparator);
     RowCounter row;
-    while (!annotation.AtEnd()) {
-      const std::string_view read = annotation.ReadLine();
-      const std::string_view line = Trim(read);
-      row.Next();
-      out.Write(row.Text());
-      out.Write('\t');
-      out.Write(line);
-      // The reader found the line's first TAB as it read it.
-      const ConstraintIndex::Match match =
-          index.Find(AnnotationKey(read, annotation.LastFirstTab()));
-      const bool hasGrammar = match.grammarPosition != 0;
-      if (hasGrammar || !match.traceGroups.empty()) {
-        // Pad so that the weight stands under "Wght." however many columns the line has.
-        out.WriteRepeated('\t', Padding(maxTabs, annotation.LastTabs(), 1));
-        if (hasGrammar) {
-          grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
-          // The index keeps the trace groups right after the grammar columns.
-          out.Write(std::string_view(match.grammarColumns.data(),
-                                     match.grammarColumns.size() + match.traceGroups.size()));
-        } else {
-          out.Write("\t\t");  // empty weight, violations and order, so the statistics line up
-          out.Write(match.traceGroups);
-        }
-      }
-      out.EndRow(RowKind::Annotation);
-    }
+    WriteAnnotationRows(out, annotation, maxTabs, index, grammar, row);
     // Written over in place during the passes, the file gave rows of one
     // version padded for another.
     if (VersionOf(fd, job.AnnotationPath) != version) {
@@ -97,15 +121,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     }
 
     current = &job.ParametersPath;
-    LineReader parameters(job.ParametersPath);
-    while (!parameters.AtEnd()) {
-      std::string_view line = parameters.ReadLine();
-      row.Next();
-      out.Write(row.Text());
-      out.Write("\tzzzControlFile\t ");
-      out.Write(line);
-      out.EndRow(RowKind::Parameter);
-    }
+    WriteParameterRows(out, job.ParametersPath, row);
 
     current = &job.OutputPath;
     row.Next();  // the closing row's number; the count itself ends here
