@@ -12,8 +12,8 @@
 #include "cli/CheckedOutput.h"
 #include "cli/CliHost.h"
 #include "cli/CommandLine.h"
+#include "cli/ProblemLine.h"
 #include "run/AnnotationCoverage.h"
-#include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
 #include "text/InterruptCleanup.h"
 #include "text/Platform.h"
@@ -45,13 +45,13 @@ RunSettings SettingsFor(const CliOptions& options) {
 int Interpret(const CliOptions& options, CheckedOutput& out, CheckedOutput& err) {
   const RunSettings settings = SettingsFor(options);
   CliHost host(err, options.Quiet);
-  RunInterpretation(settings, host);
-  if (host.Failed()) return kFailed;
+  const RunOutcome outcome = RunInterpretation(settings, host);
+  if (outcome.End != RunEnd::Completed) return kFailed;
   if (!settings.OutputToStandardOutput) {
-    out.Write(InterpretedFilePath(settings));  // --output's PATH exactly as given
+    out.Write(outcome.OutputPath);  // --output's PATH exactly as given
     out.Write("\n");
   }
-  return options.Strict && host.MissingConstraints() > 0 ? kConstraintsMissing : kDone;
+  return options.Strict && !outcome.Missing.empty() ? kConstraintsMissing : kDone;
 }
 
 // Prints the missing names as rows that ">> NAME" appends to the annotation
@@ -75,9 +75,7 @@ int Answer(const CommandLine& line, CheckedOutput& out, CheckedOutput& err) {
       out.Write("tessary-cli " TESSARY_VERSION "\n");
       return kDone;
     case Request::UsageError:
-      err.Write("tessary-cli: ");
-      err.Write(line.UsageProblem);
-      err.Write("\n");
+      WriteProblemLine(err, line.UsageProblem);
       err.Write(kSynopsis);
       err.Write(kHelpHint);
       return kUsageError;
@@ -93,9 +91,7 @@ int Answer(const CommandLine& line, CheckedOutput& out, CheckedOutput& err) {
 int Finish(int status, CheckedOutput& out, CheckedOutput& err) {
   err.Flush();
   if (!out.Close()) {
-    err.Write("tessary-cli: ");
-    err.Write(out.FailureMessage());
-    err.Write("\n");
+    WriteProblemLine(err, out.FailureMessage());
     status = kFailed;
   }
   if (!err.Close()) status = kFailed;
