@@ -87,6 +87,16 @@ class Boxes : public MessageBoxes, public QObject {
     // A mnemonic works in the active window only.
     const auto mnemonic = kMnemonics.find(answer_);
     const bool byKey = mnemonic != kMnemonics.end() && box->button(answer_) != nullptr;
+    if (byKey && event->type() == QEvent::Show) {
+      // A box that never becomes active fails the test instead of waiting for
+      // ever. The timer ends with the box.
+      QTimer::singleShot(10000, box, [this, box] {
+        if (answered_) return;
+        answered_ = true;
+        texts << "the box never became active";
+        box->button(answer_)->click();
+      });
+    }
     if (event->type() != (byKey ? QEvent::WindowActivate : QEvent::Show)) return false;
     answered_ = true;
     // Answered from the box's own event loop, once this event is through.
