@@ -6,7 +6,8 @@
 #                   make uninstall removes it
 #   make package    build the Debian package tessary_VERSION_ARCH.deb here
 #   make sanitize  build and run the core tests with AddressSanitizer and UBSan
-#   make bench  time tessary-cli on large inputs against cat and a mawk peer
+#   make bench  time tessary-cli on large inputs against cat and a mawk peer, and
+#               its workbook against LibreOffice's conversion
 #   make fuzz   run each libFuzzer target for FUZZ_SECONDS (default 60)
 #   make format re-formats the C++ sources with clang-format
 #   make clean / make distclean
@@ -19,10 +20,13 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= $(HOME)/.local
 
+# The core writes the workbook with libxlsxwriter; the tests read it back with openpyxl.
+CORE_PACKAGES := pkg-config libxlsxwriter-dev
+READER_PACKAGES := python3-openpyxl
 # libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry;
 # dpkg-dev and file work out the Debian package's dependencies.
 BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins libqt6svg6 \
-  fonts-dejavu-core desktop-file-utils dpkg-dev file
+  fonts-dejavu-core desktop-file-utils dpkg-dev file $(CORE_PACKAGES) $(READER_PACKAGES)
 
 .PHONY: all deps run test install uninstall package sanitize bench fuzz format clean distclean
 
@@ -67,7 +71,7 @@ package: deps
 	@echo "Built $$(cd $(BUILD) && ls tessary_*.deb): sudo apt install ./$$(cd $(BUILD) && ls tessary_*.deb)"
 
 sanitize:
-	./scripts/install-deps.sh cmake make g++ libgtest-dev
+	./scripts/install-deps.sh cmake make g++ libgtest-dev $(CORE_PACKAGES) $(READER_PACKAGES)
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_WINDOW=OFF \
 	  -DTESSARY_WERROR=ON -DTESSARY_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
@@ -75,14 +79,14 @@ sanitize:
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench:
-	./scripts/install-deps.sh cmake make g++ mawk valgrind
+	./scripts/install-deps.sh cmake make g++ mawk valgrind $(CORE_PACKAGES)
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tessary-cli bench_generate bench_measure
 	./bench/run.sh $(BENCH_BUILD)
 
 # libFuzzer comes in the runtime package of the installed clang's major version.
 fuzz:
-	./scripts/install-deps.sh cmake make clang
+	./scripts/install-deps.sh cmake make clang $(CORE_PACKAGES)
 	./scripts/install-deps.sh libclang-rt-$$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p')-dev
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_FUZZ=ON -DTESSARY_SANITIZE=ON \

@@ -84,6 +84,44 @@ awk '$1 == 100000 && $2 == 20000 { small = $3 } $1 == 100000 && $2 == 1000000 { 
   END { printf "\nTables: %.0f bytes of peak memory per grammar or trace entry (G = T = 1,000,000: %.1f MiB in all)\n",
         (large - small) * 1024 / (2 * (1000000 - 20000)), large / 1024 }' "$peaks"
 
+# The workbook beside the interpreted file (--xlsx) at N = 100,000 and
+# 1,000,000: the run with it against the run without it, and against
+# LibreOffice's own conversion of the interpreted file into a workbook, where
+# LibreOffice is installed. The conversion gets the interpreted file's text
+# import (TAB only, UTF-8) through a small script, as its filter name holds
+# spaces; its profile lives in the data folder and is made before timing.
+workbook_runs=${BENCH_WORKBOOK_RUNS:-3}
+convert=$data/soffice-convert.sh
+cat >"$convert" <<SCRIPT
+#!/bin/sh
+exec soffice -env:UserInstallation=file://$data/soffice-profile --headless \\
+  --infilter="Text - txt - csv (StarCalc):9,,76,1" --convert-to xlsx --outdir "\$2" "\$1" >/dev/null 2>&1
+SCRIPT
+workbook() {
+  n=$1
+  dir=$data/n$n-g20000
+  text=$(cli_command "$dir")
+  both="$text --xlsx $dir/Interpretedannotation.xlsx"
+  if command -v soffice >/dev/null 2>&1; then
+    mkdir -p "$dir/soffice"
+    sh "$convert" "$dir/Interpretedannotation.txt" "$dir/soffice"
+    set -- $("$bin/bench_measure" "$workbook_runs" "$text" "$both" \
+      "sh $convert $dir/Interpretedannotation.txt $dir/soffice")
+    office="$5 | $(mib "$6") | $(ratio "$5" "$3")"
+  else
+    set -- $("$bin/bench_measure" "$workbook_runs" "$text" "$both")
+    office="not installed | | "
+  fi
+  printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$n" "$1" "$(mib "$2")" "$3" "$(mib "$4")" \
+    "$(ratio "$3" "$1")" "$office"
+}
+echo
+echo "The workbook (--xlsx); median of $workbook_runs rounds"
+echo "| N | text only s | peak MiB | text and workbook s | peak MiB | x text only | soffice --convert-to xlsx s | peak MiB | soffice / tessary |"
+echo "|---|---|---|---|---|---|---|---|---|"
+workbook 100000
+workbook 1000000
+
 # Instruction counts do not drift with the machine's load.
 if command -v valgrind >/dev/null 2>&1; then
   echo

@@ -19,4 +19,6 @@ RunHost::MissingAnswer CliHost::AskAboutMissing(const std::string& warning, cons
 
 void CliHost::ReportFailure(const std::string& message) { WriteProblemLine(errors_, message); }
 
+void CliHost::Notice(const std::string& message) { WriteProblemLine(errors_, message); }
+
 }  // namespace tessary::cli

@@ -20,6 +20,8 @@ class CliHost : public RunHost {
   // Only a Stop or a second run ends a run early, and the CLI gives neither.
   void EndProgram() override {}
   void ReportFailure(const std::string& message) override;
+  // Printed after "tessary-cli: ", even with quiet.
+  void Notice(const std::string& message) override;
 
  private:
   CheckedOutput& errors_;

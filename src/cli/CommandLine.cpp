@@ -8,7 +8,7 @@ namespace tessary::cli {
 
 const char kSynopsis[] =
     "Usage: tessary-cli --learner-folder DIR --annotation-file NAME [--program-folder DIR]\n"
-    "                   [--output PATH | --missing] [--strict] [--quiet]\n"
+    "                   [--output PATH | --missing] [--xlsx PATH] [--strict] [--quiet]\n"
     "       tessary-cli --help | --version\n";
 
 const char kHelpHint[] = "Run 'tessary-cli --help' for the options.\n";
@@ -30,6 +30,10 @@ const char kUsageDetails[] =
     "  --output -              write the table to stdout as it is made, and print\n"
     "                          no path; after a failure (exit 1) what was already\n"
     "                          written stays written\n"
+    "  --xlsx PATH             write the same table at PATH too, as a workbook\n"
+    "                          (numbers as numbers, annotations as text), and\n"
+    "                          print PATH as given after the interpreted file's\n"
+    "                          path, or nothing with --output -\n"
     "  --missing               write no file; print each selected constraint that\n"
     "                          NAME does not mention, in grammar order, followed\n"
     "                          by a TAB and NAME's line end, ready for >> NAME\n"
@@ -49,6 +53,8 @@ const char kUsageDetails[] =
     "  tessary-cli --learner-folder learner --annotation-file AnnotatedTempGrammar.txt\n"
     "  tessary-cli --learner-folder learner --annotation-file AnnotatedTempGrammar.txt \\\n"
     "      --output - | cut -f 2,5\n"
+    "  tessary-cli --learner-folder learner --annotation-file AnnotatedTempGrammar.txt \\\n"
+    "      --xlsx InterpretedAnnotatedTempGrammar.xlsx\n"
     "  cp AnnotatedTempGrammar.txt notes.txt\n"
     "  tessary-cli --learner-folder learner --annotation-file notes.txt --missing >>notes.txt\n"
     "  for dir in learner*/; do\n"
@@ -83,6 +89,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--annotation-file", &annotationFile, nullptr},
       {"--program-folder", &options.ProgramFolder, nullptr},
       {"--output", &options.Output, nullptr},
+      {"--xlsx", &options.Workbook, nullptr},
       {"--missing", nullptr, &options.Missing},
       {"--strict", nullptr, &options.Strict},
       {"--quiet", nullptr, &options.Quiet},
@@ -142,6 +149,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (options.Output && options.Missing) {
     return UsageError("options '--output' and '--missing' exclude each other");
+  }
+  if (options.Workbook && options.Workbook->empty()) {
+    return UsageError("option '--xlsx' needs a value");
+  }
+  if (options.Workbook == kStandardOutputArgument) {
+    return UsageError("option '--xlsx' cannot write to standard output");
+  }
+  if (options.Workbook && options.Missing) {
+    return UsageError("options '--xlsx' and '--missing' exclude each other");
   }
   options.LearnerFolder = std::move(*learnerFolder);
   options.AnnotationFileName = std::move(*annotationFile);

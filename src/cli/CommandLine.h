@@ -12,6 +12,7 @@ struct CliOptions {
   std::string AnnotationFileName;
   std::optional<std::string> ProgramFolder;  // the working folder when absent
   std::optional<std::string> Output;         // the interpreted file's path, "-" for standard output
+  std::optional<std::string> Workbook;       // where the workbook goes too
   bool Missing = false;  // list the missing constraints instead of writing a file
   bool Strict = false;   // exit 3 when constraints are missing
   bool Quiet = false;    // no coverage warnings

@@ -1,7 +1,7 @@
 // tessary-cli: the run without a window, for scripts and batches.
 //
 //   tessary-cli --learner-folder DIR --annotation-file NAME [--program-folder DIR]
-//               [--output PATH | --missing] [--strict] [--quiet]
+//               [--output PATH | --missing] [--xlsx PATH] [--strict] [--quiet]
 
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ProblemLine.h"
 #include "run/AnnotationCoverage.h"
+#include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
 #include "text/InterruptCleanup.h"
 #include "text/Platform.h"
@@ -39,6 +40,7 @@ RunSettings SettingsFor(const CliOptions& options) {
   } else if (options.Output) {
     settings.OutputPath = *options.Output;
   }
+  if (options.Workbook) settings.WorkbookPath = *options.Workbook;
   return settings;
 }
 
@@ -50,6 +52,10 @@ int Interpret(const CliOptions& options, CheckedOutput& out, CheckedOutput& err)
   if (!settings.OutputToStandardOutput) {
     out.Write(outcome.OutputPath);  // --output's PATH exactly as given
     out.Write("\n");
+    if (options.Workbook) {
+      out.Write(*options.Workbook);
+      out.Write("\n");
+    }
   }
   return options.Strict && !outcome.Missing.empty() ? kConstraintsMissing : kDone;
 }
@@ -65,6 +71,23 @@ int ListMissing(const CliOptions& options, CheckedOutput& out, CheckedOutput& er
   return options.Strict && !missing->Names.empty() ? kConstraintsMissing : kDone;
 }
 
+// A usage problem that only the file system shows: a workbook named like the
+// interpreted file itself. Empty when there is none.
+std::string WorkbookProblem(const CliOptions& options) {
+  if (!options.Workbook || options.Missing) return "";
+  const RunSettings settings = SettingsFor(options);
+  if (settings.OutputToStandardOutput) return "";
+  if (!NameSameFile(*options.Workbook, InterpretedFilePath(settings))) return "";
+  return "option '--xlsx' names the interpreted file";
+}
+
+int UsageError(const std::string& problem, CheckedOutput& err) {
+  WriteProblemLine(err, problem);
+  err.Write(kSynopsis);
+  err.Write(kHelpHint);
+  return kUsageError;
+}
+
 int Answer(const CommandLine& line, CheckedOutput& out, CheckedOutput& err) {
   switch (line.What) {
     case Request::Help:
@@ -75,12 +98,12 @@ int Answer(const CommandLine& line, CheckedOutput& out, CheckedOutput& err) {
       out.Write("tessary-cli " TESSARY_VERSION "\n");
       return kDone;
     case Request::UsageError:
-      WriteProblemLine(err, line.UsageProblem);
-      err.Write(kSynopsis);
-      err.Write(kHelpHint);
-      return kUsageError;
+      return UsageError(line.UsageProblem, err);
     case Request::Run:
       break;
+  }
+  if (const std::string problem = WorkbookProblem(line.Options); !problem.empty()) {
+    return UsageError(problem, err);
   }
   return line.Options.Missing ? ListMissing(line.Options, out, err)
                               : Interpret(line.Options, out, err);

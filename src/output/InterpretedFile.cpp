@@ -6,6 +6,7 @@
 #include "output/ConstraintIndex.h"
 #include "output/RowCounter.h"
 #include "output/StagedFile.h"
+#include "output/TableOutput.h"
 #include "text/FileError.h"
 #include "text/LineReader.h"
 #include "text/TextRules.h"
@@ -37,7 +38,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     } else {
       staged = std::make_unique<StagedFile>(job.OutputPath);
     }
-    LineWriter& out = staged ? staged->Writer() : *stream;
+    TableOutput out(staged ? staged->Writer() : *stream, job.Copy);
 
     // First pass: the widest line decides where the grammar columns start.
     // Both passes read one open file, so that a file saved over the name
@@ -59,7 +60,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     out.Write(heading);
     out.WriteRepeated('\t', Padding(maxTabs, annotation.LastTabs(), 0));
     out.Write(kHeadingTitles);
-    out.EndLine();
+    out.EndRow(RowKind::Heading);
 
     const ConstraintIndex index(grammar, trace, job.DecimalSeparator);
     RowCounter row;
@@ -87,7 +88,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
           out.Write(match.traceGroups);
         }
       }
-      out.EndLine();
+      out.EndRow(RowKind::Annotation);
     }
     // Written over in place during the passes, the file gave rows of one
     // version padded for another.
@@ -103,7 +104,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
       out.Write(row.Text());
       out.Write("\tzzzControlFile\t ");
       out.Write(line);
-      out.EndLine();
+      out.EndRow(RowKind::Parameter);
     }
 
     current = &job.OutputPath;
@@ -111,12 +112,14 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     out.Write(row.Text());
     out.Write("\tzzzzPlog of entire grammar\t");
     out.Write(wholeGrammarPlog);
-    out.EndLine();
+    out.EndRow(RowKind::Closing);
+    if (job.Copy != nullptr) job.Copy->Complete();
     if (staged) {
       staged->Commit();
     } else {
       stream->Close();
     }
+    if (job.Copy != nullptr) job.Copy->Commit();
   } catch (const std::bad_alloc&) {
     throw FileError(ErrorKind::OutOfMemory, *current);
   }

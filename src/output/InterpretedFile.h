@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "output/TableCopy.h"
 #include "text/Grammar.h"
 #include "text/Trace.h"
 
@@ -18,6 +19,9 @@ struct InterpretedFileJob {
   // Writes the table to standard output as it is made instead of to OutputPath.
   bool ToStandardOutput = false;
   std::string DecimalSeparator = ".";
+  // When set, also takes every line, is completed before the interpreted file
+  // takes its name, and takes its own name after it.
+  TableCopy* Copy = nullptr;
   // For tests: called between the two passes over the annotation file.
   std::function<void()> BetweenPasses;
 };

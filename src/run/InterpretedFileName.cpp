@@ -1,5 +1,6 @@
 #include "run/InterpretedFileName.h"
 
+#include "text/Extension.h"
 #include "text/TextRules.h"
 
 namespace tessary {
@@ -7,6 +8,10 @@ namespace tessary {
 std::string InterpretedFileName(const std::string& annotationFileName) {
   if (TextEquals(annotationFileName, "Testing.txt")) return "InterpretedGrammar.txt";
   return "Interpreted" + annotationFileName;
+}
+
+std::string WorkbookFileName(const std::string& annotationFileName) {
+  return WithoutExtension(InterpretedFileName(annotationFileName)) + ".xlsx";
 }
 
 std::string InterpretedFilePath(const RunSettings& settings) {

@@ -14,6 +14,10 @@ inline constexpr const char* kStandardOutputName = "standard output";
 // followed by annotationFileName.
 std::string InterpretedFileName(const std::string& annotationFileName);
 
+// The workbook beside the interpreted file: its name with the extension
+// replaced by ".xlsx", or ".xlsx" added when it has none.
+std::string WorkbookFileName(const std::string& annotationFileName);
+
 // Where a run with settings writes the interpreted file: OutputPath when it
 // is set, otherwise ProgramFolder + "/" + InterpretedFileName; on standard
 // output, kStandardOutputName.

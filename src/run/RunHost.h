@@ -29,6 +29,10 @@ class RunHost {
 
   // Reports a failed step and ends the program. The run does nothing more afterwards.
   virtual void ReportFailure(const std::string& message) = 0;
+
+  // Tells of something the run did that the user may want to know, such as a
+  // cell cut short; the run goes on. A host may say nothing.
+  virtual void Notice(const std::string& message) { static_cast<void>(message); }
 };
 
 }  // namespace tessary

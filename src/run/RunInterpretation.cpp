@@ -1,5 +1,6 @@
 #include "run/RunInterpretation.h"
 
+#include <memory>
 #include <vector>
 
 #include "output/InterpretedFile.h"
@@ -11,6 +12,8 @@
 #include "text/Grammar.h"
 #include "text/Platform.h"
 #include "text/Trace.h"
+#include "workbook/InterpretedWorkbook.h"
+#include "workbook/SheetName.h"
 
 namespace tessary {
 namespace {
@@ -25,6 +28,7 @@ void RefuseToReplaceInputs(const RunSettings& settings, const InterpretedFileJob
   std::vector<std::string> outputs;  // in the order they are written
   if (settings.WriteLastFileRecord) outputs.push_back(record);
   if (!job.ToStandardOutput) outputs.push_back(job.OutputPath);
+  if (!settings.WorkbookPath.empty()) outputs.push_back(settings.WorkbookPath);
   for (const std::string& output : outputs) {
     for (const std::string& input : inputs) {
       if (NameSameFile(output, input)) throw FileError(ErrorKind::ReplacesInput, output);
@@ -35,9 +39,16 @@ void RefuseToReplaceInputs(const RunSettings& settings, const InterpretedFileJob
     for (const std::string& input : inputs) {
       if (StandardOutputIs(input)) throw FileError(ErrorKind::ReplacesInput, job.OutputPath);
     }
+    if (!settings.WorkbookPath.empty() && StandardOutputIs(settings.WorkbookPath)) {
+      throw FileError(ErrorKind::ReplacesInput, settings.WorkbookPath);
+    }
   }
-  if (outputs.size() == 2 && NameSameFile(job.OutputPath, record)) {
-    throw FileError(ErrorKind::ReplacesInput, job.OutputPath);
+  for (size_t later = 1; later < outputs.size(); ++later) {
+    for (size_t earlier = 0; earlier < later; ++earlier) {
+      if (NameSameFile(outputs[earlier], outputs[later])) {
+        throw FileError(ErrorKind::ReplacesInput, outputs[later]);
+      }
+    }
   }
 }
 
@@ -69,6 +80,13 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
   const auto writeTable = [&] {
     grammar = ReadGrammar(settings.LearnerFolder);
     TraceResult trace = ReadTrace(settings.LearnerFolder);
+    std::unique_ptr<InterpretedWorkbook> workbook;
+    if (!settings.WorkbookPath.empty()) {
+      workbook = std::make_unique<InterpretedWorkbook>(
+          settings.WorkbookPath, SheetName(settings.AnnotationFileName), settings.DecimalSeparator,
+          [&host](const std::string& notice) { host.Notice(notice); });
+    }
+    job.Copy = workbook.get();
     WriteInterpretedFile(job, grammar, trace.Table, trace.WholeGrammarPlog);
   };
   const bool written = ReportingFailures(host, [&] {

@@ -18,6 +18,8 @@ struct RunSettings {
   // Writes the table to standard output as it is made, staging nothing;
   // OutputPath is then ignored.
   bool OutputToStandardOutput = false;
+  // Where the workbook of the same table goes; empty for none.
+  std::string WorkbookPath;
 };
 
 }  // namespace tessary

@@ -12,6 +12,7 @@
 #include "LastAnnotationFile.h"
 #include "QueuedInput.h"
 #include "ShownText.h"
+#include "SpreadsheetViewers.h"
 #include "ViewerCommand.h"
 #include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
@@ -166,12 +167,17 @@ void Form1::Command1_Click() {
   settings.AnnotationFileName = Text1->Bytes();
   settings.ProgramFolder = programFolder_;
   settings.DecimalSeparator = decimalSeparator_;
+  settings.WorkbookPath =
+      programFolder_ + "/" + tessary::WorkbookFileName(settings.AnnotationFileName);
   // Any other end has ended the program already.
   if (tessary::RunInterpretation(settings, *this).End != tessary::RunEnd::Completed) return;
   // What was pressed while the run worked was meant for the window as it
   // was; the completion caption waits for a press made after it shows.
   DiscardQueuedInput();
-  OpenOutputFile(tessary::InterpretedFileName(settings.AnnotationFileName));
+  // A spreadsheet program opens the workbook; any other viewer the text file.
+  OpenOutputFile(OpensWorkbook(textExcelLocation->text())
+                     ? tessary::WorkbookFileName(settings.AnnotationFileName)
+                     : tessary::InterpretedFileName(settings.AnnotationFileName));
 }
 
 void Form1::OpenOutputFile(const std::string& MyOutputFileName) {

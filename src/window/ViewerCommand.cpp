@@ -4,20 +4,9 @@
 #include <QStandardPaths>
 
 #include "ShownText.h"
+#include "SpreadsheetViewers.h"
 
 namespace {
-
-// LibreOffice's text import, set up for the interpreted file. The tokens, in
-// order: TAB is the only field separator (a comma, semicolon or space in an
-// annotation never starts a cell); no text delimiter (quotes are ordinary
-// characters, as they are to Tessary); UTF-8; start at line 1; every column
-// in the standard format; the user interface's language, whose decimal
-// separator the weights were written with; quoted fields as text: off;
-// detect special numbers: off (so '3/4' stays text, not a date); two tokens
-// only export reads; trim spaces: off; one more export token; evaluate
-// formulas: off (a cell that begins with '=' stays text).
-constexpr char kCalcTextImport[] =
-    "--infilter=Text - txt - csv (StarCalc):9,,76,1,,0,false,false,,,false,,false";
 
 bool IsBlank(QChar c) { return c == ' ' || c == '\t'; }
 
@@ -71,15 +60,7 @@ std::vector<ViewerCommand> ViewerCommands(const QString& viewerText,
                                           const std::string& outputPath) {
   // The default is tried as a path first: on Windows it is one.
   if (NamesAProgram(viewerText)) return {{TypedBytes(viewerText), {outputPath}}};
-  if (viewerText == kDefaultViewer) {
-    return {
-        {"localc", {kCalcTextImport, outputPath}},
-        {"libreoffice", {"--calc", kCalcTextImport, outputPath}},
-        {"soffice", {"--calc", kCalcTextImport, outputPath}},
-        {"gnumeric", {outputPath}},
-        {"xdg-open", {outputPath}},
-    };
-  }
+  if (viewerText == kDefaultViewer) return SpreadsheetCommands(outputPath);
   std::optional<QStringList> words = SplitWords(viewerText);
   if (!words || words->isEmpty()) return {};
   ViewerCommand command;

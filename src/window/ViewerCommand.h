@@ -28,8 +28,7 @@ std::optional<QStringList> SplitWords(const QString& text);
 // - text that names an executable file as a whole, or a program on PATH:
 //   that program, with outputPath as its one argument;
 // - the untouched default, which names no program off Windows: the
-//   spreadsheet programs this system may have, best first, LibreOffice told
-//   to read the file as TAB-separated UTF-8;
+//   spreadsheet programs this system may have (SpreadsheetCommands);
 // - any other text: its words, the first the program, outputPath appended.
 // Empty when the text holds no word or leaves a quote open.
 std::vector<ViewerCommand> ViewerCommands(const QString& viewerText, const std::string& outputPath);

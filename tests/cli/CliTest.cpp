@@ -506,4 +506,74 @@ TEST_F(CliTest, MissingExitStatusAndFailures) {
   EXPECT_EQ(r.err, "tessary-cli: File not found: " + (learner / "grammar.txt") + "\n");
 }
 
+TEST_F(CliTest, XlsxWritesTheWorkbookTooAndPrintsItsPathAsGiven) {
+  TempFolder elsewhere;
+  Result r = Run(Args({"--xlsx", "run 1.xlsx"}), elsewhere.Path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, program / "Interpretednotes.txt" + "\nrun 1.xlsx\n");
+  EXPECT_EQ(r.err, kCodaWarning);
+  EXPECT_EQ(program.Read("Interpretednotes.txt"), kTable);  // the text file as without it
+  EXPECT_EQ(elsewhere.Read("run 1.xlsx").substr(0, 2), "PK");
+  EXPECT_EQ(elsewhere.Listing(), "run 1.xlsx");
+
+  // With the table on standard output, only the table is printed.
+  r = Run(Args({"--output", "-", "--xlsx=" + (elsewhere / "run 2.xlsx")}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kTable);
+  EXPECT_EQ(elsewhere.Read("run 2.xlsx").substr(0, 2), "PK");
+
+  // Without the option, no workbook.
+  r = Run(Args());
+  EXPECT_EQ(r.out, program / "Interpretednotes.txt" + "\n");
+  EXPECT_EQ(program.Listing(), "Interpretednotes.txt notes.txt");
+}
+
+TEST_F(CliTest, XlsxUsageErrorsExitTwoAndWriteNothing) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--xlsx", "-"}, "option '--xlsx' cannot write to standard output"},
+      {{"--xlsx="}, "option '--xlsx' needs a value"},
+      {{"--xlsx", ""}, "option '--xlsx' needs a value"},
+      {{"--xlsx", "a.xlsx", "--xlsx", "b.xlsx"}, "option '--xlsx' given twice"},
+      {{"--xlsx", "a.xlsx", "--missing"}, "options '--xlsx' and '--missing' exclude each other"},
+      {{"--xlsx", program / "Interpretednotes.txt"}, "option '--xlsx' names the interpreted file"},
+      {{"--xlsx", program / "./Interpretednotes.txt"},
+       "option '--xlsx' names the interpreted file"},
+      {{"--output", "t.txt", "--xlsx", "./t.txt"}, "option '--xlsx' names the interpreted file"},
+  };
+  for (const auto& [options, problem] : cases) {
+    Result r = Run(Args(options), program.Path());
+    EXPECT_EQ(r.status, 2) << problem;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "tessary-cli: " + problem);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(program.Listing(), "notes.txt") << problem;
+  }
+}
+
+TEST_F(CliTest, XlsxThatNamesAnInputIsRefused) {
+  for (const std::string& path : {std::string("notes.txt"), learner / "grammar.txt"}) {
+    Result r = Run(Args({"--xlsx", path}), program.Path());
+    EXPECT_EQ(r.status, 1) << path;
+    EXPECT_EQ(r.err, "tessary-cli: Output would replace an input: " + path + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(program.Read("notes.txt"), "Name\tGloss\r\n*CC\tno clusters\r\n");
+  EXPECT_EQ(program.Listing(), "notes.txt");
+}
+
+// The window says nothing of a cell cut short; the command line says so,
+// even with --quiet, which silences only the missing constraints.
+TEST_F(CliTest, CellCutShortIsReportedOnStderr) {
+  program.Write("notes.txt", "Name\tGloss\r\n*CC\t" + std::string(40000, 'x') + "\r\n");
+  for (const bool quiet : {false, true}) {
+    Result r = Run(Args(quiet ? std::vector<std::string>{"--xlsx", "out.xlsx", "--quiet"}
+                              : std::vector<std::string>{"--xlsx", "out.xlsx"}),
+                   program.Path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "tessary-cli: Text cut at 32767 characters, as much as a cell holds: out.xlsx, "
+              "cell C2\n" +
+                  (quiet ? std::string() : kCodaWarning));
+  }
+}
+
 }  // namespace

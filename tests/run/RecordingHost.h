@@ -32,12 +32,14 @@ class RecordingHost : public RunHost {
   }
   void EndProgram() override { events.push_back("end"); }
   void ReportFailure(const std::string& message) override { events.push_back("fail: " + message); }
+  void Notice(const std::string& message) override { notices.push_back(message); }
 
   bool ranOnce = false;
   std::deque<bool> answers;
   std::deque<MissingAnswer> missingAnswers;
   std::vector<std::string> events;
   std::vector<std::pair<std::string, std::string>> asked;  // each warning and its question
+  std::vector<std::string> notices;
 };
 
 }  // namespace tessary::testing

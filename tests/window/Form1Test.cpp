@@ -612,6 +612,49 @@ class Form1Test : public QObject {
     QTRY_COMPARE(Recorded(), "viewer\n" + *program / "InterpretedAnnotatedTempGrammar.txt" + "\n");
   }
 
+  // Every completed run writes both files; a spreadsheet the default would
+  // try opens the workbook, any other viewer the text file.
+  void completedRunOpensTheWorkbookInASpreadsheet_data() {
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("viewer");       // BIN stands for the stand-ins' folder
+    QTest::addColumn<QStringList>("started");  // the program, then its arguments
+    const QString workbook = "InterpretedAnnotatedTempGrammar.xlsx";
+    const QString text = "InterpretedAnnotatedTempGrammar.txt";
+    QTest::newRow("default: the workbook, as it is")
+        << QStringList{"localc"} << kDefaultViewerText << QStringList{"localc", workbook};
+    QTest::newRow("default: through libreoffice")
+        << QStringList{"libreoffice"} << kDefaultViewerText
+        << QStringList{"libreoffice", "--calc", workbook};
+    QTest::newRow("a known spreadsheet by name")
+        << QStringList{"gnumeric"} << "gnumeric" << QStringList{"gnumeric", workbook};
+    QTest::newRow("a known spreadsheet by its full path")
+        << QStringList{"soffice"} << "BIN/soffice" << QStringList{"soffice", workbook};
+    QTest::newRow("a known spreadsheet with options of the user's")
+        << QStringList{"localc"} << "localc --nologo" << QStringList{"localc", "--nologo", text};
+    QTest::newRow("any other viewer")
+        << QStringList{"viewer"} << "viewer" << QStringList{"viewer", text};
+  }
+  void completedRunOpensTheWorkbookInASpreadsheet() {
+    QFETCH(QStringList, installed);
+    QFETCH(QString, viewer);
+    QFETCH(QStringList, started);
+    InstallViewers(installed);
+    program->Write("AnnotatedTempGrammar.txt", "Name\r\n*CC\r\nCoda\r\n");
+    Form1 form(program->Path(), ".");
+    Fill(form, QString(viewer).replace("BIN", Bin()));
+    Click(form);
+    QStringList expected = started;
+    expected.last() = Q(*program / expected.last().toStdString());
+    QTRY_COMPARE(Recorded(), expected.join('\n').toStdString() + "\n");
+    QCOMPARE(Caption(form), QString("Done.  The output file is in this folder, entitled "
+                                    "InterpretedAnnotatedTempGrammar.txt.  Click this button "
+                                    "again to exit."));
+    QCOMPARE(program->Listing(),
+             std::string("AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "
+                         "InterpretedAnnotatedTempGrammar.xlsx LastFileOpened.txt"));
+    QCOMPARE(program->Read("InterpretedAnnotatedTempGrammar.xlsx").substr(0, 2), std::string("PK"));
+  }
+
   void openOutputFileStartsTheViewer_data() {
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QString>("viewer");       // BIN stands for the stand-ins' folder
@@ -1163,7 +1206,7 @@ class Form1Test : public QObject {
       QVERIFY2(table.find(row) != std::string::npos, row);
     QCOMPARE(program->Listing(),
              std::string("AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "
-                         "LastFileOpened.txt"));
+                         "InterpretedAnnotatedTempGrammar.xlsx LastFileOpened.txt"));
   }
 
   void addMissingRefusesAReadOnlyAnnotationFile() {
@@ -1192,7 +1235,7 @@ class Form1Test : public QObject {
     QCOMPARE(program->Read("AnnotatedTempGrammar.txt"), annotation);
     QCOMPARE(program->Listing(),
              std::string("AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "
-                         "LastFileOpened.txt"));
+                         "InterpretedAnnotatedTempGrammar.xlsx LastFileOpened.txt"));
   }
 
   void numberOfTabsCountsTabs() {

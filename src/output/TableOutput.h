@@ -1,0 +1,46 @@
+// The interpreted file's output: its lines go to the file and, when there is
+// one, to a copy that takes each whole line with its kind.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "output/TableCopy.h"
+#include "text/LineWriter.h"
+
+namespace tessary {
+
+class TableOutput {
+ public:
+  // Writes to out and, unless copy is null, gives each line to copy.
+  TableOutput(LineWriter& out, TableCopy* copy) : out_(out), copy_(copy) {}
+
+  // Appends bytes to the current line.
+  void Write(std::string_view piece) {
+    out_.Write(piece);
+    if (copy_ != nullptr) line_ += piece;
+  }
+  void Write(char c) {
+    out_.Write(c);
+    if (copy_ != nullptr) line_ += c;
+  }
+  // Appends count copies of c.
+  void WriteRepeated(char c, size_t count) {
+    out_.WriteRepeated(c, count);
+    if (copy_ != nullptr) line_.append(count, c);
+  }
+  // Ends the current line, a line of kind.
+  void EndRow(RowKind kind) {
+    out_.EndLine();
+    if (copy_ == nullptr) return;
+    copy_->AddRow(kind, line_);
+    line_.clear();
+  }
+
+ private:
+  LineWriter& out_;
+  TableCopy* copy_;
+  std::string line_;  // the current line, kept only for a copy
+};
+
+}  // namespace tessary

@@ -1,0 +1,183 @@
+#include "workbook/InterpretedWorkbook.h"
+
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <optional>
+
+#include "text/FileError.h"
+#include "workbook/CellText.h"
+#include "workbook/PlainNumber.h"
+
+namespace tessary {
+namespace {
+
+// Columns as wide as their longest text and a little margin, within these.
+constexpr size_t kMinimumWidth = 4;
+constexpr size_t kMaximumWidth = 60;
+constexpr size_t kWidthMargin = 2;
+
+// The A1 name of a cell, for messages.
+std::string CellName(uint32_t row, uint32_t column) {
+  std::string letters;
+  for (uint32_t c = column + 1; c > 0; c = (c - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  }
+  return letters + std::to_string(row + 1);
+}
+
+// The characters of UTF-8 text, near enough for a column's width.
+size_t Width(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+}  // namespace
+
+InterpretedWorkbook::InterpretedWorkbook(std::string path, const std::string& sheetName,
+                                         std::string decimalSeparator,
+                                         std::function<void(const std::string&)> notice)
+    : path_(std::move(path)),
+      decimalSeparator_(std::move(decimalSeparator)),
+      notice_(std::move(notice)),
+      file_(path_),
+      handle_(file_.OpenForWriting()) {
+  // The library writes only to a file that it opens by name. Named through
+  // /proc, that file is the staged one itself: nothing else is created, and
+  // the data stay unnamed until Commit().
+  const std::string through = "/proc/self/fd/" + std::to_string(fileno(handle_.get()));
+  if (access(through.c_str(), W_OK) != 0) {
+    throw FileError(ErrorKind::System, path_, 0, "Cannot reach the file through /proc");
+  }
+  // Constant memory: each row goes to a temporary file, unnamed at once, as
+  // soon as the next one starts, so memory stays flat however long the table.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  workbook_.reset(workbook_new_opt(through.c_str(), &options));
+  if (workbook_ == nullptr) throw FileError(ErrorKind::OutOfMemory, path_);
+  sheet_ = workbook_add_worksheet(workbook_.get(), sheetName.c_str());
+  bold_ = workbook_add_format(workbook_.get());
+  if (sheet_ == nullptr || bold_ == nullptr) Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
+  format_set_bold(bold_);
+  worksheet_freeze_panes(sheet_, 1, 2);  // the heading, Index and the constraint stay in view
+}
+
+// Unwritten: closing it would write the whole file only for it to be discarded.
+void InterpretedWorkbook::Free::operator()(lxw_workbook* workbook) const {
+  lxw_workbook_free(workbook);
+}
+
+InterpretedWorkbook::~InterpretedWorkbook() = default;
+
+void InterpretedWorkbook::Fail(int result) const {
+  if (result == LXW_ERROR_MEMORY_MALLOC_FAILED) throw FileError(ErrorKind::OutOfMemory, path_);
+  if (errno != 0) throw ErrorFromErrno(errno, path_);
+  throw FileError(ErrorKind::System, path_, 0, lxw_strerror(static_cast<lxw_error>(result)));
+}
+
+void InterpretedWorkbook::AddRow(RowKind kind, std::string_view line) {
+  if (kind == RowKind::Heading && line.substr(0, 3) == "\xEF\xBB\xBF") {
+    line.remove_prefix(3);  // the byte-order mark marks the encoding; it is no part of A1
+  }
+  if (kind != RowKind::Heading && kind != RowKind::Annotation && !filterSet_) SetFilter();
+  if (row_ >= LXW_ROW_MAX) {
+    if (!rowsLeftOut_) {
+      notice_("Rows beyond " + std::to_string(LXW_ROW_MAX) +
+              " left out, as a sheet has no more: " + path_);
+    }
+    rowsLeftOut_ = true;
+    return;
+  }
+  uint32_t column = 0;
+  for (size_t start = 0;; ++column) {
+    const size_t tab = line.find('\t', start);
+    const std::string_view field = line.substr(start, tab - start);
+    if (kind == RowKind::Heading) headingColumns_ = column + 1;
+    if (!field.empty()) AddCell(column, kind, field);
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
+  // "Wght." and the six titles after it end the heading.
+  if (kind == RowKind::Heading) weightColumn_ = headingColumns_ >= 7 ? headingColumns_ - 7 : 0;
+  ++row_;
+}
+
+void InterpretedWorkbook::AddCell(uint32_t column, RowKind kind, std::string_view field) {
+  if (column >= LXW_COL_MAX) {
+    if (!columnsLeftOut_) {
+      notice_("Columns beyond " + std::to_string(LXW_COL_MAX) +
+              " left out, as a sheet has no more: " + path_);
+    }
+    columnsLeftOut_ = true;
+    return;
+  }
+  std::optional<double> number;
+  if (column == 0) {
+    if (kind != RowKind::Heading) number = PlainNumber(field);  // Index
+  } else if (kind == RowKind::Annotation && column == weightColumn_) {
+    number = PrintedNumber(field, decimalSeparator_);
+  } else if ((kind == RowKind::Annotation && column > weightColumn_) ||
+             (kind == RowKind::Closing && column >= 2)) {
+    number = PlainNumber(field);  // the learner's counts and statistics, its whole Plog
+  }
+
+  errno = 0;
+  lxw_error result = LXW_NO_ERROR;
+  size_t width = 0;
+  if (number) {
+    result = worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(column), *number, nullptr);
+    width = Width(field);
+  } else {
+    const CellText text = ToCellText(field);
+    if (text.Cut) {
+      notice_("Text cut at " + std::to_string(kCellCharacterLimit) +
+              " characters, as much as a cell holds: " + path_ + ", cell " +
+              CellName(row_, column));
+    }
+    result = worksheet_write_string(sheet_, row_, static_cast<lxw_col_t>(column), text.Text.c_str(),
+                                    kind == RowKind::Heading ? bold_ : nullptr);
+    width = Width(text.Text);
+  }
+  if (result != LXW_NO_ERROR) Fail(result);
+  if (widths_.size() <= column) widths_.resize(column + 1, 0);
+  widths_[column] = std::max(widths_[column], width);
+}
+
+void InterpretedWorkbook::SetFilter() {
+  filterSet_ = true;
+  if (row_ == 0 || headingColumns_ == 0) return;
+  // Set while the last annotation row is still the current one: the library
+  // writes each row out as the next starts and cannot reach back.
+  const lxw_row_t last = std::min<lxw_row_t>(row_, LXW_ROW_MAX) - 1;
+  const lxw_col_t lastColumn =
+      static_cast<lxw_col_t>(std::min<uint32_t>(headingColumns_, LXW_COL_MAX) - 1);
+  errno = 0;
+  const lxw_error result = worksheet_autofilter(sheet_, 0, 0, last, lastColumn);
+  if (result != LXW_NO_ERROR) Fail(result);
+}
+
+void InterpretedWorkbook::Complete() {
+  if (!filterSet_) SetFilter();
+  for (size_t column = 0; column < widths_.size(); ++column) {
+    const size_t width = std::clamp(widths_[column] + kWidthMargin, kMinimumWidth, kMaximumWidth);
+    const auto c = static_cast<lxw_col_t>(column);
+    worksheet_set_column(sheet_, c, c, static_cast<double>(width), nullptr);
+  }
+  errno = 0;
+  // Closed or not, the library frees the workbook.
+  const lxw_error result = workbook_close(workbook_.release());
+  if (result != LXW_NO_ERROR) Fail(result);
+  // On disk before either file takes its name.
+  if (fdatasync(fileno(handle_.get())) != 0) throw ErrorFromErrno(errno, path_);
+}
+
+void InterpretedWorkbook::Commit() {
+  handle_.reset();
+  file_.Commit();
+}
+
+}  // namespace tessary

@@ -1,0 +1,91 @@
+// The workbook as a real reader sees it: openpyxl, run on the file, tells
+// the sheet's name, panes, filter and every cell with its type.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace tessary::testing {
+
+struct Cell {
+  char type = 0;  // 'n' number, 's' text
+  bool bold = false;
+  std::string text;  // for text: the text; for numbers: repr of the value
+  double number = 0;
+};
+
+struct ReadWorkbook {
+  int sheets = 0;
+  std::string sheet, freeze, filter;
+  std::map<std::pair<int, int>, Cell> cells;  // by 1-based row and column
+  std::map<std::string, double> widths;       // by column letters
+
+  const Cell* At(int row, int column) const {
+    auto found = cells.find({row, column});
+    return found == cells.end() ? nullptr : &found->second;
+  }
+};
+
+inline std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  }
+  return bytes;
+}
+
+inline ReadWorkbook ReadBack(const std::string& path) {
+  const std::string command =
+      std::string(TESSARY_PYTHON3) + " '" + TESSARY_DUMP_WORKBOOK + "' '" + path + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot start " + command);
+  std::string dump;
+  char chunk[4096];
+  for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) dump.append(chunk, got);
+  if (pclose(pipe) != 0) throw std::runtime_error("the reader failed on " + path);
+
+  ReadWorkbook book;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string what;
+    words >> what;
+    if (what == "sheets") {
+      words >> book.sheets;
+    } else if (what == "sheet") {
+      std::string hex;
+      words >> hex;
+      book.sheet = FromHex(hex);
+    } else if (what == "freeze") {
+      words >> book.freeze;
+    } else if (what == "filter") {
+      words >> book.filter;
+    } else if (what == "width") {
+      std::string letters;
+      double width = 0;
+      words >> letters >> width;
+      book.widths[letters] = width;
+    } else if (what == "cell") {
+      int row = 0, column = 0, bold = 0;
+      std::string value;
+      Cell cell;
+      words >> row >> column >> cell.type >> bold >> value;
+      cell.bold = bold != 0;
+      if (cell.type == 'n') {
+        cell.text = value;
+        cell.number = std::strtod(value.c_str(), nullptr);
+      } else {
+        cell.text = FromHex(value);
+      }
+      book.cells[{row, column}] = cell;
+    }
+  }
+  return book;
+}
+
+}  // namespace tessary::testing

@@ -1,0 +1,296 @@
+// The workbook that a run writes beside the interpreted file, read back by a
+// real reader: the same cells as the interpreted file's fields, typed by the
+// rule, presented for reading, and staged like the interpreted file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempFolder.h"
+#include "run/RecordingHost.h"
+#include "run/RunInterpretation.h"
+#include "run/TemporaryFiles.h"
+#include "text/InterruptCleanup.h"
+#include "workbook/WorkbookReader.h"
+
+namespace tessary {
+namespace {
+
+using testing::ExpectNoTemporaryFile;
+using testing::ReadBack;
+using testing::ReadWorkbook;
+using testing::RecordingHost;
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  for (size_t start = 0;;) {
+    const size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) return parts;
+    start = end + separator.size();
+  }
+}
+
+class WorkbookRunTest : public ::testing::Test {
+ protected:
+  WorkbookRunTest() {
+    learner.Write("grammar.txt",
+                  "h\r\nx\t*CC\t4.25\t14\r\nx\tOnset\t-0.5\t3\r\nx\tŋ-Coda\t1E-12\t 7 \r\n");
+    learner.Write("programtrace.txt",
+                  "- *CC\t-0.42\t3.2\t.0004\t***\r\n- *CC\t-1.5\t2\t5.\tns\r\n"
+                  "- Onset\t-812.44\t1.2E-05\t<.001\t*\r\n- Trace only\t-3\t4\t.5\tns\r\n"
+                  "all\t-812.44\r\n");
+    learner.Write("parameters.params", "a=1\r\n5\r\n=2\r\n");
+    program.Write("notes.txt",
+                  "\xEF\xBB\xBFName\tGloss\t12\r\n*CC\t3/4\t=1+1\r\n Onset \t10%\r\n"
+                  "ŋ-Coda\t12:30\tTRUE\r\nTrace only\t\"quoted\"\r\nUnknown\t\t12\r\n");
+    settings.LearnerFolder = learner.Path();
+    settings.ProgramFolder = program.Path();
+    settings.AnnotationFileName = "notes.txt";
+    settings.WriteLastFileRecord = false;
+    settings.DecimalSeparator = ",";
+    settings.WorkbookPath = program / "Interpretednotes.xlsx";
+  }
+
+  // The failure message of a run, or nothing when it succeeds.
+  std::string Run() {
+    RecordingHost host;
+    RunInterpretation(settings, host);
+    for (const std::string& event : host.events) {
+      if (event.rfind("fail: ", 0) == 0) return event.substr(6);
+    }
+    return "";
+  }
+
+  TempFolder program, learner;
+  RunSettings settings;
+};
+
+TEST_F(WorkbookRunTest, CellsAreTheFieldsOfTheInterpretedFile) {
+  ASSERT_EQ(Run(), "");
+  std::string table = program.Read("Interpretednotes.txt");
+  ASSERT_EQ(table.substr(0, 3), "\xEF\xBB\xBF");
+  table = table.substr(3);  // an encoding mark, not part of A1
+  ASSERT_EQ(table.substr(table.size() - 2), "\r\n");
+  const std::vector<std::string> lines = Split(table.substr(0, table.size() - 2), "\r\n");
+  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  EXPECT_EQ(book.sheets, 1);
+
+  size_t fields = 0;
+  for (size_t r = 0; r < lines.size(); ++r) {
+    const std::vector<std::string> line = Split(lines[r], "\t");
+    for (size_t c = 0; c < line.size(); ++c) {
+      const std::string& field = line[c];
+      const auto* cell = book.At(static_cast<int>(r + 1), static_cast<int>(c + 1));
+      const std::string where =
+          "line " + std::to_string(r + 1) + " field " + std::to_string(c + 1) + " '" + field + "'";
+      if (field.empty()) {
+        EXPECT_EQ(cell, nullptr) << where;  // no cell, not an empty text
+        continue;
+      }
+      ++fields;
+      ASSERT_NE(cell, nullptr) << where;
+      if (cell->type == 'n') {
+        std::string pointed = field;
+        if (const size_t comma = pointed.find(','); comma != std::string::npos)
+          pointed[comma] = '.';
+        EXPECT_EQ(cell->number, std::strtod(pointed.c_str(), nullptr)) << where;
+      } else {
+        EXPECT_EQ(cell->type, 's') << where;
+        EXPECT_EQ(cell->text, field) << where;
+      }
+    }
+  }
+  EXPECT_EQ(book.cells.size(), fields) << "cells that are no field";
+}
+
+TEST_F(WorkbookRunTest, TypesFollowTheColumnAndTheText) {
+  ASSERT_EQ(Run(), "");
+  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  // Columns: A Index, B Name, C Gloss, D "12", E Wght., F Viols., G Disc.
+  // order, H Plog, I ChiSquare, J p, K Significance, then a second group.
+  struct Case {
+    const char* what;
+    int row, column;
+    char type;  // 0: no cell
+    const char* text;
+    double number;
+  } cases[] = {
+      {"heading title", 1, 1, 's', "Index", 0},
+      {"heading digits", 1, 4, 's', "12", 0},
+      {"row number", 2, 1, 'n', "", 1},
+      {"fraction-like annotation", 2, 3, 's', "3/4", 0},
+      {"formula-like annotation", 2, 4, 's', "=1+1", 0},
+      {"percent-like annotation", 3, 3, 's', "10%", 0},
+      {"line trimmed, not its fields", 3, 2, 's', "Onset ", 0},
+      {"time-like annotation", 4, 3, 's', "12:30", 0},
+      {"truth-like annotation", 4, 4, 's', "TRUE", 0},
+      {"quotes kept", 5, 3, 's', "\"quoted\"", 0},
+      {"digits in an annotation column", 6, 4, 's', "12", 0},
+      {"empty field", 6, 3, 0, "", 0},
+      {"weight printed with a comma", 2, 5, 'n', "", 4.25},
+      {"tiny weight", 4, 5, 'n', "", 1E-12},
+      {"viols", 2, 6, 'n', "", 14},
+      {"viols with spaces", 4, 6, 'n', "", 7},
+      {"order", 3, 7, 'n', "", 2},
+      {"negative Plog", 3, 8, 'n', "", -812.44},
+      {"exponent", 3, 9, 'n', "", 1.2E-05},
+      {"leading point", 2, 10, 'n', "", 0.0004},
+      {"less-than p", 3, 10, 's', "<.001", 0},
+      {"stars", 2, 11, 's', "***", 0},
+      {"trailing point in a second group", 2, 14, 'n', "", 5},
+      {"trace without grammar: no weight", 5, 5, 0, "", 0},
+      {"trace without grammar: statistics", 5, 10, 'n', "", 0.5},
+      {"parameter line", 7, 3, 's', " a=1", 0},
+      {"parameter digits", 8, 3, 's', " 5", 0},
+      {"parameter formula", 9, 3, 's', " =2", 0},
+      {"closing title", 10, 2, 's', "zzzzPlog of entire grammar", 0},
+      {"whole-grammar Plog", 10, 3, 'n', "", -812.44},
+  };
+  for (const Case& c : cases) {
+    const auto* cell = book.At(c.row, c.column);
+    if (c.type == 0) {
+      EXPECT_EQ(cell, nullptr) << c.what;
+      continue;
+    }
+    ASSERT_NE(cell, nullptr) << c.what;
+    EXPECT_EQ(cell->type, c.type) << c.what;
+    if (c.type == 's') {
+      EXPECT_EQ(cell->text, c.text) << c.what;
+    } else {
+      EXPECT_EQ(cell->number, c.number) << c.what;
+    }
+  }
+}
+
+TEST_F(WorkbookRunTest, HeadingIsBoldAndFrozenWithAFilterOverTheAnnotationRows) {
+  ASSERT_EQ(Run(), "");
+  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  EXPECT_EQ(book.sheet, "notes");
+  EXPECT_EQ(book.freeze, "C2");
+  EXPECT_EQ(book.filter, "A1:K6");  // the heading and five annotation rows; no parameter row
+  for (const auto& [where, cell] : book.cells) {
+    EXPECT_EQ(cell.bold, where.first == 1) << where.first << "," << where.second;
+  }
+  // Wide enough for "zzzzPlog of entire grammar", and no column wider than the cap.
+  EXPECT_GE(book.widths.at("B"), 26);
+  for (const auto& [letters, width] : book.widths) EXPECT_LE(width, 61) << letters;
+}
+
+TEST_F(WorkbookRunTest, FieldsTheFormatCannotHoldAsTheyAre) {
+  program.Write("notes.txt", std::string("Name\tGloss\r\n*CC\tcaf\xE9\ta\0b", 24) +
+                                 "\t_x0041_\t\x01\r\n*CC\t" + std::string(40000, 'x') + "\r\n");
+  RecordingHost host;
+  RunInterpretation(settings, host);
+  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  EXPECT_EQ(book.At(2, 3)->text, "caf\xC3\xA9");  // Windows-1252, not UTF-8
+  EXPECT_EQ(book.At(2, 4)->text, std::string("a\0b", 3));
+  EXPECT_EQ(book.At(2, 5)->text, "_x0041_");
+  EXPECT_EQ(book.At(2, 6)->text, "\x01");
+  EXPECT_EQ(book.At(3, 3)->text, std::string(32767, 'x'));
+  // The window says nothing; the host is told, so the command line can say it.
+  EXPECT_EQ(host.notices,
+            std::vector<std::string>{"Text cut at 32767 characters, as much as a cell holds: " +
+                                     settings.WorkbookPath + ", cell C3"});
+}
+
+TEST_F(WorkbookRunTest, WorkbookThatWouldReplaceAnInputIsRefused) {
+  program.Write("Interpretednotes.txt", "earlier result");
+  for (const std::string& input :
+       {program / "notes.txt", learner / "grammar.txt", learner / "parameters.params",
+        program / "Interpretednotes.txt"}) {
+    const std::string saved = TempFolder::ReadFile(input);
+    settings.WorkbookPath = input;
+    EXPECT_EQ(Run(), "Output would replace an input: " + input);
+    EXPECT_EQ(TempFolder::ReadFile(input), saved);
+    EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result");
+    EXPECT_EQ(program.Listing(), "Interpretednotes.txt notes.txt");
+  }
+}
+
+// Both files are complete before either takes its name: a workbook that
+// cannot be written keeps the earlier interpreted file too.
+TEST_F(WorkbookRunTest, UnwritableWorkbookFolderWritesNeither) {
+  program.Write("Interpretednotes.txt", "earlier result");
+  program.MakeFolder("locked");
+  settings.WorkbookPath = program / "locked/out.xlsx";
+  for (const std::string& folder : {program.Path(), learner.Path()}) {
+    fs::permissions(folder, fs::perms::all);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      fs::permissions(entry.path(), fs::perms::others_read, fs::perm_options::add);
+    }
+  }
+  fs::permissions(program / "locked", fs::perms(0555));
+  const pid_t child = fork();
+  if (child == 0) {
+    // Root may write anything: the run is another user's.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    _exit(Run() == "Permission denied: " + settings.WorkbookPath ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result");
+  EXPECT_EQ(program.Listing(), "Interpretednotes.txt locked notes.txt");
+  EXPECT_TRUE(fs::is_empty(program / "locked"));
+
+  settings.WorkbookPath = program / "missing/out.xlsx";
+  EXPECT_EQ(Run(), "Path not found: " + settings.WorkbookPath);
+  EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result");
+  ExpectNoTemporaryFile(program.Path());
+}
+
+// A run that fails after the workbook was begun leaves the earlier one.
+TEST_F(WorkbookRunTest, FailedRunKeepsTheEarlierWorkbook) {
+  program.Write("Interpretednotes.xlsx", "earlier workbook");
+  fs::remove(learner / "parameters.params");
+  EXPECT_EQ(Run(), "File not found: " + (learner / "parameters.params"));
+  EXPECT_EQ(program.Read("Interpretednotes.xlsx"), "earlier workbook");
+  EXPECT_EQ(program.Listing(), "Interpretednotes.xlsx notes.txt");
+}
+
+TEST_F(WorkbookRunTest, EarlierWorkbookKeepsItsMode) {
+  program.Write("Interpretednotes.xlsx", "earlier");
+  fs::permissions(settings.WorkbookPath, fs::perms(0640));
+  ASSERT_EQ(Run(), "");
+  EXPECT_EQ(fs::status(settings.WorkbookPath).permissions(), fs::perms(0640));
+  EXPECT_EQ(program.Read("Interpretednotes.xlsx").substr(0, 2), "PK");
+}
+
+TEST_F(WorkbookRunTest, RunInterruptedWhileWritingTheWorkbookLeavesNothing) {
+  std::string annotation = "Name\tGloss\r\n";
+  for (int i = 0; i < 300000; ++i) annotation += "*CC\tno clusters\t3/4\r\n";
+  program.Write("notes.txt", annotation);
+  program.Write("Interpretednotes.txt", "earlier result");
+  program.Write("Interpretednotes.xlsx", "earlier workbook");
+  for (int signal : {SIGINT, SIGTERM, SIGKILL}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      PrepareForInterrupts();
+      Run();
+      _exit(0);
+    }
+    // The workbook is written row by row with the interpreted file: mid-run is mid-workbook.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal << ", status " << status;
+    EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << signal;
+    EXPECT_EQ(program.Read("Interpretednotes.xlsx"), "earlier workbook") << signal;
+    EXPECT_EQ(program.Listing(), "Interpretednotes.txt Interpretednotes.xlsx notes.txt") << signal;
+  }
+}
+
+}  // namespace
+}  // namespace tessary

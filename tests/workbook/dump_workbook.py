@@ -1,0 +1,42 @@
+#!/usr/bin/python3
+"""Prints what a spreadsheet reads in a workbook, one fact a line, for the tests.
+
+Texts are printed as the hex of their UTF-8 after the format's _xHHHH_
+escapes are undone, as a spreadsheet undoes them; numbers as Python's repr.
+"""
+import re
+import sys
+
+import openpyxl
+
+ESCAPE = re.compile(r"_x([0-9A-Fa-f]{4})_")
+
+
+def hex_text(text):
+    return ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text).encode("utf-8").hex()
+
+
+def main(path):
+    book = openpyxl.load_workbook(path)
+    print("sheets", len(book.worksheets))
+    sheet = book.worksheets[0]
+    print("sheet", hex_text(sheet.title))
+    print("freeze", sheet.freeze_panes)
+    print("filter", sheet.auto_filter.ref)
+    for row in sheet.iter_rows():
+        for cell in row:
+            if cell.value is None:
+                continue
+            bold = 1 if cell.font is not None and cell.font.b else 0
+            if cell.data_type == "n":
+                print("cell", cell.row, cell.column, "n", bold, repr(cell.value))
+            elif cell.data_type == "s":
+                print("cell", cell.row, cell.column, "s", bold, hex_text(cell.value))
+            else:
+                print("cell", cell.row, cell.column, cell.data_type, bold, "-")
+    for letter, dimension in sorted(sheet.column_dimensions.items()):
+        print("width", letter, dimension.width)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
