@@ -10,17 +10,23 @@
 namespace tessary {
 namespace {
 
-// Written before armed is set and read only while it is, so the handler
-// never sees half a name. A file name has at most 255 bytes.
-char pendingName[256];
-int pendingFolder = -1;
-volatile sig_atomic_t armed = 0;
+// Each slot's name and folder are written before its armed flag is set and
+// read only while it is, so the handler never sees half a name. A file name
+// has at most 255 bytes. Slots are taken and freed on the main thread only.
+struct Pending {
+  char name[256];
+  int folder = -1;
+  volatile sig_atomic_t armed = 0;
+};
+Pending pending[kInterruptCleanupSlots];
 
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Only async-signal-safe calls: unlinkat and raise.
 extern "C" void RemovePendingAndDie(int signal) {
-  if (armed) unlinkat(pendingFolder, pendingName, 0);
+  for (const Pending& slot : pending) {
+    if (slot.armed) unlinkat(slot.folder, slot.name, 0);
+  }
   // SA_RESETHAND restored the default action; the signal, raised again, is
   // delivered when this handler returns, so the exit status still names it.
   raise(signal);
@@ -43,18 +49,23 @@ void PrepareForInterrupts() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
-void ArmInterruptCleanup(int folder, const char* name) {
-  armed = 0;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  std::strncpy(pendingName, name, sizeof pendingName - 1);
-  pendingName[sizeof pendingName - 1] = '\0';
-  pendingFolder = folder;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  armed = 1;
+int ArmInterruptCleanup(int folder, const char* name) {
+  for (int i = 0; i < kInterruptCleanupSlots; ++i) {
+    Pending& slot = pending[i];
+    if (slot.armed) continue;
+    std::strncpy(slot.name, name, sizeof slot.name - 1);
+    slot.name[sizeof slot.name - 1] = '\0';
+    slot.folder = folder;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    slot.armed = 1;
+    return i;
+  }
+  return -1;
 }
 
-void DisarmInterruptCleanup() {
-  armed = 0;
+void DisarmInterruptCleanup(int slot) {
+  if (slot < 0) return;
+  pending[slot].armed = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 

@@ -10,10 +10,15 @@ namespace tessary {
 void PrepareForInterrupts();
 
 // From now on, an interrupting signal removes name in the folder open as
-// folder, then ends the program by the same signal. One file at a time.
-void ArmInterruptCleanup(int folder, const char* name);
+// folder, then ends the program by the same signal. Up to
+// kInterruptCleanupSlots files at once (a run stages the interpreted file and
+// the workbook together). Returns the slot to disarm, or -1 when every slot
+// is taken.
+constexpr int kInterruptCleanupSlots = 4;
+int ArmInterruptCleanup(int folder, const char* name);
 
-// The file is gone or has its final name: a signal removes nothing.
-void DisarmInterruptCleanup();
+// The file of slot is gone or has its final name: a signal leaves it alone.
+// A slot of -1 is ignored.
+void DisarmInterruptCleanup(int slot);
 
 }  // namespace tessary

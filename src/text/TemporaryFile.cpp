@@ -242,7 +242,7 @@ bool TemporaryFile::CreateUnnamed(mode_t mode) {
 
 bool TemporaryFile::CreateNamed(mode_t mode) {
   temporaryName_ = RandomName();
-  ArmInterruptCleanup(folder_, temporaryName_.c_str());
+  ArmCleanup();
   // With its permissions from the start: nobody they leave out can open it
   // before they are final.
   file_ = Retried("openat", [&] {
@@ -324,7 +324,7 @@ void TemporaryFile::Name() {
   const std::string self = "/proc/self/fd/" + std::to_string(file_);
   for (int attempt = 0;; ++attempt) {
     temporaryName_ = RandomName();
-    ArmInterruptCleanup(folder_, temporaryName_.c_str());
+    ArmCleanup();
     if (Retried("linkat", [&] {
           return linkat(AT_FDCWD, self.c_str(), folder_, temporaryName_.c_str(), AT_SYMLINK_FOLLOW);
         }) == 0) {
@@ -356,8 +356,18 @@ void TemporaryFile::Commit() {
 
 TemporaryFile::~TemporaryFile() { Discard(); }
 
+void TemporaryFile::ArmCleanup() {
+  cleanupSlot_ = ArmInterruptCleanup(folder_, temporaryName_.c_str());
+  // A name that no signal would remove must not be made.
+  if (cleanupSlot_ < 0) {
+    temporaryName_.clear();
+    throw ErrorFromErrno(EMFILE, target_);
+  }
+}
+
 void TemporaryFile::ForgetName() {
-  DisarmInterruptCleanup();
+  DisarmInterruptCleanup(cleanupSlot_);
+  cleanupSlot_ = -1;
   temporaryName_.clear();
 }
 

@@ -55,6 +55,9 @@ class TemporaryFile {
   void Discard();
   // Gives the unnamed file a temporary name in the folder.
   void Name();
+  // Has an interrupting signal remove temporaryName_, which is not made yet.
+  // Throws FileError.
+  void ArmCleanup();
   // The temporary name is gone or final: a signal removes nothing.
   void ForgetName();
   void CloseFile();
@@ -64,6 +67,7 @@ class TemporaryFile {
   int file_ = -1;
   std::string name_;           // the target's name in its folder
   std::string temporaryName_;  // empty while the file has no name
+  int cleanupSlot_ = -1;       // the interrupt cleanup's hold on temporaryName_
 };
 
 // Whether name is one that TemporaryFile gives its files: the prefix and

@@ -102,15 +102,23 @@ TEST_F(InterruptTest, KilledRunLeavesNothingAndKeepsTheEarlierOutput) {
 
 // Where the file system cannot make an unnamed file, the temporary file has
 // a name for the whole run: a signal removes it before the program ends.
+// Several can be staged at once (the table and its workbook); a file whose
+// name became final is left alone.
 TEST_F(InterruptTest, SignalRemovesANamedTemporaryFile) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     const std::string name = ".tessary-abcdefgh";
+    const std::string second = ".tessary-ijklmnop";
+    const std::string done = "final.txt";
     const pid_t child = fork();
     if (child == 0) {
       PrepareForInterrupts();
       const int folder = open(program.Path().c_str(), O_RDONLY | O_DIRECTORY);
-      close(openat(folder, name.c_str(), O_CREAT | O_WRONLY, 0600));
+      for (const std::string& file : {name, second, done}) {
+        close(openat(folder, file.c_str(), O_CREAT | O_WRONLY, 0600));
+      }
       ArmInterruptCleanup(folder, name.c_str());
+      DisarmInterruptCleanup(ArmInterruptCleanup(folder, done.c_str()));
+      ArmInterruptCleanup(folder, second.c_str());
       raise(signal);
       _exit(0);  // not reached: the signal ends the process
     }
@@ -119,6 +127,9 @@ TEST_F(InterruptTest, SignalRemovesANamedTemporaryFile) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal;
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_FALSE(program.Exists(name)) << signal;
+    EXPECT_FALSE(program.Exists(second)) << signal;
+    EXPECT_TRUE(program.Exists(done)) << signal;
+    std::filesystem::remove(program.Path() + "/" + done);
   }
 }
 

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
 #include "text/InterruptCleanup.h"
+#include "text/SystemCall.h"
 #include "workbook/WorkbookReader.h"
 
 namespace tessary {
@@ -273,10 +276,22 @@ TEST_F(WorkbookRunTest, RunInterruptedWhileWritingTheWorkbookLeavesNothing) {
   program.Write("notes.txt", annotation);
   program.Write("Interpretednotes.txt", "earlier result");
   program.Write("Interpretednotes.xlsx", "earlier workbook");
-  for (int signal : {SIGINT, SIGTERM, SIGKILL}) {
+  // Where files cannot be made without a name, both staged files have one
+  // for the whole run, and a signal must remove them both.
+  const struct Case {
+    int signal;
+    bool named;
+  } cases[] = {
+      {SIGINT, false}, {SIGTERM, false}, {SIGKILL, false}, {SIGINT, true}, {SIGTERM, true}};
+  for (const auto [signal, named] : cases) {
     const pid_t child = fork();
     if (child == 0) {
       PrepareForInterrupts();
+      if (named) {
+        PlantSystemCallFault([](const char* call) {
+          return std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
+        });
+      }
       Run();
       _exit(0);
     }
