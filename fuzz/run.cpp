@@ -221,9 +221,9 @@ class FuzzHost : public RunHost {
  public:
   bool ReadAndSetRanOnce() override { return false; }
   void SetCaption(const std::string& text) override { caption = text; }
-  bool AskYesNo(const std::string& question) override {
-    questions.push_back(question);
-    return true;
+  MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override {
+    questions.push_back(WarningAndQuestion(warning, question));
+    return MissingAnswer::Continue;
   }
   void EndProgram() override { std::abort(); }  // neither No nor a second run happens here
   void ReportFailure(const std::string& message) override { failure = message; }
@@ -269,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.AnnotationFileName = "notes.txt";
   settings.ProgramFolder = program.Path();
   FuzzHost host;
-  RunInterpretation(settings, host);
+  const RunOutcome outcome = RunInterpretation(settings, host);
   const Outcome expected = NaiveRun(files);
 
   const std::string listing =
@@ -282,13 +282,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (host.caption != CompletionCaption("Interpretednotes.txt")) std::abort();
     std::vector<std::string> questions;
     for (const std::string& name : expected.missing) {
-      questions.push_back(CoverageWarning(name, "notes.txt") + kContinueQuestion);
+      questions.push_back(CoverageWarning(name, "notes.txt") + "  Continue?");
     }
     if (host.questions != questions) std::abort();
+    if (outcome.End != RunEnd::Completed || outcome.Missing != expected.missing) std::abort();
     FuzzHost lister;
     const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, lister);
     if (!missing || missing->Names != expected.missing) std::abort();
-  } else if (output != "earlier") {
+  } else if (output != "earlier" || outcome.End != RunEnd::Failed) {
     std::abort();
   }
   return 0;

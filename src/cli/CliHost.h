@@ -1,6 +1,5 @@
-// The host of a run without a window: each coverage question becomes a warning
-// on standard error and is answered Yes; a failure is printed for the exit
-// status to tell.
+// The host of a run without a window: each coverage warning goes to standard
+// error and its question is answered Continue; a failure is printed.
 #pragma once
 
 #include <string>
@@ -12,28 +11,22 @@ namespace tessary::cli {
 
 class CliHost : public RunHost {
  public:
-  // Writes to errors; with quiet, coverage warnings are counted, not written.
+  // Writes to errors; with quiet, coverage warnings are not written.
   CliHost(CheckedOutput& errors, bool quiet) : errors_(errors), quiet_(quiet) {}
 
   bool ReadAndSetRanOnce() override;
   void SetCaption(const std::string&) override {}
-  bool AskYesNo(const std::string& question) override;
-  // Only a No or a second run ends a run early, and the CLI gives neither.
+  MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override;
+  // Only a Stop or a second run ends a run early, and the CLI gives neither.
   void EndProgram() override {}
   void ReportFailure(const std::string& message) override;
   // Printed after "tessary-cli: ", even with quiet.
   void Notice(const std::string& message) override;
 
-  bool Failed() const { return failed_; }
-  // How many selected constraints the annotation file did not mention.
-  long MissingConstraints() const { return missingConstraints_; }
-
  private:
   CheckedOutput& errors_;
   bool quiet_;
   bool ranOnce_ = false;
-  bool failed_ = false;
-  long missingConstraints_ = 0;
 };
 
 }  // namespace tessary::cli

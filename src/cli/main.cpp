@@ -11,6 +11,7 @@
 
 #include "cli/CliHost.h"
 #include "cli/CommandLine.h"
+#include "cli/ProblemLine.h"
 #include "io/CheckedOutput.h"
 #include "io/InterruptCleanup.h"
 #include "io/Paths.h"
@@ -47,17 +48,17 @@ RunSettings SettingsFor(const CliOptions& options) {
 int Interpret(const CliOptions& options, CheckedOutput& out, CheckedOutput& err) {
   const RunSettings settings = SettingsFor(options);
   CliHost host(err, options.Quiet);
-  RunInterpretation(settings, host);
-  if (host.Failed()) return kFailed;
+  const RunOutcome outcome = RunInterpretation(settings, host);
+  if (outcome.End != RunEnd::Completed) return kFailed;
   if (!settings.OutputToStandardOutput) {
-    out.Write(InterpretedFilePath(settings));  // --output's PATH exactly as given
+    out.Write(outcome.OutputPath);  // --output's PATH exactly as given
     out.Write("\n");
     if (options.Workbook) {
       out.Write(*options.Workbook);
       out.Write("\n");
     }
   }
-  return options.Strict && host.MissingConstraints() > 0 ? kConstraintsMissing : kDone;
+  return options.Strict && !outcome.Missing.empty() ? kConstraintsMissing : kDone;
 }
 
 // Prints the missing names as rows that ">> NAME" appends to the annotation
@@ -82,9 +83,7 @@ std::string WorkbookProblem(const CliOptions& options) {
 }
 
 int UsageError(const std::string& problem, CheckedOutput& err) {
-  err.Write("tessary-cli: ");
-  err.Write(problem);
-  err.Write("\n");
+  WriteProblemLine(err, problem);
   err.Write(kSynopsis);
   err.Write(kHelpHint);
   return kUsageError;
@@ -116,9 +115,7 @@ int Answer(const CommandLine& line, CheckedOutput& out, CheckedOutput& err) {
 int Finish(int status, CheckedOutput& out, CheckedOutput& err) {
   err.Flush();
   if (!out.Close()) {
-    err.Write("tessary-cli: ");
-    err.Write(out.FailureMessage());
-    err.Write("\n");
+    WriteProblemLine(err, out.FailureMessage());
     status = kFailed;
   }
   if (!err.Close()) status = kFailed;

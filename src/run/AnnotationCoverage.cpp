@@ -21,12 +21,17 @@ std::string CoverageWarning(const std::string& name, const std::string& annotati
          ".";
 }
 
+std::string WarningAndQuestion(const std::string& warning, const std::string& question) {
+  return warning + "  " + question;
+}
+
 CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
-                             RunHost& host) {
+                             RunHost& host, std::vector<std::string>& asked) {
   for (const GrammarEntry& entry : grammar) {
     if (entry.Annotated) continue;
+    asked.push_back(entry.Name);
     switch (
-        host.AskAboutMissing(CoverageWarning(entry.Name, annotationFileName) + kContinueQuestion)) {
+        host.AskAboutMissing(CoverageWarning(entry.Name, annotationFileName), kContinueQuestion)) {
       case RunHost::MissingAnswer::Continue:
         continue;
       case RunHost::MissingAnswer::AddAll:

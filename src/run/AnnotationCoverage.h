@@ -14,12 +14,16 @@
 
 namespace tessary {
 
-// What follows the warning to make it a question.
-inline constexpr const char* kContinueQuestion = "  Continue?";
+// What the run asks after each coverage warning.
+inline constexpr const char* kContinueQuestion = "Continue?";
 
 // "Caution:  the constraint <name> was present in the output file, but not in
 // the annotation file <annotationFileName>."
 std::string CoverageWarning(const std::string& name, const std::string& annotationFileName);
+
+// A warning and its question as one text, as a message box shows them:
+// "<warning>  <question>".
+std::string WarningAndQuestion(const std::string& warning, const std::string& question);
 
 enum class CoverageResult {
   Completed,  // every question was answered Yes, or none was asked
@@ -28,9 +32,10 @@ enum class CoverageResult {
 };
 
 // Asks about each grammar entry not marked Annotated, in table order, until
-// an answer other than Yes.
+// an answer other than Continue, and appends the name of each entry it asks
+// about to asked.
 CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
-                             RunHost& host);
+                             RunHost& host, std::vector<std::string>& asked);
 
 struct MissingConstraints {
   std::vector<std::string> Names;  // in grammar order

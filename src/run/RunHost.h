@@ -15,18 +15,14 @@ class RunHost {
   // Shows caption on the run's button.
   virtual void SetCaption(const std::string& caption) = 0;
 
-  // Asks a Yes/No question; true for Yes.
-  virtual bool AskYesNo(const std::string& question) = 0;
-
   // What the user may answer to the question about a constraint missing from
   // the annotation file: go on, add every missing constraint to the file, or stop.
   enum class MissingAnswer { Continue, AddAll, Stop };
 
-  // Asks question about a missing constraint. A host that offers no way to
-  // add them asks it as a Yes/No question.
-  virtual MissingAnswer AskAboutMissing(const std::string& question) {
-    return AskYesNo(question) ? MissingAnswer::Continue : MissingAnswer::Stop;
-  }
+  // Gives warning, that a constraint is missing from the annotation file, and
+  // asks question, whether to go on, about it.
+  virtual MissingAnswer AskAboutMissing(const std::string& warning,
+                                        const std::string& question) = 0;
 
   // Closes every open file and ends the program. The run does nothing more afterwards.
   virtual void EndProgram() = 0;

@@ -59,10 +59,12 @@ std::string CompletionCaption(const std::string& outputName) {
          ".  Click this button again to exit.";
 }
 
-void RunInterpretation(const RunSettings& settings, RunHost& host) {
+RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
+  RunOutcome outcome;
   if (host.ReadAndSetRanOnce()) {
     host.EndProgram();
-    return;
+    outcome.End = RunEnd::Exited;
+    return outcome;
   }
   host.SetCaption("Working...");
 
@@ -74,6 +76,7 @@ void RunInterpretation(const RunSettings& settings, RunHost& host) {
   job.OutputPath = InterpretedFilePath(settings);
   job.ToStandardOutput = settings.OutputToStandardOutput;
   job.DecimalSeparator = settings.DecimalSeparator;
+  outcome.OutputPath = job.OutputPath;
   const auto writeTable = [&] {
     grammar = ReadGrammar(settings.LearnerFolder);
     TraceResult trace = ReadTrace(settings.LearnerFolder);
@@ -93,9 +96,9 @@ void RunInterpretation(const RunSettings& settings, RunHost& host) {
     }
     writeTable();
   });
-  if (!written) return;
+  if (!written) return outcome;
 
-  switch (CoverageCheck(grammar, settings.AnnotationFileName, host)) {
+  switch (CoverageCheck(grammar, settings.AnnotationFileName, host, outcome.Missing)) {
     case CoverageResult::Completed:
       break;
     case CoverageResult::AddAll:
@@ -104,13 +107,16 @@ void RunInterpretation(const RunSettings& settings, RunHost& host) {
             AddMissingConstraints(settings);
             writeTable();
           })) {
-        return;
+        return outcome;
       }
       break;
     case CoverageResult::Ended:
-      return;
+      outcome.End = RunEnd::Declined;
+      return outcome;
   }
   host.SetCaption(CompletionCaption(outputName));
+  outcome.End = RunEnd::Completed;
+  return outcome;
 }
 
 }  // namespace tessary

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "run/RunHost.h"
 #include "run/RunSettings.h"
@@ -12,6 +13,23 @@ namespace tessary {
 // exit."
 std::string CompletionCaption(const std::string& outputName);
 
+// How a run ended.
+enum class RunEnd {
+  Completed,  // the interpreted file is written and the completion caption shown
+  Declined,   // a question was answered Stop; the host has ended the program
+  Failed,     // a step failed; the host has reported it and ended the program
+  Exited,     // the host had run once already; it has ended the program, no file touched
+};
+
+struct RunOutcome {
+  RunEnd End = RunEnd::Failed;
+  // Where the interpreted file is written (InterpretedFilePath); empty when Exited.
+  std::string OutputPath;
+  // The constraints the run warned about, missing from the annotation file,
+  // in table order.
+  std::vector<std::string> Missing;
+};
+
 // Runs once per start of the host: a second call ends the program without
 // touching any file. Otherwise rewrites the last-file record (when the
 // settings ask for it), reads the learner's grammar and trace files, writes
@@ -19,7 +37,7 @@ std::string CompletionCaption(const std::string& outputName);
 // for them to be added: adds them to the annotation file, as --missing lists
 // them, and writes the interpreted file again) and shows the
 // completion caption. The first failure is reported through the host, which
-// ends the program; nothing is thrown.
-void RunInterpretation(const RunSettings& settings, RunHost& host);
+// ends the program; nothing is thrown. Returns how the run ended.
+RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host);
 
 }  // namespace tessary

@@ -10,13 +10,13 @@
 
 #include "DetachedStart.h"
 #include "LastAnnotationFile.h"
-#include "PlainMessageBox.h"
 #include "QueuedInput.h"
 #include "ShownText.h"
 #include "SpreadsheetViewers.h"
 #include "ViewerCommand.h"
 #include "io/Paths.h"
 #include "io/Platform.h"
+#include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
 #include "text/TextRules.h"
@@ -40,7 +40,9 @@ Form1::Form1(const std::string& programFolder, const std::string& decimalSeparat
     : QWidget(parent),
       programFolder_(programFolder),
       decimalSeparator_(decimalSeparator),
-      chooser_(std::make_unique<DesktopPathChooser>()) {
+      chooser_(std::make_unique<DesktopPathChooser>()),
+      boxes_(std::make_unique<PlainMessageBoxes>()),
+      start_(StartDetached) {
   setObjectName("Form1");
   setWindowTitle(tr("Tessary"));
   setWindowIcon(QIcon(":/tessary.svg"));
@@ -161,7 +163,6 @@ int Form1::NumberOfTabs(const QString& MyString) const {
 }
 
 void Form1::Command1_Click() {
-  const bool firstRun = !ranOnce_;
   tessary::RunSettings settings;
   settings.LearnerFolder = txtDorranProgramFolder->Bytes();
   settings.AnnotationFileName = Text1->Bytes();
@@ -169,18 +170,15 @@ void Form1::Command1_Click() {
   settings.DecimalSeparator = decimalSeparator_;
   settings.WorkbookPath =
       programFolder_ + "/" + tessary::WorkbookFileName(settings.AnnotationFileName);
-  tessary::RunInterpretation(settings, *this);
-  if (ended_) return;
+  // Any other end has ended the program already.
+  if (tessary::RunInterpretation(settings, *this).End != tessary::RunEnd::Completed) return;
   // What was pressed while the run worked was meant for the window as it
   // was; the completion caption waits for a press made after it shows.
   DiscardQueuedInput();
-
-  // A completed run opens its output: the workbook in a spreadsheet program.
-  if (firstRun) {
-    OpenOutputFile(OpensWorkbook(textExcelLocation->text())
-                       ? tessary::WorkbookFileName(settings.AnnotationFileName)
-                       : tessary::InterpretedFileName(settings.AnnotationFileName));
-  }
+  // A spreadsheet program opens the workbook; any other viewer the text file.
+  OpenOutputFile(OpensWorkbook(textExcelLocation->text())
+                     ? tessary::WorkbookFileName(settings.AnnotationFileName)
+                     : tessary::InterpretedFileName(settings.AnnotationFileName));
 }
 
 void Form1::OpenOutputFile(const std::string& MyOutputFileName) {
@@ -191,7 +189,7 @@ void Form1::OpenOutputFile(const std::string& MyOutputFileName) {
   const std::string file = programFolder_ + "/" + MyOutputFileName;
   std::string tried;
   for (const ViewerCommand& command : ViewerCommands(viewer, file)) {
-    if (StartDetached(command.Program, command.Arguments)) return;
+    if (start_(command.Program, command.Arguments)) return;
     tried += (tried.empty() ? "" : ", ") + command.Program;
   }
   // The message box names no program; whoever started the window from a
@@ -207,6 +205,10 @@ void Form1::OpenOutputFile(const std::string& MyOutputFileName) {
 }
 
 void Form1::SetPathChooser(std::unique_ptr<PathChooser> chooser) { chooser_ = std::move(chooser); }
+
+void Form1::SetMessageBoxes(std::unique_ptr<MessageBoxes> boxes) { boxes_ = std::move(boxes); }
+
+void Form1::SetProgramStarter(ProgramStarter start) { start_ = std::move(start); }
 
 void Form1::ChooseLearnerFolder() {
   const QString typed = txtDorranProgramFolder->text();
@@ -251,14 +253,17 @@ void Form1::SetCaption(const std::string& caption) {
   Command1->repaint();
 }
 
-bool Form1::AskYesNo(const std::string& question) {
-  if (yesToAll_) return true;
-  return Ask(question, false) != QMessageBox::No;
-}
-
-tessary::RunHost::MissingAnswer Form1::AskAboutMissing(const std::string& question) {
+tessary::RunHost::MissingAnswer Form1::AskAboutMissing(const std::string& warning,
+                                                       const std::string& question) {
   if (yesToAll_) return MissingAnswer::Continue;
-  switch (Ask(question, true)) {
+  // Add is a standard button, so that its answer comes back as one; M is free
+  // of the mnemonics of Yes, Yes to All and No.
+  const QMessageBox::StandardButton answer =
+      boxes_->Ask(this, ShownText(tessary::WarningAndQuestion(warning, question)),
+                  QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::Yes,
+                  tr("Add &Missing to File"));
+  yesToAll_ = answer == QMessageBox::YesToAll;
+  switch (answer) {
     case QMessageBox::Apply:
       return MissingAnswer::AddAll;
     case QMessageBox::No:
@@ -268,16 +273,6 @@ tessary::RunHost::MissingAnswer Form1::AskAboutMissing(const std::string& questi
   }
 }
 
-QMessageBox::StandardButton Form1::Ask(const std::string& question, bool offerAdd) {
-  // Add is a standard button, so that its answer comes back as one; M is free
-  // of the mnemonics of Yes, Yes to All and No.
-  const QMessageBox::StandardButton answer = AskInPlainBox(
-      this, ShownText(question), QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No,
-      QMessageBox::Yes, offerAdd ? tr("Add &Missing to File") : QString());
-  yesToAll_ = answer == QMessageBox::YesToAll;
-  return answer;
-}
-
 void Form1::ReportFailure(const std::string& message) {
   failed_ = true;
   ShowMessage(ShownText(message));
@@ -285,7 +280,7 @@ void Form1::ReportFailure(const std::string& message) {
 }
 
 void Form1::ShowMessage(const QString& text) {
-  AskInPlainBox(this, text, QMessageBox::Ok, QMessageBox::Ok);
+  boxes_->Ask(this, text, QMessageBox::Ok, QMessageBox::Ok, QString());
 }
 
 int Form1::Exec() {
@@ -298,7 +293,6 @@ int Form1::Exec() {
 
 void Form1::EndProgram() {
   // The run has closed its files by the time it asks for this; the window holds none.
-  ended_ = true;
   close();
   emit programEnded();
 }

@@ -6,9 +6,12 @@
 #include <QMessageBox>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "MessageBoxes.h"
 #include "PathBox.h"
 #include "PathChooser.h"
 #include "WrappingButton.h"
@@ -39,15 +42,23 @@ class Form1 : public QWidget, public tessary::RunHost {
   // Puts chooser in place of the desktop's folder and file choosers.
   void SetPathChooser(std::unique_ptr<PathChooser> chooser);
 
+  // Puts boxes in place of the real message boxes.
+  void SetMessageBoxes(std::unique_ptr<MessageBoxes> boxes);
+
+  // How OpenOutputFile starts a program (see StartDetached): true when it started.
+  using ProgramStarter =
+      std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
+  // Puts start in place of StartDetached.
+  void SetProgramStarter(ProgramStarter start);
+
   // Host services for the run.
   bool ReadAndSetRanOnce() override;
   void SetCaption(const std::string& caption) override;
-  // The question offers Yes (the default), Yes to All and No. Yes to All
-  // answers Yes to this and every later question without showing them.
-  bool AskYesNo(const std::string& question) override;
-  // The same question with one more button, Add Missing to File (Alt+M),
-  // which asks for every missing constraint to be added to the annotation file.
-  MissingAnswer AskAboutMissing(const std::string& question) override;
+  // Shows the warning and the question in one box with Yes (the default),
+  // Yes to All, No and Add Missing to File (Alt+M). Yes to All answers Yes to
+  // this and every later question without showing them; Add Missing to File
+  // asks for every missing constraint to be added to the annotation file.
+  MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override;
   void EndProgram() override;
   void ReportFailure(const std::string& message) override;
 
@@ -71,28 +82,27 @@ class Form1 : public QWidget, public tessary::RunHost {
                           void (Form1::*choose)());
   void FitFontToLabels();
   void ShowMessage(const QString& text);
-  // Shows question with Yes, Yes to All and No, and Add Missing to File when
-  // offerAdd; returns the button pressed.
-  QMessageBox::StandardButton Ask(const std::string& question, bool offerAdd);
 
-  std::string programFolder_;
-  std::string decimalSeparator_;
+  std::string programFolder_;     // holds the annotation file, the outputs and the last-file record
+  std::string decimalSeparator_;  // what the weights are written with
   std::unique_ptr<PathChooser> chooser_;
-  bool ranOnce_ = false;
-  bool ended_ = false;
-  bool failed_ = false;
-  bool yesToAll_ = false;
+  std::unique_ptr<MessageBoxes> boxes_;
+  ProgramStarter start_;
+  bool ranOnce_ = false;   // the run has been started once; the next press ends the program
+  bool failed_ = false;    // a failure message was shown: the exit status is 1
+  bool yesToAll_ = false;  // Yes to All was answered: no further question is shown
 
+  // The one button: starts the run, shows its progress and its end, then ends the program.
   WrappingButton* Command1;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
-  PathBox* txtDorranProgramFolder;
-  PathBox* Text1;
-  PathBox* textExcelLocation;
-  QToolButton* chooseLearnerFolder;
-  QToolButton* chooseAnnotationFile;
-  QToolButton* chooseViewer;
+  QLabel* Label1;                     // what the program does
+  QLabel* Label2;                     // that the annotation file must be in the program folder
+  QLabel* Label3;                     // where the output appears and what it is called
+  QLabel* Label4;                     // asks for the learner folder
+  QLabel* Label5;                     // asks for the program that opens the output
+  PathBox* txtDorranProgramFolder;    // the learner folder: grammar, trace and parameters
+  PathBox* Text1;                     // the annotation file's name, in the program folder
+  PathBox* textExcelLocation;         // the program, with any options, that opens the output
+  QToolButton* chooseLearnerFolder;   // opens the folder chooser for txtDorranProgramFolder
+  QToolButton* chooseAnnotationFile;  // opens the annotation file chooser for Text1
+  QToolButton* chooseViewer;          // opens the file chooser for textExcelLocation
 };

@@ -27,7 +27,8 @@ echo "Its control fields name it and what it needs"
 [ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
   fail "Architecture: $(dpkg-deb --field "$deb" Architecture)"
 depends=$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort)
-for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libqt6svg6 qt6-qpa-plugins; do
+for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libxlsxwriter4 libqt6svg6 \
+  qt6-qpa-plugins; do
   printf '%s\n' "$depends" | grep -qxF "$needed" || fail "Depends lacks $needed: $depends"
 done
 

@@ -6,28 +6,29 @@
 #include <utility>
 #include <vector>
 
+#include "run/AnnotationCoverage.h"
 #include "run/RunHost.h"
 
 namespace tessary::testing {
 
-// Records what the run asks of its host; answers questions from a queue (Yes when empty).
+// Records what the run asks of its host; answers questions from queues (Continue when empty).
 class RecordingHost : public RunHost {
  public:
   bool ReadAndSetRanOnce() override { return std::exchange(ranOnce, true); }
   void SetCaption(const std::string& caption) override { events.push_back("caption: " + caption); }
-  bool AskYesNo(const std::string& question) override {
-    events.push_back("ask: " + question);
-    bool yes = answers.empty() || answers.front();
+  // Answers from missingAnswers while it lasts, then from answers: Continue
+  // for true, Stop for false.
+  MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override {
+    events.push_back("ask: " + WarningAndQuestion(warning, question));
+    asked.emplace_back(warning, question);
+    if (!missingAnswers.empty()) {
+      const MissingAnswer answer = missingAnswers.front();
+      missingAnswers.pop_front();
+      return answer;
+    }
+    const bool yes = answers.empty() || answers.front();
     if (!answers.empty()) answers.pop_front();
-    return yes;
-  }
-  // Answers from missingAnswers while it lasts, then as AskYesNo does.
-  MissingAnswer AskAboutMissing(const std::string& question) override {
-    if (missingAnswers.empty()) return RunHost::AskAboutMissing(question);
-    events.push_back("ask: " + question);
-    const MissingAnswer answer = missingAnswers.front();
-    missingAnswers.pop_front();
-    return answer;
+    return yes ? MissingAnswer::Continue : MissingAnswer::Stop;
   }
   void EndProgram() override { events.push_back("end"); }
   void ReportFailure(const std::string& message) override { events.push_back("fail: " + message); }
@@ -37,6 +38,7 @@ class RecordingHost : public RunHost {
   std::deque<bool> answers;
   std::deque<MissingAnswer> missingAnswers;
   std::vector<std::string> events;
+  std::vector<std::pair<std::string, std::string>> asked;  // each warning and its question
   std::vector<std::string> notices;
 };
 

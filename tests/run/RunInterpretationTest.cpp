@@ -49,10 +49,22 @@ class RunTest : public ::testing::Test {
 };
 
 TEST_F(RunTest, CompletedRunAsksAboutUnannotatedEntriesInGrammarOrder) {
-  RunInterpretation(settings, host);
+  const RunOutcome outcome = RunInterpretation(settings, host);
   EXPECT_EQ(host.events, (std::vector<std::string>{
                              "caption: Working...", Question("*CC", "AnnotatedTempGrammar.txt"),
                              Question("Coda", "AnnotatedTempGrammar.txt"), done}));
+  // The warning and the question reach the host apart.
+  const std::vector<std::pair<std::string, std::string>> asked = {
+      {"Caution:  the constraint *CC was present in the output file, but not in the annotation "
+       "file AnnotatedTempGrammar.txt.",
+       "Continue?"},
+      {"Caution:  the constraint Coda was present in the output file, but not in the annotation "
+       "file AnnotatedTempGrammar.txt.",
+       "Continue?"}};
+  EXPECT_EQ(host.asked, asked);
+  EXPECT_EQ(outcome.End, RunEnd::Completed);
+  EXPECT_EQ(outcome.OutputPath, program / "InterpretedAnnotatedTempGrammar.txt");
+  EXPECT_EQ(outcome.Missing, (std::vector<std::string>{"*CC", "Coda"}));
   EXPECT_EQ(program.Read("LastFileOpened.txt"), "AnnotatedTempGrammar.txt\r\n");
   EXPECT_EQ(program.Read("InterpretedAnnotatedTempGrammar.txt").substr(0, 11), "Index\tName\t");
   EXPECT_TRUE(host.ranOnce);
@@ -60,7 +72,9 @@ TEST_F(RunTest, CompletedRunAsksAboutUnannotatedEntriesInGrammarOrder) {
 
 TEST_F(RunTest, AnswerNoEndsTheProgramWithTheOutputComplete) {
   host.answers = {false};
-  RunInterpretation(settings, host);
+  const RunOutcome outcome = RunInterpretation(settings, host);
+  EXPECT_EQ(outcome.End, RunEnd::Declined);
+  EXPECT_EQ(outcome.Missing, std::vector<std::string>{"*CC"});
   EXPECT_EQ(host.events,
             (std::vector<std::string>{"caption: Working...",
                                       Question("*CC", "AnnotatedTempGrammar.txt"), "end"}));
@@ -70,8 +84,10 @@ TEST_F(RunTest, AnswerNoEndsTheProgramWithTheOutputComplete) {
 
 TEST_F(RunTest, FullyAnnotatedGrammarAsksNothing) {
   program.Write("AnnotatedTempGrammar.txt", "Name\r\nCoda\r\n*CC\r\nOnset\r\n");
-  RunInterpretation(settings, host);
+  const RunOutcome outcome = RunInterpretation(settings, host);
   EXPECT_EQ(host.events, (std::vector<std::string>{"caption: Working...", done}));
+  EXPECT_EQ(outcome.End, RunEnd::Completed);
+  EXPECT_TRUE(outcome.Missing.empty());
 }
 
 TEST_F(RunTest, DuplicateGrammarNameIsAlwaysReported) {
@@ -86,8 +102,10 @@ TEST_F(RunTest, DuplicateGrammarNameIsAlwaysReported) {
 TEST_F(RunTest, SecondRunEndsAtOnceAndTouchesNoFile) {
   host.ranOnce = true;
   const std::string before = program.Listing();
-  RunInterpretation(settings, host);
+  const RunOutcome outcome = RunInterpretation(settings, host);
   EXPECT_EQ(host.events, (std::vector<std::string>{"end"}));
+  EXPECT_EQ(outcome.End, RunEnd::Exited);
+  EXPECT_EQ(outcome.OutputPath, "");
   EXPECT_EQ(program.Listing(), before);
 }
 
@@ -109,7 +127,7 @@ TEST_F(RunTest, FailuresAreReportedAfterTheRecordIsRewritten) {
     Arrange();
     RecordingHost fresh;
     c.arrange();
-    RunInterpretation(settings, fresh);
+    EXPECT_EQ(RunInterpretation(settings, fresh).End, RunEnd::Failed) << c.name;
     EXPECT_EQ(fresh.events, (std::vector<std::string>{"caption: Working...", "fail: " + c.message}))
         << c.name;
     EXPECT_EQ(program.Read("LastFileOpened.txt"), "AnnotatedTempGrammar.txt\r\n") << c.name;
@@ -135,7 +153,7 @@ TEST_F(RunTest, RecordIsLeftAloneWhenNotAskedFor) {
 
 TEST_F(RunTest, RecordThatCannotBeWrittenFailsBeforeReading) {
   program.MakeFolder("LastFileOpened.txt");
-  RunInterpretation(settings, host);
+  EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed);
   EXPECT_EQ(host.events, (std::vector<std::string>{
                              "caption: Working...",
                              "fail: Path/File access error: " + (program / "LastFileOpened.txt")}));
@@ -198,7 +216,9 @@ TEST_F(RunTest, AddMissingConstraintsAppendsTheirRowsToTheWholeFile) {
 
 TEST_F(RunTest, AddAllAnswerAddsTheMissingConstraintsAndWritesTheTableAgain) {
   host.missingAnswers = {RunHost::MissingAnswer::AddAll};
-  RunInterpretation(settings, host);
+  const RunOutcome outcome = RunInterpretation(settings, host);
+  EXPECT_EQ(outcome.End, RunEnd::Completed);
+  EXPECT_EQ(outcome.Missing, std::vector<std::string>{"*CC"});
   EXPECT_EQ(host.events,
             (std::vector<std::string>{"caption: Working...",
                                       Question("*CC", "AnnotatedTempGrammar.txt"), done}));
@@ -262,7 +282,7 @@ TEST_F(RunTest, MissingConstraintsAreExactlyWhatTheRunAsksAbout) {
     EXPECT_EQ(missing->Names, c.missing) << c.name;
 
     RecordingHost run;
-    RunInterpretation(settings, run);
+    EXPECT_EQ(RunInterpretation(settings, run).Missing, missing->Names) << c.name;
     std::vector<std::string> expected = {"caption: Working..."};
     for (const std::string& name : missing->Names) {
       expected.push_back(Question(name, "AnnotatedTempGrammar.txt"));

@@ -20,7 +20,10 @@
 #include <QtTest>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <vector>
 
+#include "DetachedStart.h"
 #include "Form1.h"
 #include "TempFolder.h"
 #include "run/RecordingHost.h"
@@ -38,61 +41,98 @@ QString Shown(const QMessageBox* box) {
   return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
 }
 
-// Answers each modal message box as it opens, recording its title, text (as
-// shown) and buttons. Yes to All and Add Missing to File (Apply) are answered
-// from the keyboard, by their mnemonics.
-class DialogAnswerer : public QObject {
+// Stands in for the window's message boxes: records each box and answers
+// from a list (Ok when it runs out). With real, each box is a real one,
+// answered as the user would once it shows: Yes to All and Add Missing to
+// File (Apply) from the keyboard, by their mnemonics, once it is active;
+// what is recorded is what the real box shows.
+class Boxes : public MessageBoxes, public QObject {
  public:
-  explicit DialogAnswerer(QList<QMessageBox::StandardButton> answers) : answers_(answers) {
-    connect(&timer_, &QTimer::timeout, this, &DialogAnswerer::Answer);
-    timer_.start(5);
-  }
+  Boxes(QList<QMessageBox::StandardButton> answers, bool real) : answers_(answers), real_(real) {}
   QStringList texts;
-  QStringList titles;
+  QStringList titles;  // real boxes only
   QList<QMessageBox::StandardButtons> buttons;
   QList<QMessageBox::StandardButton> defaults;
+  QStringList applyTexts;     // the Apply button's caption, or ""; stand-ins only
   QStringList mnemonicTexts;  // the text of each button pressed by its mnemonic
 
- private:
-  void Answer() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    if (box == pressed_) {
-      // The mnemonic clicks after a short animation; give it a second.
-      if (++ticks_ < 200) return;
-      texts << "the mnemonic did not answer";
-      box->button(pressedButton_)->click();
-      return;
+  QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
+                                  QMessageBox::StandardButtons shown,
+                                  QMessageBox::StandardButton defaultButton,
+                                  const QString& applyText) override {
+    answer_ = answers_.isEmpty() ? QMessageBox::Ok : answers_.takeFirst();
+    if (!real_) {
+      texts << text;
+      buttons << (applyText.isEmpty() ? shown : shown | QMessageBox::Apply);
+      defaults << defaultButton;
+      applyTexts << applyText;
+      return answer_;
     }
+    answered_ = false;
+    qApp->installEventFilter(this);
     const QMessageBox::StandardButton answer =
-        answers_.isEmpty() ? QMessageBox::Ok : answers_.first();
-    // A mnemonic works in the active window only.
-    const auto mnemonic = kMnemonics.find(answer);
-    if (mnemonic != kMnemonics.end() && !box->isActiveWindow()) return;
-    if (!answers_.isEmpty()) answers_.removeFirst();
-    texts << Shown(box);
-    titles << box->windowTitle();
-    buttons << box->standardButtons();
-    defaults << box->standardButton(box->defaultButton());
-    if (mnemonic != kMnemonics.end() && box->button(answer) != nullptr) {
-      mnemonicTexts << box->button(answer)->text();
-      QTest::keyClick(box, mnemonic->second, Qt::AltModifier);
-      pressed_ = box;
-      pressedButton_ = answer;
-      ticks_ = 0;
-      return;
-    }
-    QAbstractButton* button = box->button(answer);
-    if (button == nullptr) button = box->buttons().first();
-    button->click();
+        PlainMessageBoxes().Ask(parent, text, shown, defaultButton, applyText);
+    qApp->removeEventFilter(this);
+    return answer;
   }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Only a shown box is whole enough to look at.
+    if (answered_ || (event->type() != QEvent::Show && event->type() != QEvent::WindowActivate)) {
+      return false;
+    }
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (box == nullptr) return false;
+    // A mnemonic works in the active window only.
+    const auto mnemonic = kMnemonics.find(answer_);
+    const bool byKey = mnemonic != kMnemonics.end() && box->button(answer_) != nullptr;
+    if (byKey && event->type() == QEvent::Show) {
+      // A box that never becomes active fails the test instead of waiting for
+      // ever. The timer ends with the box.
+      QTimer::singleShot(10000, box, [this, box] {
+        if (answered_) return;
+        answered_ = true;
+        texts << "the box never became active";
+        box->button(answer_)->click();
+      });
+    }
+    if (event->type() != (byKey ? QEvent::WindowActivate : QEvent::Show)) return false;
+    answered_ = true;
+    // Answered from the box's own event loop, once this event is through.
+    QMetaObject::invokeMethod(
+        box,
+        [this, box, byKey, key = byKey ? mnemonic->second : Qt::Key_unknown] {
+          texts << Shown(box);
+          titles << box->windowTitle();
+          buttons << box->standardButtons();
+          defaults << box->standardButton(box->defaultButton());
+          QAbstractButton* button = box->button(answer_);
+          if (button == nullptr) button = box->buttons().first();
+          if (!byKey) {
+            button->click();
+            return;
+          }
+          mnemonicTexts << button->text();
+          QTest::keyClick(box, key, Qt::AltModifier);
+          // The mnemonic clicks after a short animation; a box still open
+          // long after has not taken it. The timer ends with the box.
+          QTimer::singleShot(10000, box, [this, button] {
+            texts << "the mnemonic did not answer";
+            button->click();
+          });
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
   QList<QMessageBox::StandardButton> answers_;
+  bool real_;
+  QMessageBox::StandardButton answer_ = QMessageBox::NoButton;
+  bool answered_ = false;
   inline static const std::map<QMessageBox::StandardButton, Qt::Key> kMnemonics = {
       {QMessageBox::YesToAll, Qt::Key_A}, {QMessageBox::Apply, Qt::Key_M}};
-  QPointer<QMessageBox> pressed_;
-  QMessageBox::StandardButton pressedButton_ = QMessageBox::NoButton;
-  int ticks_ = 0;
-  QTimer timer_;
 };
 
 // Stands in for the desktop's choosers: records each call as its kind and
@@ -244,6 +284,28 @@ class Form1Test : public QObject {
   }
 
   QString Caption(Form1& form) { return Find<QPushButton>(form, "Command1")->text(); }
+
+  // Answers the form's message boxes from answers, shown as real boxes with real.
+  static Boxes* Answer(Form1& form, const QList<QMessageBox::StandardButton>& answers,
+                       bool real = false) {
+    auto boxes = std::make_unique<Boxes>(answers, real);
+    Boxes* raw = boxes.get();
+    form.SetMessageBoxes(std::move(boxes));
+    return raw;
+  }
+
+  // Starts the form's programs as it would, and lists the names of those
+  // that started: a start is over when OpenOutputFile returns.
+  static std::shared_ptr<QStringList> RecordStarts(Form1& form) {
+    auto started = std::make_shared<QStringList>();
+    form.SetProgramStarter(
+        [started](const std::string& program, const std::vector<std::string>& arguments) {
+          if (!StartDetached(program, arguments)) return false;
+          *started << Q(program);
+          return true;
+        });
+    return started;
+  }
 
   FakeChooser* Answering(Form1& form, const QStringList& answers) {
     auto chooser = std::make_unique<FakeChooser>(answers);
@@ -439,7 +501,7 @@ class Form1Test : public QObject {
     Form1 form(program->Path(), ".");
     Fill(form);
     QSignalSpy ended(&form, &Form1::programEnded);
-    DialogAnswerer answerer({QMessageBox::Yes});
+    Boxes& answerer = *Answer(form, {QMessageBox::Yes}, true);
     Click(form);
     QCOMPARE(answerer.texts,
              QStringList{"Caution:  the constraint Coda was present in the output file, but not in "
@@ -465,7 +527,7 @@ class Form1Test : public QObject {
   void enterOnTheButtonStartsTheRun() {
     Form1 form(program->Path(), ".");
     Fill(form);
-    DialogAnswerer answerer({QMessageBox::Yes});
+    Boxes& answerer = *Answer(form, {QMessageBox::Yes});
     QTest::keyClick(Find<QPushButton>(form, "Command1"), Qt::Key_Return);
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY(Caption(form).startsWith("Done."));
@@ -493,7 +555,7 @@ class Form1Test : public QObject {
     Fill(form);
     form.show();
     QSignalSpy ended(&form, &Form1::programEnded);
-    DialogAnswerer answerer(answers);
+    Boxes& answerer = *Answer(form, answers, true);
     Click(form);
     QStringList expected;
     for (const QString& name : asked) {
@@ -512,13 +574,13 @@ class Form1Test : public QObject {
     Form1 form(program->Path(), ".");
     Fill(form, "viewer");
     QSignalSpy ended(&form, &Form1::programEnded);
-    DialogAnswerer answerer({QMessageBox::No});
+    Boxes& answerer = *Answer(form, {QMessageBox::No});
+    const std::shared_ptr<QStringList> started = RecordStarts(form);
     Click(form);
     QCOMPARE(answerer.texts.size(), 1);
     QCOMPARE(ended.count(), 1);
     QCOMPARE(Caption(form), QString("Working..."));
-    QTest::qWait(300);
-    QCOMPARE(Recorded(), std::string());  // an early end opens nothing
+    QCOMPARE(*started, QStringList());  // an early end opens nothing
   }
 
   void failingRunShowsItsMessageAndEnds() {
@@ -527,15 +589,15 @@ class Form1Test : public QObject {
     Fill(form, "viewer");
     Find<QLineEdit>(form, "Text1")->setText(" Missing.txt ");  // passed on untrimmed
     QSignalSpy ended(&form, &Form1::programEnded);
-    DialogAnswerer answerer({QMessageBox::Ok});
+    Boxes& answerer = *Answer(form, {QMessageBox::Ok}, true);
+    const std::shared_ptr<QStringList> started = RecordStarts(form);
     Click(form);
     QCOMPARE(answerer.texts, QStringList{"File not found: " + Q(*program / " Missing.txt ")});
     QCOMPARE(answerer.titles, QStringList{"Tessary"});
     QCOMPARE(answerer.buttons.first(), QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(ended.count(), 1);
     QCOMPARE(program->Read("LastFileOpened.txt"), std::string(" Missing.txt \r\n"));
-    QTest::qWait(300);
-    QCOMPARE(Recorded(), std::string());
+    QCOMPARE(*started, QStringList());
 
     Form1 nextStart(program->Path(), ".");
     QCOMPARE(Find<QLineEdit>(nextStart, "Text1")->text(), QString(" Missing.txt "));
@@ -636,7 +698,7 @@ class Form1Test : public QObject {
     Form1 form(program->Path(), ".");
     Fill(form, QString(viewer).replace("BIN", Bin()));
     QSignalSpy ended(&form, &Form1::programEnded);
-    DialogAnswerer answerer({});
+    Boxes& answerer = *Answer(form, {});
     form.OpenOutputFile("my output file.txt");
     QTRY_COMPARE(
         Recorded(),
@@ -669,7 +731,8 @@ class Form1Test : public QObject {
     Fill(form, viewer);
     QFETCH(QString, tried);
     QSignalSpy ended(&form, &Form1::programEnded);
-    DialogAnswerer answerer({QMessageBox::Ok});
+    Boxes& answerer = *Answer(form, {QMessageBox::Ok}, true);
+    const std::shared_ptr<QStringList> started = RecordStarts(form);
     CapturedStderr err(*viewers / "stderr");
     form.OpenOutputFile("Out put.txt");
     QCOMPARE(err.Lines("tessary:"),
@@ -679,8 +742,7 @@ class Form1Test : public QObject {
     QCOMPARE(answerer.titles, QStringList{"Tessary"});
     QCOMPARE(answerer.buttons.first(), QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(ended.count(), 1);
-    QTest::qWait(300);
-    QCOMPARE(Recorded(), std::string());
+    QCOMPARE(*started, QStringList());
   }
 
   void openOutputFileWithABlankBoxOpensNothing_data() {
@@ -693,9 +755,11 @@ class Form1Test : public QObject {
     Form1 form(program->Path(), ".");
     Fill(form, viewer);
     QSignalSpy ended(&form, &Form1::programEnded);
-    DialogAnswerer answerer({});
+    Boxes& answerer = *Answer(form, {});
+    const std::shared_ptr<QStringList> started = RecordStarts(form);
     form.OpenOutputFile("Out.txt");
     QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(*started, QStringList());
     QCOMPARE(ended.count(), 0);
   }
 
@@ -752,7 +816,7 @@ class Form1Test : public QObject {
     FakeChooser* chooser = Answering(
         form,
         {chosen.replace("PROGRAM", Q(program->Path())).replace("LEARNER", Q(learner->Path()))});
-    DialogAnswerer answerer({QMessageBox::Ok});
+    Boxes& answerer = *Answer(form, {QMessageBox::Ok});
     QTest::mouseClick(Find<QToolButton>(form, "chooseAnnotationFile"), Qt::LeftButton);
     QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), text1);
     QCOMPARE(answerer.texts, refused ? QStringList{MustBeInProgramFolder()} : QStringList());
@@ -830,7 +894,7 @@ class Form1Test : public QObject {
     if (!list.isEmpty()) mime.setUrls(list);
     if (!text.isEmpty()) mime.setText(text);
     Form1 form(program->Path(), ".");
-    DialogAnswerer answerer({});
+    Boxes& answerer = *Answer(form, {});
     auto* target = Find<QLineEdit>(form, qPrintable(box));
     target->setText("typed");
     QCOMPARE(Drop(target, mime), taken);
@@ -840,7 +904,7 @@ class Form1Test : public QObject {
 
   void dropElsewhereOnTheAnnotationBoxIsRefused() {
     Form1 form(program->Path(), ".");
-    DialogAnswerer answerer({QMessageBox::Ok});
+    Boxes& answerer = *Answer(form, {QMessageBox::Ok});
     QMimeData mime;
     learner->Write("My Notes.txt", "Name\r\n");
     mime.setUrls({QUrl::fromLocalFile(Q(*learner / "My Notes.txt"))});
@@ -878,7 +942,7 @@ class Form1Test : public QObject {
     Form1 form(program->Path(), ".");
     Fill(form, viewer);
     Find<QLineEdit>(form, "Text1")->setText(annotationFile);
-    DialogAnswerer answerer(answers);
+    Boxes& answerer = *Answer(form, answers);
     QTimer::singleShot(0, &form, [&] {
       if (clicks == 0) form.close();
       for (int i = 0; i < clicks; ++i) Click(form);
@@ -923,7 +987,7 @@ class Form1Test : public QObject {
     Find<QLineEdit>(form, "txtDorranProgramFolder")
         ->setText(learnerFolder.replace("LEARNER", Q(learner->Path())));
     Find<QLineEdit>(form, "Text1")->setText(annotationFile);
-    DialogAnswerer answerer({QMessageBox::No});
+    Boxes& answerer = *Answer(form, {QMessageBox::No}, true);
     Click(form);
     QCOMPARE(
         answerer.texts,
@@ -963,7 +1027,7 @@ class Form1Test : public QObject {
       text1->insert(typed);  // as typing does; QTest types ASCII only
     }
     Fill(form, "viewer");
-    DialogAnswerer answerer({});
+    Boxes& answerer = *Answer(form, {});
     Click(form);
     QCOMPARE(answerer.texts, QStringList());
     QCOMPARE(Caption(form), caption);
@@ -976,7 +1040,7 @@ class Form1Test : public QObject {
     program->Write("LastFileOpened.txt", "caf\xE9.txt\r\n");
     Form1 form(program->Path(), ".");
     Fill(form);
-    DialogAnswerer answerer({QMessageBox::Ok});
+    Boxes& answerer = *Answer(form, {QMessageBox::Ok});
     Click(form);
     QCOMPARE(answerer.texts, QStringList{"File not found: " + Q(*program / "caf\uFFFD.txt")});
     QCOMPARE(program->Read("LastFileOpened.txt"), std::string("caf\xE9.txt\r\n"));
@@ -1001,10 +1065,11 @@ class Form1Test : public QObject {
     auto* button = Find<QPushButton>(form, "Command1");
     QSignalSpy ended(&form, &Form1::programEnded);
     PressWhileWorking press(button, click);
-    DialogAnswerer answerer({QMessageBox::Yes});
+    Boxes& answerer = *Answer(form, {QMessageBox::Yes}, true);
     QTest::keyClick(button, Qt::Key_Return);
     QVERIFY(press.posted);
-    QTest::qWait(200);  // time for anything still queued to act
+    // Whatever is still queued acts now: a press that was not discarded ends the program.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(answerer.texts.size(), question ? 1 : 0);
     QCOMPARE(ended.count(), 0);
     QVERIFY(form.isVisible());
@@ -1043,7 +1108,7 @@ class Form1Test : public QObject {
       QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     }
     QCOMPARE(box->text(), folder);
-    DialogAnswerer answerer({QMessageBox::Yes});
+    Boxes& answerer = *Answer(form, {QMessageBox::Yes});
     Click(form);
     QVERIFY2(Caption(form).startsWith("Done."), qPrintable(answerer.texts.join('\n')));
   }
@@ -1063,9 +1128,11 @@ class Form1Test : public QObject {
              QString("Done.  The output file is in this folder, entitled InterpretedR&&D.txt.  "
                      "Click this button again to exit."));
     QVERIFY(program->Exists("InterpretedR&D.txt"));
+    QCOMPARE(QKeySequence::mnemonic(Caption(form)), QKeySequence());
     text1->setFocus();
     QTest::keyClick(text1, Qt::Key_D, Qt::AltModifier);
-    QTest::qWait(400);  // a mnemonic clicks after a short animation
+    // A mnemonic holds the button down at once, and clicks it after a short animation.
+    QVERIFY(!Find<QPushButton>(form, "Command1")->isDown());
     QCOMPARE(ended.count(), 0);
   }
 
@@ -1109,7 +1176,7 @@ class Form1Test : public QObject {
     Fill(form);
     form.show();
     QSignalSpy ended(&form, &Form1::programEnded);
-    DialogAnswerer answerer({QMessageBox::Apply});
+    Boxes& answerer = *Answer(form, {QMessageBox::Apply}, true);
     Click(form);
     // One question, the first; none after the names were added.
     QCOMPARE(answerer.texts,
@@ -1154,7 +1221,7 @@ class Form1Test : public QObject {
     Fill(form);
     form.show();
     QSignalSpy ended(&form, &Form1::programEnded);
-    DialogAnswerer answerer({QMessageBox::Apply, QMessageBox::Ok});
+    Boxes& answerer = *Answer(form, {QMessageBox::Apply, QMessageBox::Ok});
     {
       AsAnotherUser nobody;
       Click(form);
@@ -1163,6 +1230,7 @@ class Form1Test : public QObject {
              (QStringList{"Caution:  the constraint Coda was present in the output file, but not "
                           "in the annotation file AnnotatedTempGrammar.txt.  Continue?",
                           "Permission denied: " + Q(*program / "AnnotatedTempGrammar.txt")}));
+    QCOMPARE(answerer.applyTexts, (QStringList{"Add &Missing to File", ""}));
     QCOMPARE(ended.count(), 1);
     QCOMPARE(program->Read("AnnotatedTempGrammar.txt"), annotation);
     QCOMPARE(program->Listing(),

@@ -1,0 +1,11 @@
+#include "cli/ProblemLine.h"
+
+namespace tessary::cli {
+
+void WriteProblemLine(CheckedOutput& errors, std::string_view message) {
+  errors.Write("tessary-cli: ");
+  errors.Write(message);
+  errors.Write("\n");
+}
+
+}  // namespace tessary::cli

@@ -1,0 +1,30 @@
+// The window's message boxes, behind an interface that a test can answer.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+
+  // Shows text, as it stands, with buttons over parent until the user
+  // answers, and returns the answer. A non-empty applyText adds an Apply
+  // button with that caption.
+  virtual QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton,
+                                          const QString& applyText) = 0;
+};
+
+// Real boxes, shown by AskInPlainBox: plain text only, and no input queued
+// while the program was busy answers them.
+class PlainMessageBoxes : public MessageBoxes {
+ public:
+  QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
+                                  QMessageBox::StandardButtons buttons,
+                                  QMessageBox::StandardButton defaultButton,
+                                  const QString& applyText) override;
+};
