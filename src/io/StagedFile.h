@@ -19,6 +19,10 @@ class StagedFile {
 
   LineWriter& Writer() { return *writer_; }
 
+  // Writes everything in holds, read from the file from, and closes in.
+  // Throws FileError against from or the staged path.
+  void CopyFrom(FileHandle in, const std::string& from);
+
   // Writes out what is buffered and puts the file in place of path. Throws FileError.
   void Commit();
 

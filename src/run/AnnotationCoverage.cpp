@@ -1,7 +1,5 @@
 #include "run/AnnotationCoverage.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string_view>
 
 #include "io/FileError.h"
@@ -98,13 +96,7 @@ void AddMissingConstraints(const RunSettings& settings) {
   if (rows.empty()) return;
   FileHandle in = OpenForReading(path);
   StagedFile out(path);
-  char buffer[8192];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-    out.Writer().Write(std::string_view(buffer, got));
-  }
-  if (std::ferror(in.get())) throw ErrorFromErrno(errno, path);
-  in.reset();
+  out.CopyFrom(std::move(in), path);
   out.Writer().Write(rows);
   out.Commit();
 }

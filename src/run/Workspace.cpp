@@ -1,7 +1,5 @@
 #include "run/Workspace.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -18,12 +16,7 @@ namespace {
 // Copies what in holds, read from the file from, to a new file to.
 void CopyInto(FileHandle in, const std::string& from, const std::string& to) {
   StagedFile out(to);
-  char buffer[8192];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-    out.Writer().Write(std::string_view(buffer, got));
-  }
-  if (std::ferror(in.get())) throw ErrorFromErrno(errno, from);
+  out.CopyFrom(std::move(in), from);
   out.Commit();
 }
 
