@@ -40,11 +40,7 @@ class FaultTest : public ::testing::Test {
   std::string Run() {
     RecordingHost host;
     RunInterpretation(settings, host);
-    const std::string failed = "fail: ";
-    for (const std::string& event : host.events) {
-      if (event.rfind(failed, 0) == 0) return event.substr(failed.size());
-    }
-    return "";
+    return host.Failure();
   }
 
   // The failure message of a run in a child process, which prepare sets up

@@ -34,6 +34,15 @@ class RecordingHost : public RunHost {
   void ReportFailure(const std::string& message) override { events.push_back("fail: " + message); }
   void Notice(const std::string& message) override { notices.push_back(message); }
 
+  // The message of the failure the run reported, or nothing when it reported none.
+  std::string Failure() const {
+    const std::string failed = "fail: ";
+    for (const std::string& event : events) {
+      if (event.rfind(failed, 0) == 0) return event.substr(failed.size());
+    }
+    return "";
+  }
+
   bool ranOnce = false;
   std::deque<bool> answers;
   std::deque<MissingAnswer> missingAnswers;

@@ -99,11 +99,7 @@ class StagingTest : public ::testing::Test {
   std::string Run() {
     RecordingHost host;
     RunInterpretation(settings, host);
-    const std::string failed = "fail: ";
-    for (const std::string& event : host.events) {
-      if (event.rfind(failed, 0) == 0) return event.substr(failed.size());
-    }
-    return "";
+    return host.Failure();
   }
 
   // The failure message of a run in a child process as user uid, in group

@@ -69,10 +69,7 @@ class WorkbookRunTest : public ::testing::Test {
   std::string Run() {
     RecordingHost host;
     RunInterpretation(settings, host);
-    for (const std::string& event : host.events) {
-      if (event.rfind("fail: ", 0) == 0) return event.substr(6);
-    }
-    return "";
+    return host.Failure();
   }
 
   TempFolder program, learner;
