@@ -14,10 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/pre fix"  # a space, as in a home folder of "Jane Doe"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$src/tests/install/checks.sh"
 
 # Every file and link under $1 (default the prefix), a link with its target.
 contents() {
@@ -76,17 +73,9 @@ for page in tessary tessary-cli; do
 done
 
 echo "The installed tessary-cli, through its link, writes what the built one writes"
-for tree in installed built; do
-  cp -R "$src/examples" "$work/$tree"
-done
-cli() { (cd "$work/$1" && "$2" --learner-folder learner --annotation-file AnnotatedTempGrammar.txt); }
-cli installed "$prefix/bin/tessary-cli" >"$work/installed.out" 2>"$work/installed.err" ||
-  fail "the installed tessary-cli failed: $(cat "$work/installed.err")"
-cli built "$build/bin/tessary-cli" >"$work/built.out" 2>"$work/built.err"
+same_as_built installed "$prefix/bin/tessary-cli"
 [ "$(cat "$work/installed.out")" = "$work/installed/InterpretedAnnotatedTempGrammar.txt" ] ||
   fail "printed $(cat "$work/installed.out")"
-cmp "$work/installed/InterpretedAnnotatedTempGrammar.txt" "$work/built/InterpretedAnnotatedTempGrammar.txt"
-cmp "$work/installed.err" "$work/built.err"
 
 # Starts the installed window with the environment given, waits until $1
 # exists or $2 tenths of a second have passed, and closes it.

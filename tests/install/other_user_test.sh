@@ -8,10 +8,7 @@ src=$1
 build=$2
 user=nobody
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$src/tests/install/checks.sh"
 skip() {
   echo "Skipped: $*"
   exit 77

@@ -10,10 +10,7 @@ version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$src/tests/install/checks.sh"
 
 echo "The package is built under its Debian name"
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/log" 2>&1 ||
@@ -54,15 +51,7 @@ grep -qxF 'Exec="/usr/bin/tessary"' "$work/root/usr/share/applications/tessary.d
 cmp "$work/root/usr/share/tessary/AnnotatedTempGrammar.txt" "$src/examples/AnnotatedTempGrammar.txt"
 
 echo "Its tessary-cli writes, byte for byte, what the built one writes"
-for tree in packaged built; do
-  cp -R "$src/examples" "$work/$tree"
-done
-cli() { (cd "$work/$1" && "$2" --learner-folder learner --annotation-file AnnotatedTempGrammar.txt); }
-cli packaged "$work/root/usr/bin/tessary-cli" >"$work/packaged.out" 2>"$work/packaged.err" ||
-  fail "the packaged tessary-cli failed: $(cat "$work/packaged.err")"
-cli built "$build/bin/tessary-cli" >"$work/built.out" 2>"$work/built.err"
-cmp "$work/packaged/InterpretedAnnotatedTempGrammar.txt" "$work/built/InterpretedAnnotatedTempGrammar.txt"
-cmp "$work/packaged.err" "$work/built.err"
+same_as_built packaged "$work/root/usr/bin/tessary-cli"
 
 echo "Its window works in the user's ~/Tessary, not in its own folder"
 mkdir "$work/home"

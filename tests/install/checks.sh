@@ -1,0 +1,24 @@
+# Shared by the install tests, which source it after setting src, build and
+# work (the source tree, the build tree and a temporary folder of their own).
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Runs the tessary-cli at $2 on a copy of the examples in $work/$1, and the
+# built one on another copy, and checks that both write the same bytes and
+# the same messages. $work/$1.out holds what the one at $2 printed.
+same_as_built() {
+  for tree in "$1" built; do
+    rm -rf "${work:?}/$tree"
+    cp -R "$src/examples" "$work/$tree"
+  done
+  (cd "$work/$1" && "$2" --learner-folder learner --annotation-file AnnotatedTempGrammar.txt) \
+    >"$work/$1.out" 2>"$work/$1.err" || fail "$2 failed: $(cat "$work/$1.err")"
+  (cd "$work/built" &&
+    "$build/bin/tessary-cli" --learner-folder learner --annotation-file AnnotatedTempGrammar.txt) \
+    >"$work/built.out" 2>"$work/built.err"
+  cmp "$work/$1/InterpretedAnnotatedTempGrammar.txt" "$work/built/InterpretedAnnotatedTempGrammar.txt"
+  cmp "$work/$1.err" "$work/built.err"
+}
