@@ -28,10 +28,10 @@ std::string ProgramFolderFile(const std::string& programFolder, const std::strin
 // window reads at its start.
 std::string LastFileRecordPath(const std::string& programFolder);
 
-// The paths of a run with settings. The output is OutputPath when it is set,
-// otherwise the program folder's InterpretedFileName; the workbook is the
-// program folder's WorkbookFileName when WorkbookInProgramFolder is set,
-// otherwise WorkbookPath.
+// The paths of a run with settings. The output is kStandardOutputName when
+// the table goes to standard output, else OutputPath when it is set, else the
+// program folder's InterpretedFileName; the workbook is the program folder's
+// WorkbookFileName when WorkbookInProgramFolder is set, else WorkbookPath.
 RunPaths PathsFor(const RunSettings& settings);
 
 }  // namespace tessary
