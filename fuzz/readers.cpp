@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t lines = Lines(folder / "grammar.txt");
 
   try {
-    const GrammarTable grammar = ReadGrammar(folder.Path());
+    const GrammarTable grammar = ReadGrammar(folder / "grammar.txt");
     if (grammar.size() + 1 != lines) std::abort();  // one entry per line after the heading
     for (const GrammarEntry& entry : grammar) {
       if (!std::isfinite(entry.Weight) || entry.Annotated) std::abort();
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  const TraceResult trace = ReadTrace(folder.Path());
+  const TraceResult trace = ReadTrace(folder / "programtrace.txt");
   if (trace.Table.size() > lines) std::abort();
   return 0;
 }

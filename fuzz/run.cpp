@@ -19,6 +19,7 @@
 #include "TempFolder.h"
 #include "run/AnnotationCoverage.h"
 #include "run/RunInterpretation.h"
+#include "run/RunPaths.h"
 
 using namespace tessary;
 
@@ -287,7 +288,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (host.questions != questions) std::abort();
     if (outcome.End != RunEnd::Completed || outcome.Missing != expected.missing) std::abort();
     FuzzHost lister;
-    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, lister);
+    const std::optional<MissingConstraints> missing =
+        FindMissingConstraints(PathsFor(settings), lister);
     if (!missing || missing->Names != expected.missing) std::abort();
   } else if (output != "earlier" || outcome.End != RunEnd::Failed) {
     std::abort();

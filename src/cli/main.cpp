@@ -17,8 +17,8 @@
 #include "io/Paths.h"
 #include "io/Platform.h"
 #include "run/AnnotationCoverage.h"
-#include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
+#include "run/RunPaths.h"
 
 namespace tessary::cli {
 namespace {
@@ -66,7 +66,7 @@ int Interpret(const CliOptions& options, CheckedOutput& out, CheckedOutput& err)
 int ListMissing(const CliOptions& options, CheckedOutput& out, CheckedOutput& err) {
   CliHost host(err, options.Quiet);
   const std::optional<MissingConstraints> missing =
-      FindMissingConstraints(SettingsFor(options), host);
+      FindMissingConstraints(PathsFor(SettingsFor(options)), host);
   if (!missing) return kFailed;
   out.Write(MissingRows(*missing));
   return options.Strict && !missing->Names.empty() ? kConstraintsMissing : kDone;
@@ -78,7 +78,7 @@ std::string WorkbookProblem(const CliOptions& options) {
   if (!options.Workbook || options.Missing) return "";
   const RunSettings settings = SettingsFor(options);
   if (settings.OutputToStandardOutput) return "";
-  if (!NameSameFile(*options.Workbook, InterpretedFilePath(settings))) return "";
+  if (!NameSameFile(*options.Workbook, PathsFor(settings).Output)) return "";
   return "option '--xlsx' names the interpreted file";
 }
 

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "io/FileError.h"
-#include "io/Paths.h"
 #include "io/Platform.h"
 #include "io/StagedFile.h"
 #include "output/ConstraintIndex.h"
@@ -42,11 +41,11 @@ CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& ann
   return CoverageResult::Completed;
 }
 
-MissingConstraints ListMissingConstraints(const RunSettings& settings) {
+MissingConstraints ListMissingConstraints(const RunPaths& paths) {
   MissingConstraints missing;
   {
-    GrammarTable grammar = ReadGrammar(settings.LearnerFolder);
-    const std::string path = JoinPath(settings.ProgramFolder, settings.AnnotationFileName);
+    GrammarTable grammar = ReadGrammar(paths.Grammar);
+    const std::string& path = paths.Annotation;
     BlamingMemoryOn(path, [&] {
       // The writer marks the entries it matches; this marks the same ones
       // without the trace, whose entries mark nothing.
@@ -69,10 +68,9 @@ MissingConstraints ListMissingConstraints(const RunSettings& settings) {
   return missing;
 }
 
-std::optional<MissingConstraints> FindMissingConstraints(const RunSettings& settings,
-                                                         RunHost& host) {
+std::optional<MissingConstraints> FindMissingConstraints(const RunPaths& paths, RunHost& host) {
   MissingConstraints missing;
-  if (!ReportingFailures(host, [&] { missing = ListMissingConstraints(settings); })) {
+  if (!ReportingFailures(host, [&] { missing = ListMissingConstraints(paths); })) {
     return std::nullopt;
   }
   return missing;
@@ -90,9 +88,9 @@ std::string MissingRows(const MissingConstraints& missing) {
   return rows;
 }
 
-void AddMissingConstraints(const RunSettings& settings) {
-  const std::string path = JoinPath(settings.ProgramFolder, settings.AnnotationFileName);
-  const std::string rows = MissingRows(ListMissingConstraints(settings));
+void AddMissingConstraints(const RunPaths& paths) {
+  const std::string& path = paths.Annotation;
+  const std::string rows = MissingRows(ListMissingConstraints(paths));
   if (rows.empty()) return;
   FileHandle in = OpenForReading(path);
   StagedFile out(path);

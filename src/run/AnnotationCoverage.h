@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "run/RunHost.h"
-#include "run/RunSettings.h"
+#include "run/RunPaths.h"
 #include "text/Grammar.h"
 
 namespace tessary {
@@ -43,15 +43,14 @@ struct MissingConstraints {
   bool LastLineUnended = false;    // the annotation file's last line has no terminator
 };
 
-// Reads the learner's grammar file and the annotation file and finds the
+// Reads the grammar file and the annotation file of paths and finds the
 // grammar entries that a run would ask about, matched by the same index and
 // key as the interpreted file's rows; writes no file. Throws FileError.
-MissingConstraints ListMissingConstraints(const RunSettings& settings);
+MissingConstraints ListMissingConstraints(const RunPaths& paths);
 
 // ListMissingConstraints, with a failure reported through host instead; then
 // it returns nothing.
-std::optional<MissingConstraints> FindMissingConstraints(const RunSettings& settings,
-                                                         RunHost& host);
+std::optional<MissingConstraints> FindMissingConstraints(const RunPaths& paths, RunHost& host);
 
 // The rows that, appended to the annotation file, name each missing
 // constraint: the name and a TAB, ending as the file's lines end, after a
@@ -59,9 +58,9 @@ std::optional<MissingConstraints> FindMissingConstraints(const RunSettings& sett
 // is missing.
 std::string MissingRows(const MissingConstraints& missing);
 
-// Appends MissingRows to the settings' annotation file by replacing it with a
+// Appends MissingRows to the annotation file of paths by replacing it with a
 // complete new file (its permissions kept; one the user may not write is
 // refused). Throws FileError.
-void AddMissingConstraints(const RunSettings& settings);
+void AddMissingConstraints(const RunPaths& paths);
 
 }  // namespace tessary

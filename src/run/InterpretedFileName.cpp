@@ -1,6 +1,5 @@
 #include "run/InterpretedFileName.h"
 
-#include "io/Paths.h"
 #include "text/Extension.h"
 #include "text/TextRules.h"
 
@@ -13,12 +12,6 @@ std::string InterpretedFileName(const std::string& annotationFileName) {
 
 std::string WorkbookFileName(const std::string& annotationFileName) {
   return WithoutExtension(InterpretedFileName(annotationFileName)) + ".xlsx";
-}
-
-std::string InterpretedFilePath(const RunSettings& settings) {
-  if (settings.OutputToStandardOutput) return kStandardOutputName;
-  if (!settings.OutputPath.empty()) return settings.OutputPath;
-  return JoinPath(settings.ProgramFolder, InterpretedFileName(settings.AnnotationFileName));
 }
 
 }  // namespace tessary

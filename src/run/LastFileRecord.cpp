@@ -1,25 +1,20 @@
 #include "run/LastFileRecord.h"
 
-#include "io/Paths.h"
 #include "io/StagedFile.h"
 #include "text/LineReader.h"
 
 namespace tessary {
 
-std::string LastFileRecordPath(const std::string& programFolder) {
-  return JoinPath(programFolder, kLastFileRecordName);
-}
-
-void WriteLastFileRecord(const std::string& programFolder, const std::string& annotationFileName) {
+void WriteLastFileRecord(const std::string& path, const std::string& annotationFileName) {
   // Staged like the output, so a full disk cannot leave half a name behind.
-  StagedFile record(LastFileRecordPath(programFolder));
+  StagedFile record(path);
   record.Writer().Write(annotationFileName);
   record.Writer().EndLine();
   record.Commit();
 }
 
-std::string ReadLastFileRecord(const std::string& programFolder) {
-  LineReader record(LastFileRecordPath(programFolder));
+std::string ReadLastFileRecord(const std::string& path) {
+  LineReader record(path);
   return std::string(record.ReadLine());
 }
 

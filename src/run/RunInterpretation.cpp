@@ -10,6 +10,7 @@
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
 #include "run/RunFailure.h"
+#include "run/RunPaths.h"
 #include "text/Grammar.h"
 #include "text/Trace.h"
 #include "workbook/InterpretedWorkbook.h"
@@ -21,26 +22,24 @@ namespace {
 // Refuses, before anything is written, outputs that would replace an input
 // or each other: a name like "a/../notes.txt" must not turn the user's
 // annotation file into the table.
-void RefuseToReplaceInputs(const RunSettings& settings, const InterpretedFileJob& job) {
-  const std::string inputs[] = {job.AnnotationPath, GrammarFilePath(settings.LearnerFolder),
-                                TraceFilePath(settings.LearnerFolder), job.ParametersPath};
-  const std::string record = LastFileRecordPath(settings.ProgramFolder);
+void RefuseToReplaceInputs(const RunSettings& settings, const RunPaths& paths) {
+  const std::string inputs[] = {paths.Annotation, paths.Grammar, paths.Trace, paths.Parameters};
   std::vector<std::string> outputs;  // in the order they are written
-  if (settings.WriteLastFileRecord) outputs.push_back(record);
-  if (!job.ToStandardOutput) outputs.push_back(job.OutputPath);
-  if (!settings.WorkbookPath.empty()) outputs.push_back(settings.WorkbookPath);
+  if (settings.WriteLastFileRecord) outputs.push_back(paths.LastFileRecord);
+  if (!settings.OutputToStandardOutput) outputs.push_back(paths.Output);
+  if (!paths.Workbook.empty()) outputs.push_back(paths.Workbook);
   for (const std::string& output : outputs) {
     for (const std::string& input : inputs) {
       if (NameSameFile(output, input)) throw FileError(ErrorKind::ReplacesInput, output);
     }
   }
   // A table streamed into its own annotation file would read itself for ever.
-  if (job.ToStandardOutput) {
+  if (settings.OutputToStandardOutput) {
     for (const std::string& input : inputs) {
-      if (StandardOutputIs(input)) throw FileError(ErrorKind::ReplacesInput, job.OutputPath);
+      if (StandardOutputIs(input)) throw FileError(ErrorKind::ReplacesInput, paths.Output);
     }
-    if (!settings.WorkbookPath.empty() && StandardOutputIs(settings.WorkbookPath)) {
-      throw FileError(ErrorKind::ReplacesInput, settings.WorkbookPath);
+    if (!paths.Workbook.empty() && StandardOutputIs(paths.Workbook)) {
+      throw FileError(ErrorKind::ReplacesInput, paths.Workbook);
     }
   }
   for (size_t later = 1; later < outputs.size(); ++later) {
@@ -70,30 +69,30 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
 
   GrammarTable grammar;
   const std::string outputName = InterpretedFileName(settings.AnnotationFileName);
+  const RunPaths paths = PathsFor(settings);
   InterpretedFileJob job;
-  job.AnnotationPath = JoinPath(settings.ProgramFolder, settings.AnnotationFileName);
-  job.ParametersPath = JoinPath(settings.LearnerFolder, "parameters.params");
-  job.OutputPath = InterpretedFilePath(settings);
+  job.AnnotationPath = paths.Annotation;
+  job.ParametersPath = paths.Parameters;
+  job.OutputPath = paths.Output;
   job.ToStandardOutput = settings.OutputToStandardOutput;
   job.DecimalSeparator = settings.DecimalSeparator;
-  outcome.OutputPath = job.OutputPath;
+  outcome.OutputPath = paths.Output;
   const auto writeTable = [&] {
-    grammar = ReadGrammar(settings.LearnerFolder);
-    TraceResult trace = ReadTrace(settings.LearnerFolder);
+    grammar = ReadGrammar(paths.Grammar);
+    TraceResult trace = ReadTrace(paths.Trace);
     std::unique_ptr<InterpretedWorkbook> workbook;
-    if (!settings.WorkbookPath.empty()) {
+    if (!paths.Workbook.empty()) {
       workbook = std::make_unique<InterpretedWorkbook>(
-          settings.WorkbookPath, SheetName(settings.AnnotationFileName), settings.DecimalSeparator,
+          paths.Workbook, SheetName(settings.AnnotationFileName), settings.DecimalSeparator,
           [&host](const std::string& notice) { host.Notice(notice); });
     }
     job.Copy = workbook.get();
     WriteInterpretedFile(job, grammar, trace.Table, trace.WholeGrammarPlog);
   };
   const bool written = ReportingFailures(host, [&] {
-    RefuseToReplaceInputs(settings, job);
-    if (settings.WriteLastFileRecord) {
-      WriteLastFileRecord(settings.ProgramFolder, settings.AnnotationFileName);
-    }
+    RefuseToReplaceInputs(settings, paths);
+    if (settings.WriteLastFileRecord)
+      WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
     writeTable();
   });
   if (!written) return outcome;
@@ -104,7 +103,7 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
     case CoverageResult::AddAll:
       // The table is made again, so that it has rows for the names just added.
       if (!ReportingFailures(host, [&] {
-            AddMissingConstraints(settings);
+            AddMissingConstraints(paths);
             writeTable();
           })) {
         return outcome;

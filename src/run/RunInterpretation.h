@@ -23,7 +23,7 @@ enum class RunEnd {
 
 struct RunOutcome {
   RunEnd End = RunEnd::Failed;
-  // Where the interpreted file is written (InterpretedFilePath); empty when Exited.
+  // Where the interpreted file is written (RunPaths::Output); empty when Exited.
   std::string OutputPath;
   // The constraints the run warned about, missing from the annotation file,
   // in table order.

@@ -13,13 +13,16 @@ struct RunSettings {
   bool WriteLastFileRecord = true;
   // The decimal separator that weights are written with.
   std::string DecimalSeparator = ".";
-  // Where the interpreted file goes; empty for ProgramFolder + "/" + its name.
+  // Where the interpreted file goes; empty for the program folder's InterpretedFileName.
   std::string OutputPath;
   // Writes the table to standard output as it is made, staging nothing;
   // OutputPath is then ignored.
   bool OutputToStandardOutput = false;
   // Where the workbook of the same table goes; empty for none.
   std::string WorkbookPath;
+  // Writes the workbook beside the interpreted file, as the program folder's
+  // WorkbookFileName; WorkbookPath is then ignored.
+  bool WorkbookInProgramFolder = false;
 };
 
 }  // namespace tessary

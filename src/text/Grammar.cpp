@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "io/FileError.h"
-#include "io/Paths.h"
 #include "text/LineReader.h"
 #include "text/ShortDecimal.h"
 #include "text/TextRules.h"
@@ -34,12 +33,7 @@ GrammarTable ReadGrammarFile(const std::string& path) {
 
 }  // namespace
 
-std::string GrammarFilePath(const std::string& learnerFolder) {
-  return JoinPath(learnerFolder, "grammar.txt");
-}
-
-GrammarTable ReadGrammar(const std::string& learnerFolder) {
-  const std::string path = GrammarFilePath(learnerFolder);
+GrammarTable ReadGrammar(const std::string& path) {
   return BlamingMemoryOn(path, [&] { return ReadGrammarFile(path); });
 }
 

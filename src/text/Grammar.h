@@ -16,12 +16,9 @@ struct GrammarEntry {
 // In file order; position 1 is the first line after the heading.
 using GrammarTable = std::vector<GrammarEntry>;
 
-// learnerFolder + "/grammar.txt", the file ReadGrammar reads.
-std::string GrammarFilePath(const std::string& learnerFolder);
-
-// Reads learnerFolder + "/grammar.txt". Its first line is a heading and must
-// exist; every later line, blank ones included, gives one entry.
+// Reads the grammar file at path. Its first line is a heading and must exist;
+// every later line, blank ones included, gives one entry.
 // Throws FileError; a weight beyond single precision is an "Overflow".
-GrammarTable ReadGrammar(const std::string& learnerFolder);
+GrammarTable ReadGrammar(const std::string& path);
 
 }  // namespace tessary

@@ -1,7 +1,6 @@
 #include "text/Trace.h"
 
 #include "io/FileError.h"
-#include "io/Paths.h"
 #include "text/LineReader.h"
 #include "text/TextRules.h"
 
@@ -31,12 +30,7 @@ TraceResult ReadTraceFile(const std::string& path) {
 
 }  // namespace
 
-std::string TraceFilePath(const std::string& learnerFolder) {
-  return JoinPath(learnerFolder, "programtrace.txt");
-}
-
-TraceResult ReadTrace(const std::string& learnerFolder) {
-  const std::string path = TraceFilePath(learnerFolder);
+TraceResult ReadTrace(const std::string& path) {
   return BlamingMemoryOn(path, [&] { return ReadTraceFile(path); });
 }
 

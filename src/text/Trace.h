@@ -23,10 +23,7 @@ struct TraceResult {
   std::string WholeGrammarPlog;
 };
 
-// learnerFolder + "/programtrace.txt", the file ReadTrace reads.
-std::string TraceFilePath(const std::string& learnerFolder);
-
-// Reads learnerFolder + "/programtrace.txt". Throws FileError.
-TraceResult ReadTrace(const std::string& learnerFolder);
+// Reads the trace file at path. Throws FileError.
+TraceResult ReadTrace(const std::string& path);
 
 }  // namespace tessary

@@ -19,6 +19,7 @@
 #include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
+#include "run/RunPaths.h"
 #include "text/TextRules.h"
 
 namespace {
@@ -168,8 +169,7 @@ void Form1::Command1_Click() {
   settings.AnnotationFileName = Text1->Bytes();
   settings.ProgramFolder = programFolder_;
   settings.DecimalSeparator = decimalSeparator_;
-  settings.WorkbookPath =
-      programFolder_ + "/" + tessary::WorkbookFileName(settings.AnnotationFileName);
+  settings.WorkbookInProgramFolder = true;
   // Any other end has ended the program already.
   if (tessary::RunInterpretation(settings, *this).End != tessary::RunEnd::Completed) return;
   // What was pressed while the run worked was meant for the window as it
@@ -186,7 +186,7 @@ void Form1::OpenOutputFile(const std::string& MyOutputFileName) {
   if (viewer.trimmed().isEmpty()) return;
   // Never through a shell: each word reaches the program as it stands, and
   // the file as one argument, spaces and all, byte for byte.
-  const std::string file = programFolder_ + "/" + MyOutputFileName;
+  const std::string file = tessary::ProgramFolderFile(programFolder_, MyOutputFileName);
   std::string tried;
   for (const ViewerCommand& command : ViewerCommands(viewer, file)) {
     if (start_(command.Program, command.Arguments)) return;

@@ -16,21 +16,21 @@ TEST(LastFileRecord, ReadsBackWhatWasWritten) {
   TempFolder program;
   for (const std::string name :
        {"notes.txt", "two words.txt", "Ünïcödé notes.txt", "a\tb.txt", " spaced .txt "}) {
-    WriteLastFileRecord(program.Path(), name);
+    WriteLastFileRecord(program / "LastFileOpened.txt", name);
     EXPECT_EQ(program.Read("LastFileOpened.txt"), name + "\r\n");
-    EXPECT_EQ(ReadLastFileRecord(program.Path()), name);
+    EXPECT_EQ(ReadLastFileRecord(program / "LastFileOpened.txt"), name);
   }
 }
 
 TEST(LastFileRecord, ReadsTheFirstLineOfARecordWrittenElsewhere) {
   TempFolder program;
   program.Write("LastFileOpened.txt", "kept.txt\r\nsecond line\r\n");
-  EXPECT_EQ(ReadLastFileRecord(program.Path()), "kept.txt");
+  EXPECT_EQ(ReadLastFileRecord(program / "LastFileOpened.txt"), "kept.txt");
 }
 
 TEST(LastFileRecord, NoRecordIsAFileError) {
   TempFolder program;
-  EXPECT_THROW(ReadLastFileRecord(program.Path()), FileError);
+  EXPECT_THROW(ReadLastFileRecord(program / "LastFileOpened.txt"), FileError);
 }
 
 }  // namespace

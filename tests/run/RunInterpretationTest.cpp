@@ -13,6 +13,7 @@
 #include "run/RecordingHost.h"
 #include "run/RunFailure.h"
 #include "run/RunInterpretation.h"
+#include "run/RunPaths.h"
 
 namespace tessary {
 namespace {
@@ -177,7 +178,8 @@ TEST_F(RunTest, MissingConstraintsAreFoundWithoutWritingAnything) {
     program.Write("AnnotatedTempGrammar.txt", c.annotation);
     const std::string before = program.Listing();
     RecordingHost fresh;
-    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, fresh);
+    const std::optional<MissingConstraints> missing =
+        FindMissingConstraints(PathsFor(settings), fresh);
     ASSERT_TRUE(missing.has_value()) << c.annotation;
     EXPECT_EQ(missing->Names, c.names) << c.annotation;
     EXPECT_EQ(missing->LineEnd, c.lineEnd) << c.annotation;
@@ -187,7 +189,7 @@ TEST_F(RunTest, MissingConstraintsAreFoundWithoutWritingAnything) {
   }
 
   program.Write("AnnotatedTempGrammar.txt", "");
-  EXPECT_FALSE(FindMissingConstraints(settings, host).has_value());
+  EXPECT_FALSE(FindMissingConstraints(PathsFor(settings), host).has_value());
   EXPECT_EQ(host.events, (std::vector<std::string>{"fail: Input past end of file: " +
                                                    (program / "AnnotatedTempGrammar.txt")}));
 }
@@ -208,7 +210,7 @@ TEST_F(RunTest, AddMissingConstraintsAppendsTheirRowsToTheWholeFile) {
   };
   for (const Case& c : cases) {
     program.Write("AnnotatedTempGrammar.txt", c.annotation);
-    AddMissingConstraints(settings);
+    AddMissingConstraints(PathsFor(settings));
     EXPECT_EQ(program.Read("AnnotatedTempGrammar.txt"), c.after) << c.annotation.substr(0, 20);
     EXPECT_EQ(program.Listing(), "AnnotatedTempGrammar.txt");
   }
@@ -277,7 +279,8 @@ TEST_F(RunTest, MissingConstraintsAreExactlyWhatTheRunAsksAbout) {
   for (const Case& c : cases) {
     program.Write("AnnotatedTempGrammar.txt", c.annotation);
     RecordingHost listing;
-    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, listing);
+    const std::optional<MissingConstraints> missing =
+        FindMissingConstraints(PathsFor(settings), listing);
     ASSERT_TRUE(missing.has_value()) << c.name;
     EXPECT_EQ(missing->Names, c.missing) << c.name;
 

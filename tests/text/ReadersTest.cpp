@@ -18,7 +18,7 @@ TEST(ReadGrammar, ReadsNameWeightAndViolsOfEveryLineAfterTheHeading) {
                "x\t*CC\tabc\t 3 \r\n"
                "\r\n"
                "x\tshort");
-  GrammarTable table = ReadGrammar(folder.Path());
+  GrammarTable table = ReadGrammar(folder / "grammar.txt");
   ASSERT_EQ(table.size(), 4u);
   EXPECT_EQ(table[0].Name, "Onset");
   EXPECT_EQ(table[0].Weight, 1.5f);
@@ -36,7 +36,7 @@ TEST(ReadGrammar, ReadsNameWeightAndViolsOfEveryLineAfterTheHeading) {
 TEST(ReadGrammar, RoundsWeightsToSinglePrecision) {
   TempFolder folder;
   folder.Write("grammar.txt", "h\nx\ta\t0.1\t1\n");
-  EXPECT_EQ(ReadGrammar(folder.Path())[0].Weight, 0.1f);
+  EXPECT_EQ(ReadGrammar(folder / "grammar.txt")[0].Weight, 0.1f);
 }
 
 // A byte-order mark that an editor put at the start is not part of the first line.
@@ -48,10 +48,10 @@ TEST(Readers, ByteOrderMarkIsNotPartOfTheFirstLine) {
   folder.Write("programtrace.txt",
                "\xEF\xBB\xBF"
                "- A\t1\t2\t3\tns\r\n");
-  GrammarTable grammar = ReadGrammar(folder.Path());
+  GrammarTable grammar = ReadGrammar(folder / "grammar.txt");
   ASSERT_EQ(grammar.size(), 1u);
   EXPECT_EQ(grammar[0].Name, "A");
-  TraceResult trace = ReadTrace(folder.Path());
+  TraceResult trace = ReadTrace(folder / "programtrace.txt");
   ASSERT_EQ(trace.Table.size(), 1u);
   EXPECT_EQ(trace.Table[0].Name, "A");
   EXPECT_EQ(trace.Table[0].Significance, "ns");
@@ -59,13 +59,13 @@ TEST(Readers, ByteOrderMarkIsNotPartOfTheFirstLine) {
   folder.Write("programtrace.txt",
                "\xEF\xBB\xBF"
                "all\t-5\r\n");
-  EXPECT_EQ(ReadTrace(folder.Path()).WholeGrammarPlog, "-5");
+  EXPECT_EQ(ReadTrace(folder / "programtrace.txt").WholeGrammarPlog, "-5");
 }
 
 TEST(ReadGrammar, HeadingOnlyGivesAnEmptyTable) {
   TempFolder folder;
   folder.Write("grammar.txt", "heading\r\n");
-  EXPECT_TRUE(ReadGrammar(folder.Path()).empty());
+  EXPECT_TRUE(ReadGrammar(folder / "grammar.txt").empty());
 }
 
 TEST(ReadGrammar, FailuresNameTheFile) {
@@ -83,7 +83,7 @@ TEST(ReadGrammar, FailuresNameTheFile) {
     std::string expected = c.message;
     expected.replace(expected.find("{g}"), 3, folder / "grammar.txt");
     try {
-      ReadGrammar(folder.Path());
+      ReadGrammar(folder / "grammar.txt");
       ADD_FAILURE() << "no failure for " << c.bytes;
     } catch (const FileError& e) {
       EXPECT_EQ(std::string(e.what()), expected);
@@ -91,12 +91,12 @@ TEST(ReadGrammar, FailuresNameTheFile) {
   }
 }
 
-TEST(ReadGrammar, LearnerFolderIsUsedAsTyped) {
+TEST(ReadGrammar, PathIsUsedAsGiven) {
   TempFolder folder;
   folder.Write("grammar.txt", "h\r\nx\ta\t1\t1\r\n");
-  EXPECT_EQ(ReadGrammar(folder.Path() + "/").size(), 1u);
+  EXPECT_EQ(ReadGrammar(folder.Path() + "//grammar.txt").size(), 1u);
   try {
-    ReadGrammar(folder.Path() + "/missing");
+    ReadGrammar(folder.Path() + "/missing/grammar.txt");
     ADD_FAILURE();
   } catch (const FileError& e) {
     EXPECT_EQ(std::string(e.what()), "Path not found: " + folder.Path() + "/missing/grammar.txt");
@@ -116,7 +116,7 @@ TEST(ReadTrace, ReadsEntriesAndTheLastAllLine) {
                "al\r\n"
                "allele\t7\tmore\r\n"
                "- *CC\ta\tb\tc\td\r\n");
-  TraceResult trace = ReadTrace(folder.Path());
+  TraceResult trace = ReadTrace(folder / "programtrace.txt");
   EXPECT_EQ(trace.WholeGrammarPlog, "7");
   ASSERT_EQ(trace.Table.size(), 4u);
   const TraceEntry& first = trace.Table[0];
@@ -136,7 +136,7 @@ TEST(ReadTrace, ReadsEntriesAndTheLastAllLine) {
 TEST(ReadTrace, NoAllLineGivesAnEmptyPlog) {
   TempFolder folder;
   folder.Write("programtrace.txt", "");
-  TraceResult trace = ReadTrace(folder.Path());
+  TraceResult trace = ReadTrace(folder / "programtrace.txt");
   EXPECT_EQ(trace.WholeGrammarPlog, "");
   EXPECT_TRUE(trace.Table.empty());
 }

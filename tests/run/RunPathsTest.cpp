@@ -1,0 +1,89 @@
+// The paths of a run: each is its folder as typed, "/", its name, and the
+// output and the workbook go where the settings send them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run/RunPaths.h"
+
+namespace tessary {
+namespace {
+
+TEST(RunPaths, FoldersAndNamesAreJoinedAsTyped) {
+  const struct {
+    const char* learner;
+    const char* annotation;
+    const char* program;
+    RunPaths expected;
+  } cases[] = {
+      {"/l",
+       "notes.txt",
+       "/p",
+       {"/l/grammar.txt", "/l/programtrace.txt", "/l/parameters.params", "/p/notes.txt",
+        "/p/Interpretednotes.txt", "", "/p/LastFileOpened.txt"}},
+      {"/l/",
+       "Testing.txt",
+       "/p",
+       {"/l//grammar.txt", "/l//programtrace.txt", "/l//parameters.params", "/p/Testing.txt",
+        "/p/InterpretedGrammar.txt", "", "/p/LastFileOpened.txt"}},
+      {"C:\\l\\",
+       "",
+       "/",
+       {"C:\\l\\/grammar.txt", "C:\\l\\/programtrace.txt", "C:\\l\\/parameters.params", "//",
+        "//Interpreted", "", "//LastFileOpened.txt"}},
+      {"",
+       " a b /../c.txt",
+       "p q",
+       {"/grammar.txt", "/programtrace.txt", "/parameters.params", "p q/ a b /../c.txt",
+        "p q/Interpreted a b /../c.txt", "", "p q/LastFileOpened.txt"}},
+  };
+  for (const auto& c : cases) {
+    RunSettings settings;
+    settings.LearnerFolder = c.learner;
+    settings.AnnotationFileName = c.annotation;
+    settings.ProgramFolder = c.program;
+    const RunPaths paths = PathsFor(settings);
+    EXPECT_EQ(paths.Grammar, c.expected.Grammar);
+    EXPECT_EQ(paths.Trace, c.expected.Trace);
+    EXPECT_EQ(paths.Parameters, c.expected.Parameters);
+    EXPECT_EQ(paths.Annotation, c.expected.Annotation);
+    EXPECT_EQ(paths.Output, c.expected.Output);
+    EXPECT_EQ(paths.Workbook, c.expected.Workbook);
+    EXPECT_EQ(paths.LastFileRecord, c.expected.LastFileRecord);
+    EXPECT_EQ(paths.LastFileRecord, LastFileRecordPath(c.program));
+  }
+}
+
+TEST(RunPaths, OutputAndWorkbookGoWhereTheSettingsSendThem) {
+  const struct {
+    const char* outputPath;
+    bool toStandardOutput;
+    const char* workbookPath;
+    bool workbookInProgramFolder;
+    const char* output;
+    const char* workbook;
+  } cases[] = {
+      {"", false, "", false, "/p/Interpretednotes.txt", ""},
+      {"out/table.tsv", false, "", false, "out/table.tsv", ""},
+      {"out/table.tsv", true, "", false, "standard output", ""},
+      {"", true, "book.xlsx", false, "standard output", "book.xlsx"},
+      {"", false, "", true, "/p/Interpretednotes.txt", "/p/Interpretednotes.xlsx"},
+      {"out/table.tsv", false, "book.xlsx", true, "out/table.tsv", "/p/Interpretednotes.xlsx"},
+  };
+  for (const auto& c : cases) {
+    RunSettings settings;
+    settings.LearnerFolder = "/l";
+    settings.AnnotationFileName = "notes.txt";
+    settings.ProgramFolder = "/p";
+    settings.OutputPath = c.outputPath;
+    settings.OutputToStandardOutput = c.toStandardOutput;
+    settings.WorkbookPath = c.workbookPath;
+    settings.WorkbookInProgramFolder = c.workbookInProgramFolder;
+    const RunPaths paths = PathsFor(settings);
+    EXPECT_EQ(paths.Output, c.output) << c.outputPath << " " << c.toStandardOutput;
+    EXPECT_EQ(paths.Workbook, c.workbook) << c.workbookPath << " " << c.workbookInProgramFolder;
+  }
+}
+
+}  // namespace
+}  // namespace tessary
