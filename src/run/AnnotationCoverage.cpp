@@ -5,7 +5,8 @@
 #include "io/FileError.h"
 #include "io/Paths.h"
 #include "io/Platform.h"
-#include "io/StagedFile.h"
+#include "io/System.h"
+#include "io/TemporaryFile.h"
 #include "output/ConstraintIndex.h"
 #include "run/RunFailure.h"
 #include "text/LineReader.h"
@@ -94,9 +95,9 @@ void AddMissingConstraints(const RunSettings& settings) {
   const std::string path = JoinPath(settings.ProgramFolder, settings.AnnotationFileName);
   const std::string rows = MissingRows(ListMissingConstraints(settings));
   if (rows.empty()) return;
-  FileHandle in = OpenForReading(path);
-  StagedFile out(path);
-  out.CopyFrom(std::move(in), path);
+  const File in = CurrentSystem().OpenForReading(path);
+  TemporaryFile out(path);
+  out.CopyFrom(in, path);
   out.Writer().Write(rows);
   out.Commit();
 }

@@ -1,7 +1,7 @@
 #include "run/LastFileRecord.h"
 
 #include "io/Paths.h"
-#include "io/StagedFile.h"
+#include "io/TemporaryFile.h"
 #include "text/LineReader.h"
 
 namespace tessary {
@@ -12,7 +12,7 @@ std::string LastFileRecordPath(const std::string& programFolder) {
 
 void WriteLastFileRecord(const std::string& programFolder, const std::string& annotationFileName) {
   // Staged like the output, so a full disk cannot leave half a name behind.
-  StagedFile record(LastFileRecordPath(programFolder));
+  TemporaryFile record(LastFileRecordPath(programFolder));
   record.Writer().Write(annotationFileName);
   record.Writer().EndLine();
   record.Commit();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "FailingSystem.h"
 #include "TempFolder.h"
-#include "io/SystemCall.h"
 #include "run/LearnerRun.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
@@ -18,6 +18,7 @@
 namespace tessary {
 namespace {
 
+using testing::FailingSystem;
 using testing::PrepareLearnerRun;
 using testing::RecordingHost;
 using testing::TempFolder;
@@ -30,7 +31,6 @@ class IoErrorLoopTest : public ::testing::Test {
   IoErrorLoopTest() : settings(PrepareLearnerRun(program, learner.Path(), 40)) {
     program.Write("LastFileOpened.txt", kEarlierRecord);
   }
-  ~IoErrorLoopTest() override { PlantSystemCallFault(nullptr); }
 
   // Puts the earlier output and record back and runs once; the host's events.
   std::vector<std::string> Run() {
@@ -41,18 +41,15 @@ class IoErrorLoopTest : public ::testing::Test {
     return host.events;
   }
 
+  FailingSystem twin;
   TempFolder program, learner;
   RunSettings settings;  // after the folders, which it is made from
 };
 
 TEST_F(IoErrorLoopTest, EachCallFailingInTurn) {
-  int calls = 0;
-  PlantSystemCallFault([&](const char*) {
-    ++calls;
-    return 0;
-  });
+  twin.Reset();
   const std::vector<std::string> cleanEvents = Run();
-  PlantSystemCallFault(nullptr);
+  const long calls = twin.Attempts();
   const std::string cleanOutput = program.Read("Interpretednotes.txt");
   const std::string cleanRecord = program.Read("LastFileOpened.txt");
   const std::string listing = program.Listing() + " | " + learner.Listing();
@@ -61,11 +58,11 @@ TEST_F(IoErrorLoopTest, EachCallFailingInTurn) {
   ASSERT_GT(calls, 3);
 
   for (const int error : {EINTR, EIO, ENOSPC}) {
-    for (int failing = 1; failing <= calls; ++failing) {
-      int seen = 0;
-      PlantSystemCallFault([&](const char*) { return ++seen == failing ? error : 0; });
+    for (long failing = 1; failing <= calls; ++failing) {
+      twin.Reset();
+      twin.FailAttempt(failing, error);
       const std::vector<std::string> events = Run();
-      PlantSystemCallFault(nullptr);
+      twin.Reset();
       const std::string where = std::string(strerrorname_np(error)) + " at call " +
                                 std::to_string(failing) + " of " + std::to_string(calls);
       const std::string output = program.Read("Interpretednotes.txt");
