@@ -229,8 +229,13 @@ bool TemporaryFile::Lock() {
 
 bool TemporaryFile::StillNamed() {
   FileInfo open, named;
-  return system_.StatusOf(file_, &open) == 0 &&
-         system_.StatusAt(folder_, temporaryName_, &named) == 0 && open.SameFileAs(named);
+  // A question the system cannot answer is a failure, not a "no": taken for
+  // one, it would leave the file under its name for good.
+  if (const int err = system_.StatusOf(file_, &open)) throw ErrorFromErrno(err, target_);
+  const int err = system_.StatusAt(folder_, temporaryName_, &named);
+  if (err == ENOENT) return false;
+  if (err != 0) throw ErrorFromErrno(err, target_);
+  return open.SameFileAs(named);
 }
 
 void TemporaryFile::TakeOver(const FileInfo& earlier, const std::string& acl) {

@@ -58,7 +58,8 @@ class TemporaryFile {
   bool CreateNamed(unsigned permissions);
   // Takes the lock that marks a live writer; false when another holds it.
   bool Lock();
-  // Whether the temporary name still names the open file.
+  // Whether the temporary name still names the open file. Throws FileError
+  // when the system cannot tell.
   bool StillNamed();
   // Gives the new file the earlier one's permission bits, its access ACL
   // acl (empty for none), and its owner and group.
