@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "io/CheckedOutput.h"
+#include "cli/CheckedStream.h"
 #include "run/RunHost.h"
 
 namespace tessary::cli {
@@ -12,7 +12,7 @@ namespace tessary::cli {
 class CliHost : public RunHost {
  public:
   // Writes to errors; with quiet, coverage warnings are not written.
-  CliHost(CheckedOutput& errors, bool quiet) : errors_(errors), quiet_(quiet) {}
+  CliHost(CheckedStream& errors, bool quiet) : errors_(errors), quiet_(quiet) {}
 
   bool ReadAndSetRanOnce() override;
   void SetCaption(const std::string&) override {}
@@ -24,7 +24,7 @@ class CliHost : public RunHost {
   void Notice(const std::string& message) override;
 
  private:
-  CheckedOutput& errors_;
+  CheckedStream& errors_;
   bool quiet_;
   bool ranOnce_ = false;
 };

@@ -2,7 +2,7 @@
 
 namespace tessary::cli {
 
-void WriteProblemLine(CheckedOutput& errors, std::string_view message) {
+void WriteProblemLine(CheckedStream& errors, std::string_view message) {
   errors.Write("tessary-cli: ");
   errors.Write(message);
   errors.Write("\n");

@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-#include "io/CheckedOutput.h"
+#include "cli/CheckedStream.h"
 
 namespace tessary::cli {
 
 // Writes "tessary-cli: <message>" and a line end to errors.
-void WriteProblemLine(CheckedOutput& errors, std::string_view message);
+void WriteProblemLine(CheckedStream& errors, std::string_view message);
 
 }  // namespace tessary::cli

@@ -3,16 +3,14 @@
 //   tessary-cli --learner-folder DIR --annotation-file NAME [--program-folder DIR]
 //               [--output PATH | --missing] [--xlsx PATH] [--strict] [--quiet]
 
-#include <unistd.h>
-
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/CheckedStream.h"
 #include "cli/CliHost.h"
 #include "cli/CommandLine.h"
 #include "cli/ProblemLine.h"
-#include "io/CheckedOutput.h"
 #include "io/InterruptCleanup.h"
 #include "io/Paths.h"
 #include "io/Platform.h"
@@ -45,7 +43,7 @@ RunSettings SettingsFor(const CliOptions& options) {
   return settings;
 }
 
-int Interpret(const CliOptions& options, CheckedOutput& out, CheckedOutput& err) {
+int Interpret(const CliOptions& options, CheckedStream& out, CheckedStream& err) {
   const RunSettings settings = SettingsFor(options);
   CliHost host(err, options.Quiet);
   const RunOutcome outcome = RunInterpretation(settings, host);
@@ -63,7 +61,7 @@ int Interpret(const CliOptions& options, CheckedOutput& out, CheckedOutput& err)
 
 // Prints the missing names as rows that ">> NAME" appends to the annotation
 // file, ending as its own lines end, so that the file stays one file.
-int ListMissing(const CliOptions& options, CheckedOutput& out, CheckedOutput& err) {
+int ListMissing(const CliOptions& options, CheckedStream& out, CheckedStream& err) {
   CliHost host(err, options.Quiet);
   const std::optional<MissingConstraints> missing =
       FindMissingConstraints(PathsFor(SettingsFor(options)), host);
@@ -82,14 +80,14 @@ std::string WorkbookProblem(const CliOptions& options) {
   return "option '--xlsx' names the interpreted file";
 }
 
-int UsageError(const std::string& problem, CheckedOutput& err) {
+int UsageError(const std::string& problem, CheckedStream& err) {
   WriteProblemLine(err, problem);
   err.Write(kSynopsis);
   err.Write(kHelpHint);
   return kUsageError;
 }
 
-int Answer(const CommandLine& line, CheckedOutput& out, CheckedOutput& err) {
+int Answer(const CommandLine& line, CheckedStream& out, CheckedStream& err) {
   switch (line.What) {
     case Request::Help:
       out.Write(kSynopsis);
@@ -112,7 +110,7 @@ int Answer(const CommandLine& line, CheckedOutput& out, CheckedOutput& err) {
 
 // Writes out what is still buffered, standard error first so that the
 // warnings come before the path, and turns any failed write into kFailed.
-int Finish(int status, CheckedOutput& out, CheckedOutput& err) {
+int Finish(int status, CheckedStream& out, CheckedStream& err) {
   err.Flush();
   if (!out.Close()) {
     WriteProblemLine(err, out.FailureMessage());
@@ -130,8 +128,8 @@ int main(int argc, char** argv) {
   // and a write past the file size limit fails as "File too large" instead of
   // the signal ending the process without a word.
   tessary::PrepareForInterrupts();
-  tessary::CheckedOutput out(STDOUT_FILENO, "standard output");
-  tessary::CheckedOutput err(STDERR_FILENO, "standard error");
+  tessary::cli::CheckedStream out(tessary::StandardStream::Output, "standard output");
+  tessary::cli::CheckedStream err(tessary::StandardStream::Error, "standard error");
   const tessary::cli::CommandLine line = tessary::cli::ParseCommandLine({argv + 1, argv + argc});
   return tessary::cli::Finish(tessary::cli::Answer(line, out, err), out, err);
 }

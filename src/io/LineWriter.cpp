@@ -1,19 +1,14 @@
 #include "io/LineWriter.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "io/BufferSize.h"
-#include "io/FileError.h"
-#include "io/SystemCall.h"
+#include "io/System.h"
 
 namespace tessary {
-LineWriter::LineWriter(FileHandle file, std::string reportPath)
-    : file_(std::move(file)), reportPath_(std::move(reportPath)), buffer_(new char[kIoBufferSize]) {
-  // The buffer here is the only one: the bytes go straight to the descriptor,
-  // and stdio, holding none, only closes it.
-  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-}
+
+LineWriter::LineWriter(File& file, std::string reportPath)
+    : file_(file), reportPath_(std::move(reportPath)), buffer_(new char[kIoBufferSize]) {}
 
 void LineWriter::WriteRepeatedLarge(char c, size_t count) {
   while (count > 0) {
@@ -37,21 +32,20 @@ void LineWriter::WriteLarge(std::string_view piece) {
 
 void LineWriter::Flush() {
   if (used_ == 0) return;
-  Send(buffer_.get(), used_);
+  // Emptied first: after a failed write the bytes are lost either way, and a
+  // second Flush must not send them again.
+  const size_t size = used_;
   used_ = 0;
+  Send(buffer_.get(), size);
 }
 
 void LineWriter::Send(const char* data, size_t size) {
-  if (!WriteAll(fileno(file_.get()), data, size)) throw ErrorFromErrno(errno, reportPath_);
+  CurrentSystem().Write(file_, data, size, reportPath_);
 }
 
 void LineWriter::Close() {
   Flush();
-  errno = 0;
-  const int failed = std::fclose(file_.release());
-  // Every byte went out through write, which reported any failure; an
-  // interrupted close has still closed the descriptor on Linux.
-  if (failed != 0 && errno != EINTR) throw ErrorFromErrno(errno ? errno : EIO, reportPath_);
+  CurrentSystem().Close(file_, reportPath_);
 }
 
 }  // namespace tessary

@@ -1,5 +1,8 @@
-// Line output: writes lines ending in CR LF to a file through a buffer of its own,
-// checking every write, the flush and the close.
+// Buffered output: writes text (lines ending in CR LF, or messages) to a file
+// through a buffer of its own, checking every write, the flush and the close,
+// so that a full disk, a closed stream or a broken pipe is never taken for
+// success. It serves the output file, the staged files and the CLI's
+// standard streams.
 #pragma once
 
 #include <cstring>
@@ -8,14 +11,15 @@
 #include <string_view>
 
 #include "io/BufferSize.h"
-#include "io/Platform.h"
+#include "io/File.h"
 
 namespace tessary {
 
 class LineWriter {
  public:
-  // Takes an open file; failures are reported against reportPath.
-  LineWriter(FileHandle file, std::string reportPath);
+  // Writes to file, open for writing; failures are reported against
+  // reportPath. REQUIRES: file outlives the writer.
+  LineWriter(File& file, std::string reportPath);
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
 
@@ -45,7 +49,9 @@ class LineWriter {
   // Ends the current line with CR LF.
   void EndLine() { Write(std::string_view("\r\n", 2)); }
 
-  // Flushes and closes the file. Throws FileError ("Disk full" when space runs out).
+  // Writes out what is buffered. Throws FileError ("Disk full" when space runs out).
+  void Flush();
+  // Flushes and closes the file. Throws FileError.
   void Close();
 
  private:
@@ -76,13 +82,12 @@ class LineWriter {
     std::memcpy(to + size - kStep, tail, kStep);
   }
 
-  void Flush();
   // Writes size bytes of data to the file. Throws FileError.
   void Send(const char* data, size_t size);
   void WriteLarge(std::string_view piece);
   void WriteRepeatedLarge(char c, size_t count);
 
-  FileHandle file_;
+  File& file_;
   std::string reportPath_;
   std::unique_ptr<char[]> buffer_;  // not zero-filled: only the bytes written are read
   size_t used_ = 0;

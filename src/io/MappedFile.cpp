@@ -2,7 +2,6 @@
 
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,7 +10,7 @@
 #include <mutex>
 
 #include "io/FileError.h"
-#include "io/SystemCall.h"
+#include "io/System.h"
 
 namespace tessary {
 namespace {
@@ -72,10 +71,9 @@ void InstallHandler() {
 
 }  // namespace
 
-MappedFile::MappedFile(int fd, const std::string& path) : fd_(fd), lost_(&kNeverLost), path_(path) {
-  struct stat status;
-  if (fstat(fd, &status) != 0) throw ErrorFromErrno(errno, path);
-  size_ = static_cast<size_t>(status.st_size);
+MappedFile::MappedFile(const File& file, const std::string& path)
+    : file_(file), lost_(&kNeverLost), path_(path) {
+  size_ = static_cast<size_t>(CurrentSystem().Status(file, path).size);
   // A size of 0 may also be a file whose size the system does not know
   // (/proc, /sys), and some file systems cannot map: those are read whole.
   if (size_ == 0 || !Map()) ReadWhole();
@@ -91,7 +89,9 @@ bool MappedFile::Map() {
     guard_ = -1;
     return false;
   }
-  void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+  // The map stays here rather than in System: its pages are guarded by the
+  // SIGBUS handler above, which must know every map's range.
+  void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file_.Descriptor(), 0);
   if (map == MAP_FAILED) {
     guards[guard_].begin.store(0);
     guard_ = -1;
@@ -110,13 +110,10 @@ bool MappedFile::Map() {
 
 void MappedFile::ReadWhole() {
   char chunk[1 << 16];
-  ssize_t got;
   // From the start, whatever the descriptor's offset: one descriptor may be read twice.
-  while ((got = Retried("read", [&] {
-            return pread(fd_, chunk, sizeof chunk, static_cast<off_t>(copy_.size()));
-          })) != 0) {
-    if (got < 0) throw ErrorFromErrno(errno, path_);
-    copy_.append(chunk, static_cast<size_t>(got));
+  while (const size_t got =
+             CurrentSystem().ReadAt(file_, chunk, sizeof chunk, copy_.size(), path_)) {
+    copy_.append(chunk, got);
   }
   data_ = copy_.data();
   size_ = copy_.size();
@@ -139,8 +136,10 @@ void MappedFile::ReleaseBefore(size_t offset) {
 void MappedFile::CheckAtEnd(long line) const {
   Check(line);
   if (guard_ < 0) return;  // a copy cannot shrink
-  struct stat status;
-  if (fstat(fd_, &status) != 0 || static_cast<size_t>(status.st_size) < size_) Fail(line);
+  FileInfo now;
+  if (CurrentSystem().StatusOf(file_, &now) != 0 || static_cast<size_t>(now.size) < size_) {
+    Fail(line);
+  }
 }
 
 void MappedFile::Fail(long line) const {

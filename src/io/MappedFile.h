@@ -12,13 +12,15 @@
 #include <cstddef>
 #include <string>
 
+#include "io/File.h"
+
 namespace tessary {
 
 class MappedFile {
  public:
-  // Maps the ordinary file open on fd, read-only, as large as it is now.
-  // REQUIRES: fd stays open as long as the map. Throws FileError against path.
-  MappedFile(int fd, const std::string& path);
+  // Maps the ordinary file open as file, read-only, as large as it is now.
+  // REQUIRES: file stays open as long as the map. Throws FileError against path.
+  MappedFile(const File& file, const std::string& path);
   ~MappedFile();
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
@@ -45,7 +47,7 @@ class MappedFile {
   void ReadWhole();
   [[noreturn]] void Fail(long line) const;
 
-  int fd_;
+  const File& file_;
   const char* data_ = nullptr;
   size_t size_ = 0;
   size_t released_ = 0;

@@ -1,10 +1,6 @@
 #include "io/Paths.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <system_error>
+#include "io/System.h"
 
 namespace tessary {
 
@@ -21,27 +17,31 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 bool FolderOfPathExists(const std::string& path) { return IsFolder(SplitPath(path).folder); }
 
 bool IsFolder(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_directory(path, ec);
+  FileInfo info;
+  return CurrentSystem().StatusOfPath(path, true, &info) == 0 && info.kind == FileKind::Folder;
 }
 
 bool NameSameFile(const std::string& a, const std::string& b) {
-  struct stat first, second;
-  const bool hasFirst = stat(a.c_str(), &first) == 0;
-  const bool hasSecond = stat(b.c_str(), &second) == 0;
-  if (hasFirst && hasSecond) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  System& system = CurrentSystem();
+  FileInfo first, second;
+  const bool hasFirst = system.StatusOfPath(a, true, &first) == 0;
+  const bool hasSecond = system.StatusOfPath(b, true, &second) == 0;
+  if (hasFirst && hasSecond) return first.SameFileAs(second);
   if (hasFirst || hasSecond) return false;  // a name that exists and one that does not differ
   const PathParts partsA = SplitPath(a);
   const PathParts partsB = SplitPath(b);
-  return partsA.name == partsB.name && stat(partsA.folder.c_str(), &first) == 0 &&
-         stat(partsB.folder.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+  return partsA.name == partsB.name && system.StatusOfPath(partsA.folder, true, &first) == 0 &&
+         system.StatusOfPath(partsB.folder, true, &second) == 0 && first.SameFileAs(second);
 }
 
 bool StandardOutputIs(const std::string& path) {
-  struct stat out, file;
-  return fstat(STDOUT_FILENO, &out) == 0 && stat(path.c_str(), &file) == 0 &&
-         out.st_dev == file.st_dev && out.st_ino == file.st_ino;
+  System& system = CurrentSystem();
+  File out = system.Adopt(StandardStream::Output);
+  FileInfo stream, file;
+  const bool same = system.StatusOf(out, &stream) == 0 &&
+                    system.StatusOfPath(path, true, &file) == 0 && stream.SameFileAs(file);
+  out.Release();  // only looked at: standard output stays open
+  return same;
 }
 
 }  // namespace tessary

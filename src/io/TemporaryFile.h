@@ -1,15 +1,15 @@
 // A file that is written without a name beside its target and takes the
 // target's name only when complete and on disk, so that neither a failure, an
 // interruption nor a power cut loses the earlier file or leaves another behind.
+// Every new file the core writes goes through it.
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 
-#include "io/Platform.h"
-
-struct stat;
+#include "io/File.h"
+#include "io/LineWriter.h"
+#include "io/System.h"
 
 namespace tessary {
 
@@ -28,29 +28,44 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  // A handle to write the contents through; close it before Commit().
-  FileHandle OpenForWriting();
+  // The buffered writer of the contents.
+  LineWriter& Writer() { return writer_; }
 
-  // Puts the data on disk, gives the file the target's name, and puts the
+  // Writes everything that in holds, the file open on from. Throws FileError
+  // against from or the target.
+  void CopyFrom(const File& in, const std::string& from);
+
+  // A name through which a library that opens files itself writes this one.
+  // Throws FileError against target when the system offers none.
+  std::string NameForWriting();
+
+  // Writes out what is buffered and puts the data on disk. Throws FileError
+  // against target.
+  void PutOnDisk();
+
+  // PutOnDisk(), then gives the file the target's name and puts the
   // folder's new entry on disk. Throws FileError against target.
   void Commit();
 
  private:
   void Prepare();
-  // Makes the file, with permissions mode (narrowed by the umask), and locks it.
-  void Create(mode_t mode);
+  // Makes the file, with permissions (narrowed by the umask), and locks it.
+  void Create(unsigned permissions);
   // An unnamed file, locked; false where the system cannot make one.
-  bool CreateUnnamed(mode_t mode);
+  bool CreateUnnamed(unsigned permissions);
   // A named file, locked and still under its name; false when the name was
   // taken, or lost or locked by another before the lock was had.
-  bool CreateNamed(mode_t mode);
+  bool CreateNamed(unsigned permissions);
   // Takes the lock that marks a live writer; false when another holds it.
   bool Lock();
-  // Whether the temporary name still names the open file.
-  bool StillNamed() const;
-  // Gives the new file the earlier one's permission bits mode, its access
-  // ACL acl (empty for none), and its owner and group.
-  void TakeOver(const struct stat& earlier, mode_t mode, const std::string& acl);
+  // Whether the temporary name still names the open file. Throws FileError
+  // when the system cannot tell.
+  bool StillNamed();
+  // Gives the new file the earlier one's permission bits, its access ACL
+  // acl (empty for none), and its owner and group.
+  void TakeOver(const FileInfo& earlier, const std::string& acl);
+  // Removes the temporary files in the folder whose writer has died.
+  void RemoveStaleTemporaryFiles();
   // Removes a named temporary file and closes everything.
   void Discard();
   // Gives the unnamed file a temporary name in the folder.
@@ -60,11 +75,12 @@ class TemporaryFile {
   void ArmCleanup();
   // The temporary name is gone or final: a signal removes nothing.
   void ForgetName();
-  void CloseFile();
 
+  System& system_;
   std::string target_;
-  int folder_ = -1;
-  int file_ = -1;
+  File folder_;
+  File file_;
+  LineWriter writer_;          // writes to file_
   std::string name_;           // the target's name in its folder
   std::string temporaryName_;  // empty while the file has no name
   int cleanupSlot_ = -1;       // the interrupt cleanup's hold on temporaryName_

@@ -4,7 +4,8 @@
 #include <new>
 
 #include "io/FileError.h"
-#include "io/StagedFile.h"
+#include "io/System.h"
+#include "io/TemporaryFile.h"
 #include "output/ConstraintIndex.h"
 #include "output/RowCounter.h"
 #include "output/TableOutput.h"
@@ -89,12 +90,15 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
   // Memory that runs out is blamed on the file being read or written then.
   const std::string* current = &job.OutputPath;
   try {
-    std::unique_ptr<StagedFile> staged;
+    System& system = CurrentSystem();
+    std::unique_ptr<TemporaryFile> staged;
+    File standardOutput;
     std::unique_ptr<LineWriter> stream;
     if (job.ToStandardOutput) {
-      stream = std::make_unique<LineWriter>(OpenStandardOutput(job.OutputPath), job.OutputPath);
+      standardOutput = system.DuplicateStandardOutput(job.OutputPath);
+      stream = std::make_unique<LineWriter>(standardOutput, job.OutputPath);
     } else {
-      staged = std::make_unique<StagedFile>(job.OutputPath);
+      staged = std::make_unique<TemporaryFile>(job.OutputPath);
     }
     TableOutput out(staged ? staged->Writer() : *stream, job.Copy);
 
@@ -102,10 +106,9 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     // Both passes read one open file, so that a file saved over the name
     // meanwhile, as editors save, changes nothing.
     current = &job.AnnotationPath;
-    FileHandle file = OpenForReading(job.AnnotationPath);
-    const int fd = fileno(file.get());  // open as long as the reader that takes it
-    const FileVersion version = VersionOf(fd, job.AnnotationPath);
-    const TabScan scan = ScanTabs(fd, job.AnnotationPath);
+    File file = system.OpenForReading(job.AnnotationPath);
+    const FileInfo version = system.Status(file, job.AnnotationPath);
+    const TabScan scan = ScanTabs(file, job.AnnotationPath);
     const int32_t maxTabs = scan.maxTabs;
     if (job.BetweenPasses) job.BetweenPasses();
 
@@ -116,7 +119,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     WriteAnnotationRows(out, annotation, maxTabs, index, grammar, row);
     // Written over in place during the passes, the file gave rows of one
     // version padded for another.
-    if (VersionOf(fd, job.AnnotationPath) != version) {
+    if (!system.Status(annotation.Source(), job.AnnotationPath).SameVersionAs(version)) {
       throw FileError(ErrorKind::System, job.AnnotationPath, 0, "File changed while it was read");
     }
 

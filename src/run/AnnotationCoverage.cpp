@@ -4,7 +4,8 @@
 
 #include "io/FileError.h"
 #include "io/Platform.h"
-#include "io/StagedFile.h"
+#include "io/System.h"
+#include "io/TemporaryFile.h"
 #include "output/ConstraintIndex.h"
 #include "run/RunFailure.h"
 #include "text/LineReader.h"
@@ -92,9 +93,9 @@ void AddMissingConstraints(const RunPaths& paths) {
   const std::string& path = paths.Annotation;
   const std::string rows = MissingRows(ListMissingConstraints(paths));
   if (rows.empty()) return;
-  FileHandle in = OpenForReading(path);
-  StagedFile out(path);
-  out.CopyFrom(std::move(in), path);
+  const File in = CurrentSystem().OpenForReading(path);
+  TemporaryFile out(path);
+  out.CopyFrom(in, path);
   out.Writer().Write(rows);
   out.Commit();
 }

@@ -1,13 +1,13 @@
 #include "run/LastFileRecord.h"
 
-#include "io/StagedFile.h"
+#include "io/TemporaryFile.h"
 #include "text/LineReader.h"
 
 namespace tessary {
 
 void WriteLastFileRecord(const std::string& path, const std::string& annotationFileName) {
   // Staged like the output, so a full disk cannot leave half a name behind.
-  StagedFile record(path);
+  TemporaryFile record(path);
   record.Writer().Write(annotationFileName);
   record.Writer().EndLine();
   record.Commit();

@@ -8,15 +8,16 @@
 #include "io/FileError.h"
 #include "io/Paths.h"
 #include "io/Platform.h"
-#include "io/StagedFile.h"
+#include "io/System.h"
+#include "io/TemporaryFile.h"
 
 namespace tessary {
 namespace {
 
 // Copies what in holds, read from the file from, to a new file to.
-void CopyInto(FileHandle in, const std::string& from, const std::string& to) {
-  StagedFile out(to);
-  out.CopyFrom(std::move(in), from);
+void CopyInto(const File& in, const std::string& from, const std::string& to) {
+  TemporaryFile out(to);
+  out.CopyFrom(in, from);
   out.Commit();
 }
 
@@ -40,11 +41,11 @@ std::string InstalledExamplePath(const std::string& executableFolder) {
 void PrepareWorkspace(const std::string& folder, const std::string& examplePath) {
   if (IsFolder(folder)) return;
   // Opened first: a missing example leaves no empty workspace behind.
-  FileHandle example = OpenForReading(examplePath);
+  const File example = CurrentSystem().OpenForReading(examplePath);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) throw ErrorFromErrno(ec.value(), folder);
-  CopyInto(std::move(example), examplePath, folder + "/" + kExampleAnnotationName);
+  CopyInto(example, examplePath, folder + "/" + kExampleAnnotationName);
 }
 
 std::string OpenProgramFolder(const std::string& executableFolder) {

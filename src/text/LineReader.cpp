@@ -6,6 +6,7 @@
 
 #include "io/BufferSize.h"
 #include "io/FileError.h"
+#include "io/System.h"
 
 namespace tessary {
 namespace {
@@ -33,12 +34,12 @@ LineReader::LineReader(const std::string& path) : LineReader(path, LineEnds::Lf)
 }
 
 LineReader::LineReader(const std::string& path, LineEnds ends)
-    : LineReader(OpenForReading(path), path, ends) {}
+    : LineReader(CurrentSystem().OpenForReading(path), path, ends) {}
 
-LineReader::LineReader(FileHandle file, const std::string& path, LineEnds ends)
+LineReader::LineReader(File file, const std::string& path, LineEnds ends)
     : path_(path),
       file_(std::move(file)),
-      map_(fileno(file_.get()), path),
+      map_(file_, path),
       ends_(ends),
       kit_(FastScan()),
       pos_(map_.Data()),
@@ -139,8 +140,8 @@ bool WidestLine(MappedFile& map, char stop, int64_t* widest) {
 
 }  // namespace
 
-TabScan ScanTabs(int fd, const std::string& path) {
-  MappedFile map(fd, path);
+TabScan ScanTabs(const File& file, const std::string& path) {
+  MappedFile map(file, path);
   TabScan scan;
   int64_t widest = 0;
   // Most files are LF-ended throughout or hold CRs from the start; a first CR

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/File.h"
 #include "io/MappedFile.h"
-#include "io/Platform.h"
 #include "text/LineScan.h"
 
 namespace tessary {
@@ -30,7 +30,7 @@ class LineReader {
   // Opens path whose line ends are already known, without scanning it.
   LineReader(const std::string& path, LineEnds ends);
   // Reads file, open on path, whose line ends are already known.
-  LineReader(FileHandle file, const std::string& path, LineEnds ends);
+  LineReader(File file, const std::string& path, LineEnds ends);
 
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -61,6 +61,8 @@ class LineReader {
   bool StartsWithByteOrderMark() const { return byteOrderMark_; }
   LineEnds Ends() const { return ends_; }
   const std::string& Path() const { return path_; }
+  // The file being read.
+  const File& Source() const { return file_; }
 
   // The number of the line last read (the first line is 1).
   long LineNumber() const { return linesRead_; }
@@ -75,7 +77,7 @@ class LineReader {
   void Count(const char* start, const LineSpan& span);
 
   std::string path_;
-  FileHandle file_;
+  File file_;
   MappedFile map_;
   LineEnds ends_ = LineEnds::Lf;
   const ScanKit& kit_;
@@ -96,12 +98,12 @@ class LineReader {
 };
 
 // How the lines of a whole file end, and the largest NumberOfTabs of any of
-// its lines, found in one pass over the file open on fd (read from its
-// start, whatever its offset), which stays open. Throws FileError against path.
+// its lines, found in one pass over file (read from its start, whatever its
+// offset), which stays open. Throws FileError against path.
 struct TabScan {
   LineEnds ends = LineEnds::Lf;
   int32_t maxTabs = 0;
 };
-TabScan ScanTabs(int fd, const std::string& path);
+TabScan ScanTabs(const File& file, const std::string& path);
 
 }  // namespace tessary

@@ -1,6 +1,5 @@
 #include "workbook/InterpretedWorkbook.h"
 
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -44,15 +43,11 @@ InterpretedWorkbook::InterpretedWorkbook(std::string path, const std::string& sh
     : path_(std::move(path)),
       decimalSeparator_(std::move(decimalSeparator)),
       notice_(std::move(notice)),
-      file_(path_),
-      handle_(file_.OpenForWriting()) {
+      file_(path_) {
   // The library writes only to a file that it opens by name. Named through
   // /proc, that file is the staged one itself: nothing else is created, and
   // the data stay unnamed until Commit().
-  const std::string through = "/proc/self/fd/" + std::to_string(fileno(handle_.get()));
-  if (access(through.c_str(), W_OK) != 0) {
-    throw FileError(ErrorKind::System, path_, 0, "Cannot reach the file through /proc");
-  }
+  const std::string through = file_.NameForWriting();
   // Constant memory: each row goes to a temporary file, unnamed at once, as
   // soon as the next one starts, so memory stays flat however long the table.
   lxw_workbook_options options{};
@@ -172,12 +167,9 @@ void InterpretedWorkbook::Complete() {
   const lxw_error result = workbook_close(workbook_.release());
   if (result != LXW_NO_ERROR) Fail(result);
   // On disk before either file takes its name.
-  if (fdatasync(fileno(handle_.get())) != 0) throw ErrorFromErrno(errno, path_);
+  file_.PutOnDisk();
 }
 
-void InterpretedWorkbook::Commit() {
-  handle_.reset();
-  file_.Commit();
-}
+void InterpretedWorkbook::Commit() { file_.Commit(); }
 
 }  // namespace tessary

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "io/Platform.h"
 #include "io/TemporaryFile.h"
 #include "output/TableCopy.h"
 
@@ -56,7 +55,6 @@ class InterpretedWorkbook : public TableCopy {
     void operator()(lxw_workbook* workbook) const;
   };
   TemporaryFile file_;
-  FileHandle handle_;  // keeps open the file that the library writes through /proc
   std::unique_ptr<lxw_workbook, Free> workbook_;  // until it is closed
   lxw_worksheet* sheet_ = nullptr;
   lxw_format* bold_ = nullptr;

@@ -14,11 +14,10 @@ namespace {
 
 using testing::TempFolder;
 
-// An open descriptor on a file of the folder, closed at the end of the test.
+// A file of the folder open for reading.
 struct OpenFile {
-  explicit OpenFile(const std::string& path) : fd(open(path.c_str(), O_RDONLY)) {}
-  ~OpenFile() { close(fd); }
-  int fd;
+  explicit OpenFile(const std::string& path) : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  File fd;  // closed at the end of the test
 };
 
 std::string Pages(size_t count) {

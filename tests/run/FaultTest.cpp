@@ -1,5 +1,6 @@
 // Faults of the disk and of the inputs, for the run as a whole: what the user
 // is told, and that nothing already on disk is lost.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "io/File.h"
 #include "io/FileError.h"
 #include "io/InterruptCleanup.h"
 #include "io/LineWriter.h"
@@ -140,7 +142,9 @@ TEST_F(FaultTest, FullDiskSaysDiskFull) {
 }
 
 TEST(LineWriter, DeviceWithoutSpaceIsDiskFull) {
-  LineWriter writer(FileHandle(std::fopen("/dev/full", "wb")), "/dev/full");
+  File full(open("/dev/full", O_WRONLY | O_CLOEXEC));
+  ASSERT_TRUE(full.IsOpen());
+  LineWriter writer(full, "/dev/full");
   writer.Write("x");
   writer.EndLine();
   try {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "FailingSystem.h"
 #include "TempFolder.h"
-#include "io/SystemCall.h"
 #include "run/LearnerRun.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
@@ -18,6 +18,7 @@
 namespace tessary {
 namespace {
 
+using testing::FailingSystem;
 using testing::PrepareLearnerRun;
 using testing::RecordingHost;
 using testing::TempFolder;
@@ -30,7 +31,6 @@ class IoErrorLoopTest : public ::testing::Test {
   IoErrorLoopTest() : settings(PrepareLearnerRun(program, learner.Path(), 40)) {
     program.Write("LastFileOpened.txt", kEarlierRecord);
   }
-  ~IoErrorLoopTest() override { PlantSystemCallFault(nullptr); }
 
   // Puts the earlier output and record back and runs once; the host's events.
   std::vector<std::string> Run() {
@@ -41,55 +41,65 @@ class IoErrorLoopTest : public ::testing::Test {
     return host.events;
   }
 
+  FailingSystem twin;
   TempFolder program, learner;
   RunSettings settings;  // after the folders, which it is made from
 };
 
+// Both ways of staging are run: an unnamed file named at the end, and, as on
+// file systems without unnamed files, a named one from the start.
 TEST_F(IoErrorLoopTest, EachCallFailingInTurn) {
-  int calls = 0;
-  PlantSystemCallFault([&](const char*) {
-    ++calls;
-    return 0;
-  });
-  const std::vector<std::string> cleanEvents = Run();
-  PlantSystemCallFault(nullptr);
-  const std::string cleanOutput = program.Read("Interpretednotes.txt");
-  const std::string cleanRecord = program.Read("LastFileOpened.txt");
-  const std::string listing = program.Listing() + " | " + learner.Listing();
-  ASSERT_NE(cleanOutput, kEarlierOutput);
-  ASSERT_EQ(cleanRecord, "notes.txt\r\n");
-  ASSERT_GT(calls, 3);
+  for (const bool named : {false, true}) {
+    const auto start = [&] {
+      twin.Reset();
+      if (named) {
+        twin.OnEveryAttempt([](const char* call) {
+          return std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
+        });
+      }
+    };
+    start();
+    const std::vector<std::string> cleanEvents = Run();
+    const long calls = twin.Attempts();
+    const std::string cleanOutput = program.Read("Interpretednotes.txt");
+    const std::string cleanRecord = program.Read("LastFileOpened.txt");
+    const std::string listing = program.Listing() + " | " + learner.Listing();
+    ASSERT_NE(cleanOutput, kEarlierOutput);
+    ASSERT_EQ(cleanRecord, "notes.txt\r\n");
+    ASSERT_GT(calls, 3);
 
-  for (const int error : {EINTR, EIO, ENOSPC}) {
-    for (int failing = 1; failing <= calls; ++failing) {
-      int seen = 0;
-      PlantSystemCallFault([&](const char*) { return ++seen == failing ? error : 0; });
-      const std::vector<std::string> events = Run();
-      PlantSystemCallFault(nullptr);
-      const std::string where = std::string(strerrorname_np(error)) + " at call " +
-                                std::to_string(failing) + " of " + std::to_string(calls);
-      const std::string output = program.Read("Interpretednotes.txt");
-      const std::string record = program.Read("LastFileOpened.txt");
-      EXPECT_EQ(program.Listing() + " | " + learner.Listing(), listing) << where;
-      if (error == EINTR || events == cleanEvents) {
-        // Interrupted calls are made again; a refused one the run can do
-        // without leaves it as if nothing had happened.
-        EXPECT_EQ(events, cleanEvents) << where;
-        EXPECT_EQ(output, cleanOutput) << where;
-        EXPECT_EQ(record, cleanRecord) << where;
-        continue;
+    for (const int error : {EINTR, EIO, ENOSPC}) {
+      for (long failing = 1; failing <= calls; ++failing) {
+        start();
+        twin.FailAttempt(failing, error);
+        const std::vector<std::string> events = Run();
+        twin.Reset();
+        const std::string where = std::string(strerrorname_np(error)) + " at call " +
+                                  std::to_string(failing) + " of " + std::to_string(calls) +
+                                  (named ? ", named" : ", unnamed");
+        const std::string output = program.Read("Interpretednotes.txt");
+        const std::string record = program.Read("LastFileOpened.txt");
+        EXPECT_EQ(program.Listing() + " | " + learner.Listing(), listing) << where;
+        if (error == EINTR || events == cleanEvents) {
+          // Interrupted calls are made again; a refused one the run can do
+          // without leaves it as if nothing had happened.
+          EXPECT_EQ(events, cleanEvents) << where;
+          EXPECT_EQ(output, cleanOutput) << where;
+          EXPECT_EQ(record, cleanRecord) << where;
+          continue;
+        }
+        std::vector<std::string> failures;
+        for (const std::string& event : events) {
+          if (event.rfind("fail: ", 0) == 0) failures.push_back(event);
+        }
+        ASSERT_EQ(failures.size(), 1u) << where;
+        const std::string& message = failures[0];
+        EXPECT_TRUE(message.find(program.Path() + "/") != std::string::npos ||
+                    message.find(learner.Path() + "/") != std::string::npos)
+            << where << ": " << message;
+        EXPECT_TRUE(output == kEarlierOutput || output == cleanOutput) << where;
+        EXPECT_TRUE(record == kEarlierRecord || record == cleanRecord) << where;
       }
-      std::vector<std::string> failures;
-      for (const std::string& event : events) {
-        if (event.rfind("fail: ", 0) == 0) failures.push_back(event);
-      }
-      ASSERT_EQ(failures.size(), 1u) << where;
-      const std::string& message = failures[0];
-      EXPECT_TRUE(message.find(program.Path() + "/") != std::string::npos ||
-                  message.find(learner.Path() + "/") != std::string::npos)
-          << where << ": " << message;
-      EXPECT_TRUE(output == kEarlierOutput || output == cleanOutput) << where;
-      EXPECT_TRUE(record == kEarlierRecord || record == cleanRecord) << where;
     }
   }
 }

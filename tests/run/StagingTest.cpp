@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "FailingSystem.h"
 #include "TempFolder.h"
-#include "io/SystemCall.h"
 #include "io/TemporaryFile.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
@@ -34,6 +34,7 @@ namespace tessary {
 namespace {
 
 using testing::ExpectNoTemporaryFile;
+using testing::FailingSystem;
 using testing::RecordingHost;
 using testing::TempFolder;
 namespace fs = std::filesystem;
@@ -90,11 +91,6 @@ class StagingTest : public ::testing::Test {
     table = program.Read("Interpretednotes.txt");
     program.Write("Interpretednotes.txt", "earlier result");
   }
-  ~StagingTest() override {
-    PlantSystemCallFault(nullptr);
-    LimitWriteAttempts(0);
-  }
-
   // The failure message of a run, or nothing when it succeeds.
   std::string Run() {
     RecordingHost host;
@@ -139,6 +135,7 @@ class StagingTest : public ::testing::Test {
     return paths;
   }
 
+  FailingSystem twin;  // plants nothing until a test asks
   TempFolder program, learner;
   RunSettings settings;
   std::string table;  // what a run writes from these inputs
@@ -152,7 +149,7 @@ TEST_F(StagingTest, ConcurrentRunsNeverBreakEachOther) {
     for (int k = 0; k < 4; ++k) {
       const pid_t child = fork();
       if (child == 0) {
-        if (named) PlantSystemCallFault(NoUnnamedFiles);
+        if (named) twin.OnEveryAttempt(NoUnnamedFiles);
         settings.OutputPath = program / ("out" + std::to_string(k) + ".txt");
         for (int round = 0; round < 40; ++round) {
           if (!Run().empty()) _exit(1);
@@ -181,7 +178,7 @@ TEST_F(StagingTest, AnotherRunBeforeEveryCallLeavesBothWhole) {
   for (const bool named : {false, true}) {
     int calls = 0, brokenOthers = 0;
     bool aged = false;
-    PlantSystemCallFault([&](const char* call) {
+    twin.OnEveryAttempt([&](const char* call) {
       ++calls;
       if (std::strcmp(call, "flock") == 0 && !aged) {
         aged = true;
@@ -192,7 +189,7 @@ TEST_F(StagingTest, AnotherRunBeforeEveryCallLeavesBothWhole) {
       }
       const pid_t child = fork();
       if (child == 0) {
-        PlantSystemCallFault(named ? NoUnnamedFiles : nullptr);
+        twin.OnEveryAttempt(named ? NoUnnamedFiles : nullptr);
         settings.OutputPath = program / "other.txt";
         _exit(Run().empty() && TempFolder::ReadFile(settings.OutputPath) == table ? 0 : 1);
       }
@@ -202,7 +199,7 @@ TEST_F(StagingTest, AnotherRunBeforeEveryCallLeavesBothWhole) {
       return named ? NoUnnamedFiles(call) : 0;
     });
     EXPECT_EQ(Run(), "") << named;
-    PlantSystemCallFault(nullptr);
+    twin.OnEveryAttempt(nullptr);
     EXPECT_GT(calls, 0);
     EXPECT_EQ(brokenOthers, 0) << named;
     EXPECT_EQ(program.Read("Interpretednotes.txt"), table) << named;
@@ -216,7 +213,7 @@ TEST_F(StagingTest, AnotherRunBeforeEveryCallLeavesBothWhole) {
 // nothing behind.
 TEST_F(StagingTest, ForeignLockMeansAnotherNameNotAWait) {
   std::vector<int> held;
-  PlantSystemCallFault([&](const char* call) {
+  twin.OnEveryAttempt([&](const char* call) {
     if (std::strcmp(call, "flock") == 0 && held.empty()) {
       for (const std::string& path : TemporaryFilesNow()) {
         const int fd = open(path.c_str(), O_RDONLY);
@@ -258,7 +255,7 @@ TEST_F(StagingTest, NamedFileIsCreatedWithItsPermissions) {
     }
     std::vector<mode_t> modes;
     bool othersOpened = false;
-    PlantSystemCallFault([&](const char* call) {
+    twin.OnEveryAttempt([&](const char* call) {
       if (std::strcmp(call, "flock") == 0) {
         for (const std::string& path : TemporaryFilesNow()) {
           struct stat status;
@@ -279,7 +276,7 @@ TEST_F(StagingTest, NamedFileIsCreatedWithItsPermissions) {
     const mode_t saved = umask(c.umask);
     EXPECT_EQ(Run(), "");
     umask(saved);
-    PlantSystemCallFault(nullptr);
+    twin.OnEveryAttempt(nullptr);
     ASSERT_EQ(modes.size(), 1u) << std::oct << c.earlier;
     EXPECT_EQ(modes[0], c.created) << std::oct << c.earlier;
     EXPECT_EQ(othersOpened, (c.created & 004) != 0) << std::oct << c.earlier;
@@ -400,12 +397,12 @@ TEST_F(StagingTest, AccessControlListsGrantNothingNew) {
                            folderDefault.size(), 0),
                   0);
       }
-      PlantSystemCallFault([&](const char* call) {
+      twin.OnEveryAttempt([&](const char* call) {
         if (c.failing != nullptr && std::strcmp(call, c.failing) == 0) return EOPNOTSUPP;
         return named ? NoUnnamedFiles(call) : 0;
       });
       EXPECT_EQ(Run(), "") << c.name;
-      PlantSystemCallFault(nullptr);
+      twin.OnEveryAttempt(nullptr);
       removexattr(program.Path().c_str(), "system.posix_acl_default");
       EXPECT_EQ(program.Read("Interpretednotes.txt"), table) << c.name;
       EXPECT_EQ(AccessAcl(output), c.acl) << c.name << (named ? ", named" : "");
@@ -516,7 +513,7 @@ TEST_F(StagingTest, LookAlikeNamesAreKeptByteForByte) {
   }
   const std::string listing = program.Listing();
   for (const bool named : {false, true}) {
-    PlantSystemCallFault(named ? NoUnnamedFiles : nullptr);
+    twin.OnEveryAttempt(named ? NoUnnamedFiles : nullptr);
     EXPECT_EQ(Run(), "");
     EXPECT_EQ(program.Listing(), listing) << named;
     for (const std::string& name : files) {
@@ -583,15 +580,15 @@ TEST_F(StagingTest, InterruptedCallsAndShortWritesChangeNothing) {
     program.Write("LastFileOpened.txt", "old\r\n");
     std::set<std::string> seen;
     long attempts = 0;
-    PlantSystemCallFault([&](const char* call) {
+    twin.OnEveryAttempt([&](const char* call) {
       seen.insert(call);
       if (c.named && NoUnnamedFiles(call) != 0) return EOPNOTSUPP;
       return ++attempts % 2 == 1 ? EINTR : 0;
     });
-    LimitWriteAttempts(5);
+    twin.LimitWrites(5);
     EXPECT_EQ(Run(), "") << c.name;
-    PlantSystemCallFault(nullptr);
-    LimitWriteAttempts(0);
+    twin.OnEveryAttempt(nullptr);
+    twin.LimitWrites(0);
     EXPECT_EQ(program.Read("Interpretednotes.txt"), plain) << c.name;
     EXPECT_EQ(program.Read("LastFileOpened.txt"), record) << c.name;
     std::set<std::string> expected = common;
@@ -617,12 +614,12 @@ TEST_F(StagingTest, FailureAtEachStepOfCommitting) {
   };
   for (const Case& c : cases) {
     program.Write("Interpretednotes.txt", "earlier result");
-    PlantSystemCallFault([&](const char* call) {
+    twin.OnEveryAttempt([&](const char* call) {
       if (std::strcmp(call, c.call) == 0) return EIO;
       return c.named ? NoUnnamedFiles(call) : 0;
     });
     EXPECT_EQ(Run(), "Input/output error: " + output) << c.call;
-    PlantSystemCallFault(nullptr);
+    twin.OnEveryAttempt(nullptr);
     EXPECT_EQ(program.Read("Interpretednotes.txt"), c.newInPlace ? table : "earlier result")
         << c.call << (c.named ? ", named" : "");
     ExpectNoTemporaryFile(program.Path());

@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 #include "io/BufferSize.h"
 #include "io/FileError.h"
+#include "io/System.h"
 #include "text/LineReader.h"
 
 namespace tessary {
@@ -154,8 +155,8 @@ TEST(TabScan, FindsTheWidestLineByTheFilesLineEnds) {
   TempFolder folder;
   for (const Case& c : cases) {
     folder.Write("f.txt", c.bytes);
-    const FileHandle file = OpenForReading(folder / "f.txt");
-    const TabScan scan = ScanTabs(fileno(file.get()), folder / "f.txt");
+    const File file = CurrentSystem().OpenForReading(folder / "f.txt");
+    const TabScan scan = ScanTabs(file, folder / "f.txt");
     EXPECT_EQ(scan.ends, c.ends) << c.bytes;
     EXPECT_EQ(scan.maxTabs, c.maxTabs) << c.bytes;
   }

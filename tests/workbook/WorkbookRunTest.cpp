@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "FailingSystem.h"
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
-#include "io/SystemCall.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
@@ -284,8 +284,9 @@ TEST_F(WorkbookRunTest, RunInterruptedWhileWritingTheWorkbookLeavesNothing) {
     const pid_t child = fork();
     if (child == 0) {
       PrepareForInterrupts();
+      testing::FailingSystem twin;
       if (named) {
-        PlantSystemCallFault([](const char* call) {
+        twin.OnEveryAttempt([](const char* call) {
           return std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
         });
       }

@@ -1,0 +1,39 @@
+#include "cli/CheckedStream.h"
+
+#include "io/FileError.h"
+
+namespace tessary::cli {
+
+CheckedStream::CheckedStream(StandardStream stream, std::string streamName)
+    : file_(CurrentSystem().Adopt(stream)), writer_(file_, std::move(streamName)) {}
+
+template <typename Step>
+void CheckedStream::Checked(Step&& step) {
+  if (!failure_.empty()) return;
+  try {
+    step();
+  } catch (const FileError& error) {
+    failure_ = error.what();
+  }
+}
+
+void CheckedStream::Write(std::string_view text) {
+  if (text.empty()) return;
+  written_ = true;
+  Checked([&] { writer_.Write(text); });
+}
+
+bool CheckedStream::Flush() {
+  Checked([&] { writer_.Flush(); });
+  return failure_.empty();
+}
+
+bool CheckedStream::Close() {
+  if (!Flush()) return false;
+  // close() is where a file system may report a write it had deferred; with
+  // nothing written there is nothing to lose, even on a stream never open.
+  if (written_) Checked([&] { writer_.Close(); });
+  return failure_.empty();
+}
+
+}  // namespace tessary::cli

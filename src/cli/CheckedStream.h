@@ -1,0 +1,48 @@
+// Standard output and standard error as the CLI writes them: through the
+// core's checked writer, keeping the first failure instead of throwing it, so
+// that the run's messages still reach the other stream and the exit status
+// tells of the loss.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "io/File.h"
+#include "io/LineWriter.h"
+#include "io/System.h"
+
+namespace tessary::cli {
+
+class CheckedStream {
+ public:
+  // Writes to stream; streamName stands for it in messages, such as "standard output".
+  CheckedStream(StandardStream stream, std::string streamName);
+  CheckedStream(const CheckedStream&) = delete;
+  CheckedStream& operator=(const CheckedStream&) = delete;
+
+  // Appends text. After the first failed write nothing more is written.
+  void Write(std::string_view text);
+
+  // Writes out what is buffered. Returns false once any write has failed.
+  bool Flush();
+
+  // Flushes and, when anything was written, closes the stream. Returns
+  // false when a write or the close failed.
+  bool Close();
+
+  // The first failure, as the run words its own: "Disk full: standard output".
+  // REQUIRES: a write or the close failed.
+  const std::string& FailureMessage() const { return failure_; }
+
+ private:
+  // Does step unless a step failed before; keeps the message of a failure.
+  template <typename Step>
+  void Checked(Step&& step);
+
+  File file_;
+  LineWriter writer_;
+  bool written_ = false;  // whether any text was given to Write
+  std::string failure_;   // empty while all is well
+};
+
+}  // namespace tessary::cli
