@@ -22,6 +22,7 @@
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
+#include "workbook/FastDeflate.h"
 #include "workbook/WorkbookReader.h"
 
 namespace tessary {
@@ -171,6 +172,14 @@ TEST_F(WorkbookRunTest, TypesFollowTheColumnAndTheText) {
       EXPECT_EQ(cell->number, c.number) << c.what;
     }
   }
+}
+
+TEST_F(WorkbookRunTest, PartsAreDeflatedAtTheFastestLevel) {
+  ASSERT_EQ(Run(), "");
+  EXPECT_TRUE(FastDeflateInForce());
+  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  ASSERT_EQ(book.deflate.count("xl/worksheets/sheet1.xml"), 1u);
+  for (const auto& [part, option] : book.deflate) EXPECT_EQ(option, "superfast") << part;
 }
 
 TEST_F(WorkbookRunTest, HeadingIsBoldAndFrozenWithAFilterOverTheAnnotationRows) {

@@ -1,0 +1,82 @@
+#include "workbook/FastDeflate.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+
+// Why this is safe. Debian's libxlsxwriter.so.4 calls minizip's
+// zipOpenNewFileInZip4_64 in libminizip.so.1, once for each part of the
+// workbook, with zlib's default level. The executable that links this unit
+// defines the same symbol, and the linker exports it because a shared
+// library in the link refers to it; the dynamic linker looks in the
+// executable first, so the library's call comes here. This definition
+// changes the level, nothing else, and hands every argument on to
+// minizip's own function, found with RTLD_NEXT: the next definition after
+// the executable's. Only the library uses minizip in our processes (the
+// core, the command line and the window use zlib through nothing else), and
+// the level changes only how hard deflate looks for matches: the stream is
+// ordinary deflate that every reader inflates.
+//
+// Where the library is linked otherwise (a minizip of its own inside it, or
+// a build that calls another entry point), its call never comes here and the
+// workbook is written at the default level, the same sheet, only slower.
+namespace {
+
+// minizip 1.1's own types: zipFile is a void*, uInt and uLong are unsigned
+// int and unsigned long. The pointers are passed on untouched, so they need
+// no type here.
+using OpenMember = int (*)(void* file, const char* filename, const void* fileInfo,
+                           const void* localExtra, unsigned int localExtraSize,
+                           const void* globalExtra, unsigned int globalExtraSize,
+                           const char* comment, int method, int level, int raw, int windowBits,
+                           int memLevel, int strategy, const char* password,
+                           unsigned long crcForCrypting, unsigned long versionMadeBy,
+                           unsigned long flagBase, int zip64);
+
+// zlib's numbers; Z_DEFLATED is also the zip format's own method number 8.
+constexpr int kDeflated = 8;
+constexpr int kBestSpeed = 1;
+// minizip's ZIP_INTERNALERROR: the library fails the workbook with it.
+constexpr int kInternalError = -104;
+
+std::atomic<bool> fastDeflate{false};
+
+OpenMember MinizipsOwn() {
+  static const OpenMember own =
+      reinterpret_cast<OpenMember>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
+  return own;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int zipOpenNewFileInZip4_64(
+    void* file, const char* filename, const void* fileInfo, const void* localExtra,
+    unsigned int localExtraSize, const void* globalExtra, unsigned int globalExtraSize,
+    const char* comment, int method, int level, int raw, int windowBits, int memLevel, int strategy,
+    const char* password, unsigned long crcForCrypting, unsigned long versionMadeBy,
+    unsigned long flagBase, int zip64) {
+  const OpenMember own = MinizipsOwn();
+  // Only reachable from a caller that the dynamic linker bound to minizip, so
+  // minizip is there; should it not be, the workbook fails cleanly.
+  if (own == nullptr) return kInternalError;
+  // A raw member is already compressed, and a stored one not at all.
+  if (fastDeflate.load(std::memory_order_relaxed) && method == kDeflated && raw == 0) {
+    level = kBestSpeed;
+  }
+  return own(file, filename, fileInfo, localExtra, localExtraSize, globalExtra, globalExtraSize,
+             comment, method, level, raw, windowBits, memLevel, strategy, password, crcForCrypting,
+             versionMadeBy, flagBase, zip64);
+}
+
+namespace tessary {
+
+void UseFastDeflate() { fastDeflate.store(true, std::memory_order_relaxed); }
+
+bool FastDeflateInForce() {
+  const auto resolved =
+      reinterpret_cast<OpenMember>(dlsym(RTLD_DEFAULT, "zipOpenNewFileInZip4_64"));
+  return fastDeflate.load(std::memory_order_relaxed) && resolved == &zipOpenNewFileInZip4_64 &&
+         MinizipsOwn() != nullptr;
+}
+
+}  // namespace tessary
