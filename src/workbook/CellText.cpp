@@ -1,5 +1,6 @@
 #include "workbook/CellText.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tessary {
@@ -42,6 +43,10 @@ size_t Utf8Length(std::string_view s) {
 
 bool IsValidUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
+    if (static_cast<uint8_t>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const size_t length = Utf8Length(s.substr(i));
     if (length == 0) return false;
     i += length;
@@ -90,11 +95,13 @@ char32_t Windows1252(char byte) {
   return b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char32_t{b};
 }
 
+bool IsPlainAscii(char c) { return c >= 0x20 && c < 0x7F && c != '_'; }
+
 // Nothing to convert, escape or cut: printable ASCII, TAB and LF, no underscore.
 bool IsPlain(std::string_view field, size_t limit) {
   if (field.size() > limit) return false;
   for (char c : field) {
-    if ((c < 0x20 && c != '\t' && c != '\n') || c >= 0x7F || c == '_') return false;
+    if (!IsPlainAscii(c) && c != '\t' && c != '\n') return false;
   }
   return true;
 }
@@ -147,6 +154,21 @@ CellText ToCellText(std::string_view field, size_t limit) {
   out.reserve(field.size() + field.size() / 2);
   size_t units = 0;  // UTF-16 units written
   for (size_t i = 0; i < field.size();) {
+    // A run of printable ASCII other than the underscore is the same in
+    // both encodings, needs no escape and counts a unit a byte.
+    size_t run = i;
+    while (run < field.size() && IsPlainAscii(field[run])) ++run;
+    if (run > i) {
+      const size_t taken = std::min(run - i, limit - units);
+      out.append(field.data() + i, taken);
+      units += taken;
+      if (taken < run - i) {
+        cell.Cut = true;
+        break;
+      }
+      i = run;
+      continue;
+    }
     const size_t length = utf8 ? Utf8Length(field.substr(i)) : 1;
     const char32_t c = utf8 ? DecodeUtf8(field, i, length) : Windows1252(field[i]);
     // An escaped underscore: a reader then gives back the underscore itself.
