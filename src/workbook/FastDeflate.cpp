@@ -10,16 +10,17 @@
 // defines the same symbol, and the linker exports it because a shared
 // library in the link refers to it; the dynamic linker looks in the
 // executable first, so the library's call comes here. This definition
-// changes the level, nothing else, and hands every argument on to
-// minizip's own function, found with RTLD_NEXT: the next definition after
-// the executable's. Only the library uses minizip in our processes (the
-// core, the command line and the window use zlib through nothing else), and
-// the level changes only how hard deflate looks for matches: the stream is
-// ordinary deflate that every reader inflates.
+// changes the level, nothing else, and hands every argument on, as it came,
+// to minizip's own function, found with RTLD_NEXT: the next definition
+// after the executable's. Nothing else in our processes calls minizip (of
+// the libraries that the programs and Qt's plugins load, only the workbook
+// library refers to it), and the level changes only how hard deflate looks
+// for matches: the stream is ordinary deflate that every reader inflates to
+// the same bytes.
 //
-// Where the library is linked otherwise (a minizip of its own inside it, or
-// a build that calls another entry point), its call never comes here and the
-// workbook is written at the default level, the same sheet, only slower.
+// Where the library reaches minizip otherwise (a minizip linked into it, or
+// another entry point), its call need not come here, and the workbook is
+// then written at the default level: the same sheet, only slower.
 namespace {
 
 // minizip 1.1's own types: zipFile is a void*, uInt and uLong are unsigned
