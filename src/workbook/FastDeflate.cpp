@@ -57,8 +57,9 @@ extern "C" __attribute__((visibility("default"))) int zipOpenNewFileInZip4_64(
     const char* password, unsigned long crcForCrypting, unsigned long versionMadeBy,
     unsigned long flagBase, int zip64) {
   const OpenMember own = MinizipsOwn();
-  // Only reachable from a caller that the dynamic linker bound to minizip, so
-  // minizip is there; should it not be, the workbook fails cleanly.
+  // A caller comes here only by calling minizip's function, so minizip is
+  // loaded; were it not found, the library would fail the workbook with
+  // minizip's error, and the run reports that and leaves nothing behind.
   if (own == nullptr) return kInternalError;
   // A raw member is already compressed, and a stored one not at all.
   if (fastDeflate.load(std::memory_order_relaxed) && method == kDeflated && raw == 0) {
@@ -72,12 +73,5 @@ extern "C" __attribute__((visibility("default"))) int zipOpenNewFileInZip4_64(
 namespace tessary {
 
 void UseFastDeflate() { fastDeflate.store(true, std::memory_order_relaxed); }
-
-bool FastDeflateInForce() {
-  const auto resolved =
-      reinterpret_cast<OpenMember>(dlsym(RTLD_DEFAULT, "zipOpenNewFileInZip4_64"));
-  return fastDeflate.load(std::memory_order_relaxed) && resolved == &zipOpenNewFileInZip4_64 &&
-         MinizipsOwn() != nullptr;
-}
 
 }  // namespace tessary

@@ -22,7 +22,6 @@
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
-#include "workbook/FastDeflate.h"
 #include "workbook/WorkbookReader.h"
 
 namespace tessary {
@@ -176,7 +175,6 @@ TEST_F(WorkbookRunTest, TypesFollowTheColumnAndTheText) {
 
 TEST_F(WorkbookRunTest, PartsAreDeflatedAtTheFastestLevel) {
   ASSERT_EQ(Run(), "");
-  EXPECT_TRUE(FastDeflateInForce());
   const ReadWorkbook book = ReadBack(settings.WorkbookPath);
   ASSERT_EQ(book.deflate.count("xl/worksheets/sheet1.xml"), 1u);
   for (const auto& [part, option] : book.deflate) EXPECT_EQ(option, "superfast") << part;
