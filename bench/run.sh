@@ -19,6 +19,7 @@ mkdir -p "$data" "$disk"
 
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+size_mib() { awk -v b="$(wc -c <"$1")" 'BEGIN { printf "%.2f", b / 1048576 }'; }
 
 # The three commands of a table in dir, as bench_measure takes them: the
 # floor reads what the join reads and writes as many bytes as it does.
@@ -107,18 +108,18 @@ workbook() {
     sh "$convert" "$dir/Interpretedannotation.txt" "$dir/soffice"
     set -- $("$bin/bench_measure" "$workbook_runs" "$text" "$both" \
       "sh $convert $dir/Interpretedannotation.txt $dir/soffice")
-    office="$5 | $(mib "$6") | $(ratio "$5" "$3")"
+    office="$5 | $(mib "$6") | $(size_mib "$dir/soffice/Interpretedannotation.xlsx") | $(ratio "$5" "$3")"
   else
     set -- $("$bin/bench_measure" "$workbook_runs" "$text" "$both")
-    office="not installed | | "
+    office="not installed | | | "
   fi
-  printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$n" "$1" "$(mib "$2")" "$3" "$(mib "$4")" \
-    "$(ratio "$3" "$1")" "$office"
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$n" "$1" "$(mib "$2")" "$3" "$(mib "$4")" \
+    "$(size_mib "$dir/Interpretedannotation.xlsx")" "$(ratio "$3" "$1")" "$office"
 }
 echo
 echo "The workbook (--xlsx); median of $workbook_runs rounds"
-echo "| N | text only s | peak MiB | text and workbook s | peak MiB | x text only | soffice --convert-to xlsx s | peak MiB | soffice / tessary |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| N | text only s | peak MiB | text and workbook s | peak MiB | workbook MiB | x text only | soffice --convert-to xlsx s | peak MiB | its workbook MiB | soffice / tessary |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 workbook 100000
 workbook 1000000
 
@@ -134,6 +135,12 @@ if command -v valgrind >/dev/null 2>&1; then
       "$(awk '/^summary:/ { print $2 }' "$out")"
     rm -f "$out"
   done
+  out=$data/callgrind.out
+  valgrind --tool=callgrind --callgrind-out-file="$out" $(cli_command "$data/n100000-g20000") \
+    --xlsx "$data/n100000-g20000/Interpretedannotation.xlsx" >/dev/null 2>&1
+  printf -- '- N = 100000, G = T = 20000, with the workbook: %s\n' \
+    "$(awk '/^summary:/ { print $2 }' "$out")"
+  rm -f "$out"
 fi
 
 # The same N = 1,000,000 table on the disk: the floor there also makes its

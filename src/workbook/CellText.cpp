@@ -1,5 +1,6 @@
 #include "workbook/CellText.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tessary {
@@ -42,6 +43,10 @@ size_t Utf8Length(std::string_view s) {
 
 bool IsValidUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
+    if (static_cast<uint8_t>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const size_t length = Utf8Length(s.substr(i));
     if (length == 0) return false;
     i += length;
@@ -53,28 +58,50 @@ bool IsHexDigit(char32_t c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// Whether "_xHHHH_", which a reader would take for an escape, starts at s[i].
-bool StartsWithEscape(const std::u32string& s, size_t i) {
-  return s.size() - i >= 7 && s[i] == '_' && s[i + 1] == 'x' && IsHexDigit(s[i + 2]) &&
-         IsHexDigit(s[i + 3]) && IsHexDigit(s[i + 4]) && IsHexDigit(s[i + 5]) && s[i + 6] == '_';
+// Whether "_xHHHH_", which a reader would take for an escape, starts at
+// field[i]. Its seven characters are ASCII, and in UTF-8 as in Windows-1252
+// an ASCII byte is the character itself while no other byte is ASCII, so the
+// bytes tell what the characters would.
+bool StartsWithEscape(std::string_view field, size_t i) {
+  const auto hex = [](char c) { return IsHexDigit(static_cast<unsigned char>(c)); };
+  return field.size() - i >= 7 && field[i] == '_' && field[i + 1] == 'x' && hex(field[i + 2]) &&
+         hex(field[i + 3]) && hex(field[i + 4]) && hex(field[i + 5]) && field[i + 6] == '_';
 }
 
 bool NeedsEscape(char32_t c) {
   return (c < 0x20 && c != '\t' && c != '\n') || c == 0xFFFE || c == 0xFFFF;
 }
 
-std::string Escape(char32_t c) {
+// An escape is seven characters, "_x", four hex digits and "_".
+constexpr size_t kEscapeLength = 7;
+
+void AppendEscape(std::string& out, char32_t c) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string escape = "_x";
-  for (int shift = 12; shift >= 0; shift -= 4) escape += kHex[(c >> shift) & 0xF];
-  return escape + "_";
+  out += "_x";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+  out += '_';
 }
+
+// The character of the valid UTF-8 sequence of length bytes at s[i].
+char32_t DecodeUtf8(std::string_view s, size_t i, size_t length) {
+  constexpr char32_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t c = static_cast<uint8_t>(s[i]) & kLeadBits[length];
+  for (size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3Fu);
+  return c;
+}
+
+char32_t Windows1252(char byte) {
+  const auto b = static_cast<uint8_t>(byte);
+  return b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char32_t{b};
+}
+
+bool IsPlainAscii(char c) { return c >= 0x20 && c < 0x7F && c != '_'; }
 
 // Nothing to convert, escape or cut: printable ASCII, TAB and LF, no underscore.
 bool IsPlain(std::string_view field, size_t limit) {
   if (field.size() > limit) return false;
   for (char c : field) {
-    if ((c < 0x20 && c != '\t' && c != '\n') || c >= 0x7F || c == '_') return false;
+    if (!IsPlainAscii(c) && c != '\t' && c != '\n') return false;
   }
   return true;
 }
@@ -85,20 +112,12 @@ std::u32string Characters(std::string_view field) {
   std::u32string characters;
   characters.reserve(field.size());
   if (!IsValidUtf8(field)) {
-    for (char byte : field) {
-      const auto b = static_cast<uint8_t>(byte);
-      characters += b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char32_t{b};
-    }
+    for (char byte : field) characters += Windows1252(byte);
     return characters;
   }
   for (size_t i = 0; i < field.size();) {
-    constexpr char32_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
     const size_t length = Utf8Length(field.substr(i));
-    char32_t c = static_cast<uint8_t>(field[i]) & kLeadBits[length];
-    for (size_t k = 1; k < length; ++k) {
-      c = (c << 6) | (static_cast<uint8_t>(field[i + k]) & 0x3Fu);
-    }
-    characters += c;
+    characters += DecodeUtf8(field, i, length);
     i += length;
   }
   return characters;
@@ -128,27 +147,46 @@ CellText ToCellText(std::string_view field, size_t limit) {
     cell.Text = field;
     return cell;
   }
-  const std::u32string characters = Characters(field);
-  cell.Text.reserve(field.size());
+  // One pass, character by character: valid UTF-8 is copied as it stands,
+  // Windows-1252 converted, and what needs it escaped, within the limit.
+  const bool utf8 = IsValidUtf8(field);
+  std::string& out = cell.Text;
+  out.reserve(field.size() + field.size() / 2);
   size_t units = 0;  // UTF-16 units written
-  std::string piece;
-  for (size_t i = 0; i < characters.size(); ++i) {
-    const char32_t c = characters[i];
-    piece.clear();
-    size_t pieceUnits = c >= 0x10000 ? 2 : 1;
-    if (NeedsEscape(c) || (c == '_' && StartsWithEscape(characters, i))) {
-      // An escaped underscore: a reader then gives back the underscore itself.
-      piece = Escape(c);
-      pieceUnits = piece.size();
-    } else {
-      AppendUtf8(piece, c);
+  for (size_t i = 0; i < field.size();) {
+    // A run of printable ASCII other than the underscore is the same in
+    // both encodings, needs no escape and counts a unit a byte.
+    size_t run = i;
+    while (run < field.size() && IsPlainAscii(field[run])) ++run;
+    if (run > i) {
+      const size_t taken = std::min(run - i, limit - units);
+      out.append(field.data() + i, taken);
+      units += taken;
+      if (taken < run - i) {
+        cell.Cut = true;
+        break;
+      }
+      i = run;
+      continue;
     }
+    const size_t length = utf8 ? Utf8Length(field.substr(i)) : 1;
+    const char32_t c = utf8 ? DecodeUtf8(field, i, length) : Windows1252(field[i]);
+    // An escaped underscore: a reader then gives back the underscore itself.
+    const bool escape = NeedsEscape(c) || (c == '_' && StartsWithEscape(field, i));
+    const size_t pieceUnits = escape ? kEscapeLength : c >= 0x10000 ? 2 : 1;
     if (units + pieceUnits > limit) {
       cell.Cut = true;
       break;
     }
     units += pieceUnits;
-    cell.Text += piece;
+    if (escape) {
+      AppendEscape(out, c);
+    } else if (utf8 && length > 1) {
+      out.append(field.data() + i, length);
+    } else {
+      AppendUtf8(out, c);
+    }
+    i += length;
   }
   return cell;
 }

@@ -9,6 +9,7 @@
 
 #include "io/FileError.h"
 #include "workbook/CellText.h"
+#include "workbook/FastDeflate.h"
 #include "workbook/PlainNumber.h"
 
 namespace tessary {
@@ -50,6 +51,7 @@ InterpretedWorkbook::InterpretedWorkbook(std::string path, const std::string& sh
   const std::string through = file_.NameForWriting();
   // Constant memory: each row goes to a temporary file, unnamed at once, as
   // soon as the next one starts, so memory stays flat however long the table.
+  UseFastDeflate();
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   workbook_.reset(workbook_new_opt(through.c_str(), &options));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "workbook/WorkbookReader.h"
 
 namespace {
 
@@ -515,6 +516,10 @@ TEST_F(CliTest, XlsxWritesTheWorkbookTooAndPrintsItsPathAsGiven) {
   EXPECT_EQ(program.Read("Interpretednotes.txt"), kTable);  // the text file as without it
   EXPECT_EQ(elsewhere.Read("run 1.xlsx").substr(0, 2), "PK");
   EXPECT_EQ(elsewhere.Listing(), "run 1.xlsx");
+  // The executable sets the workbook library's deflate level.
+  EXPECT_EQ(
+      tessary::testing::ReadBack(elsewhere / "run 1.xlsx").deflate.at("xl/worksheets/sheet1.xml"),
+      "superfast");
 
   // With the table on standard output, only the table is printed.
   r = Run(Args({"--output", "-", "--xlsx=" + (elsewhere / "run 2.xlsx")}));

@@ -28,6 +28,7 @@
 #include "TempFolder.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
+#include "workbook/WorkbookReader.h"
 
 using tessary::testing::TempFolder;
 
@@ -646,6 +647,9 @@ class Form1Test : public QObject {
     QStringList expected = started;
     expected.last() = Q(*program / expected.last().toStdString());
     QTRY_COMPARE(Recorded(), expected.join('\n').toStdString() + "\n");
+    // The window sets the workbook library's deflate level, as the command line does.
+    const auto book = tessary::testing::ReadBack(*program / "InterpretedAnnotatedTempGrammar.xlsx");
+    QCOMPARE(book.deflate.at("xl/worksheets/sheet1.xml"), std::string("superfast"));
     QCOMPARE(Caption(form), QString("Done.  The output file is in this folder, entitled "
                                     "InterpretedAnnotatedTempGrammar.txt.  Click this button "
                                     "again to exit."));

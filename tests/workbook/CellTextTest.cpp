@@ -2,12 +2,49 @@
 // hold escaped, and the cell's limit kept at a whole character.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "workbook/CellText.h"
 
 namespace tessary {
 namespace {
+
+// The rule written plainly, one character at a time over Characters(): the
+// twin that the one-pass conversion is compared with.
+CellText PlainCellText(std::string_view field, size_t limit) {
+  const std::u32string characters = Characters(field);
+  const auto hex = [](char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  };
+  CellText cell;
+  size_t units = 0;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const char32_t c = characters[i];
+    const bool literalEscape = c == '_' && characters.size() - i >= 7 && characters[i + 1] == 'x' &&
+                               hex(characters[i + 2]) && hex(characters[i + 3]) &&
+                               hex(characters[i + 4]) && hex(characters[i + 5]) &&
+                               characters[i + 6] == '_';
+    const bool control = (c < 0x20 && c != '\t' && c != '\n') || c == 0xFFFE || c == 0xFFFF;
+    std::string piece;
+    if (control || literalEscape) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "_x%04X_", static_cast<unsigned>(c));
+      piece = escape;
+    } else {
+      AppendUtf8(piece, c);
+    }
+    const size_t pieceUnits = control || literalEscape ? piece.size() : c >= 0x10000 ? 2 : 1;
+    if (units + pieceUnits > limit) {
+      cell.Cut = true;
+      break;
+    }
+    units += pieceUnits;
+    cell.Text += piece;
+  }
+  return cell;
+}
 
 TEST(CellText, GivesBackTheFieldAsAReaderReadsIt) {
   const struct {
@@ -64,6 +101,40 @@ TEST(CellText, LongFieldsAreCutAtAWholeCharacter) {
   EXPECT_FALSE(ToCellText(std::string(kCellCharacterLimit, 'x')).Cut);
   EXPECT_EQ(ToCellText(std::string(kCellCharacterLimit + 1, 'x')).Text,
             std::string(kCellCharacterLimit, 'x'));
+}
+
+TEST(CellText, OnePassMatchesThePlainRule) {
+  // Pieces that meet at every boundary: ASCII, escapes and near-escapes,
+  // controls, UTF-8 of every length, and bytes that make a field Windows-1252.
+  const std::string pieces[] = {"a",
+                                "_",
+                                "x",
+                                "0F",
+                                "_x00",
+                                "_x0041_",
+                                "\x01",
+                                "\r",
+                                "\t",
+                                "\n",
+                                "\xC3\xA9",
+                                "\xE9",
+                                "\x80",
+                                "\xF0\x9F\x98\x80",
+                                "\xEF\xBF\xBE",
+                                "\xED\xA0\x80",
+                                "\xC0",
+                                std::string(1, '\0')};
+  std::mt19937 random(19);
+  std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1), count(0, 12), limit(0, 40);
+  for (int round = 0; round < 100000; ++round) {
+    std::string field;
+    for (size_t n = count(random); n > 0; --n) field += pieces[piece(random)];
+    const size_t cellLimit = round % 2 == 0 ? kCellCharacterLimit : limit(random);
+    const CellText fast = ToCellText(field, cellLimit);
+    const CellText plain = PlainCellText(field, cellLimit);
+    ASSERT_EQ(fast.Text, plain.Text) << "round " << round << ", limit " << cellLimit;
+    ASSERT_EQ(fast.Cut, plain.Cut) << "round " << round << ", limit " << cellLimit;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The workbook as a real reader sees it: openpyxl, run on the file, tells
-// the sheet's name, panes, filter and every cell with its type.
+// the sheet's name, panes, filter and every cell with its type; Python's
+// zipfile, how each part was deflated.
 #pragma once
 
 #include <cstdio>
@@ -22,8 +23,9 @@ struct Cell {
 struct ReadWorkbook {
   int sheets = 0;
   std::string sheet, freeze, filter;
-  std::map<std::pair<int, int>, Cell> cells;  // by 1-based row and column
-  std::map<std::string, double> widths;       // by column letters
+  std::map<std::pair<int, int>, Cell> cells;   // by 1-based row and column
+  std::map<std::string, double> widths;        // by column letters
+  std::map<std::string, std::string> deflate;  // by part: "normal", "fast", "superfast" ...
 
   const Cell* At(int row, int column) const {
     auto found = cells.find({row, column});
@@ -70,6 +72,10 @@ inline ReadWorkbook ReadBack(const std::string& path) {
       double width = 0;
       words >> letters >> width;
       book.widths[letters] = width;
+    } else if (what == "deflate") {
+      std::string part;
+      words >> part;
+      words >> book.deflate[part];
     } else if (what == "cell") {
       int row = 0, column = 0, bold = 0;
       std::string value;

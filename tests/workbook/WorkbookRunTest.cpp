@@ -173,6 +173,13 @@ TEST_F(WorkbookRunTest, TypesFollowTheColumnAndTheText) {
   }
 }
 
+TEST_F(WorkbookRunTest, PartsAreDeflatedAtTheFastestLevel) {
+  ASSERT_EQ(Run(), "");
+  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  ASSERT_EQ(book.deflate.count("xl/worksheets/sheet1.xml"), 1u);
+  for (const auto& [part, option] : book.deflate) EXPECT_EQ(option, "superfast") << part;
+}
+
 TEST_F(WorkbookRunTest, HeadingIsBoldAndFrozenWithAFilterOverTheAnnotationRows) {
   ASSERT_EQ(Run(), "");
   const ReadWorkbook book = ReadBack(settings.WorkbookPath);

@@ -6,10 +6,13 @@ escapes are undone, as a spreadsheet undoes them; numbers as Python's repr.
 """
 import re
 import sys
+import zipfile
 
 import openpyxl
 
 ESCAPE = re.compile(r"_x([0-9A-Fa-f]{4})_")
+# The deflate option that a zip member's flag bits 1 and 2 record.
+DEFLATE_OPTIONS = ["normal", "maximum", "fast", "superfast"]
 
 
 def hex_text(text):
@@ -36,6 +39,10 @@ def main(path):
                 print("cell", cell.row, cell.column, cell.data_type, bold, "-")
     for letter, dimension in sorted(sheet.column_dimensions.items()):
         print("width", letter, dimension.width)
+    with zipfile.ZipFile(path) as archive:
+        for member in archive.infolist():
+            if member.compress_type == zipfile.ZIP_DEFLATED:
+                print("deflate", member.filename, DEFLATE_OPTIONS[(member.flag_bits >> 1) & 3])
 
 
 if __name__ == "__main__":
