@@ -41,7 +41,7 @@ void WriteHeading(TableOutput& out, LineReader& annotation, int32_t maxTabs) {
 // One row for each remaining annotation line, with the columns of the
 // grammar entry and trace groups it names; marks the entries it matches.
 void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTabs,
-                         const ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
+                         ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
   while (!annotation.AtEnd()) {
     const std::string_view read = annotation.ReadLine();
     const std::string_view line = Trim(read);
@@ -111,7 +111,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
 
     LineReader annotation(std::move(file), job.AnnotationPath, scan.ends);
     WriteHeading(out, annotation, maxTabs);
-    const ConstraintIndex index(grammar, trace, job.DecimalSeparator);
+    ConstraintIndex index(grammar, trace, job.DecimalSeparator);
     RowCounter row;
     WriteAnnotationRows(out, annotation, maxTabs, index, grammar, row);
     // Written over in place during the passes, the file gave rows of one

@@ -27,9 +27,9 @@ CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& ann
                              RunHost& host, std::vector<std::string>& asked) {
   for (const GrammarEntry& entry : grammar) {
     if (entry.Annotated) continue;
-    asked.push_back(entry.Name);
-    switch (
-        host.AskAboutMissing(CoverageWarning(entry.Name, annotationFileName), kContinueQuestion)) {
+    asked.emplace_back(entry.Name());
+    switch (host.AskAboutMissing(CoverageWarning(asked.back(), annotationFileName),
+                                 kContinueQuestion)) {
       case RunHost::MissingAnswer::Continue:
         continue;
       case RunHost::MissingAnswer::AddAll:
@@ -50,20 +50,21 @@ MissingConstraints ListMissingConstraints(const RunSettings& settings) {
     BlamingMemoryOn(path, [&] {
       // The writer marks the entries it matches; this marks the same ones
       // without the trace, whose entries mark nothing.
-      const ConstraintIndex index(grammar, TraceTable(), ".");
+      const TraceTable noTrace;
+      const ConstraintIndex index(grammar, noTrace, ".");
       LineReader annotation(path);
       annotation.ReadLine();  // the heading; a file of zero bytes fails here
       while (!annotation.AtEnd()) {
         const std::string_view line = annotation.ReadLine();
         const int32_t position =
-            index.Find(AnnotationKey(line, annotation.LastFirstTab())).grammarPosition;
+            index.GrammarPosition(AnnotationKey(line, annotation.LastFirstTab()));
         if (position != 0) grammar[static_cast<size_t>(position - 1)].Annotated = true;
       }
       missing.LineEnd = annotation.Ends() == LineEnds::CrOrCrLf ? "\r\n" : "\n";
       missing.LastLineUnended = annotation.LastTerminator() == Terminator::None;
     });
-    for (GrammarEntry& entry : grammar) {
-      if (!entry.Annotated) missing.Names.push_back(std::move(entry.Name));
+    for (const GrammarEntry& entry : grammar) {
+      if (!entry.Annotated) missing.Names.emplace_back(entry.Name());
     }
   }
   return missing;

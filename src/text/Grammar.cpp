@@ -1,6 +1,8 @@
 #include "text/Grammar.h"
 
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "io/FileError.h"
 #include "io/Paths.h"
@@ -11,28 +13,50 @@
 namespace tessary {
 namespace {
 
+uint32_t Length(size_t size) {
+  if (size > UINT32_MAX) throw std::bad_alloc();
+  return static_cast<uint32_t>(size);
+}
+
 GrammarTable ReadGrammarFile(const std::string& path) {
   LineReader reader(path);
   reader.ReadLine();  // the heading; a file of zero bytes fails here
   GrammarTable table;
-  table.reserve(reader.LinesLeftAtMost());  // no room to spare, and no copy as it grows
+  table.Reserve(reader.LinesLeftAtMost());  // no room to spare, and no copy as it grows
   while (!reader.AtEnd()) {
     std::string_view line = AfterFirstTab(reader.ReadLine());
-    GrammarEntry& entry = table.emplace_back();
-    entry.Name.assign(Trim(FirstField(line)));
+    const std::string_view name = Trim(FirstField(line));
     line = AfterFirstTab(line);
     const std::string_view weight = FirstField(line);
-    if (!ReadShortDecimal(weight, &entry.Weight)) entry.Weight = LeadingSingle(weight);
-    if (std::isinf(entry.Weight)) {
+    float value = 0;
+    if (!ReadShortDecimal(weight, &value)) value = LeadingSingle(weight);
+    if (std::isinf(value)) {
       throw FileError(ErrorKind::Overflow, reader.Path(), reader.LineNumber());
     }
-    line = AfterFirstTab(line);
-    entry.Viols.assign(FirstField(line));
+    table.Add(name, value, FirstField(AfterFirstTab(line)));
   }
   return table;
 }
 
 }  // namespace
+
+GrammarEntry& GrammarTable::Add(std::string_view name, float weight, std::string_view viols) {
+  const uint32_t nameLength = Length(name.size());
+  const uint32_t violsLength = Length(viols.size());
+  const char* text = "";
+  if (nameLength + size_t{violsLength} > 0) {
+    char* bytes = bytes_.Allocate(name.size() + viols.size());
+    if (!name.empty()) std::memcpy(bytes, name.data(), name.size());
+    if (!viols.empty()) std::memcpy(bytes + name.size(), viols.data(), viols.size());
+    text = bytes;
+  }
+  GrammarEntry& entry = entries_.emplace_back();
+  entry.Weight = weight;
+  entry.text_ = text;
+  entry.nameLength_ = nameLength;
+  entry.violsLength_ = violsLength;
+  return entry;
+}
 
 std::string GrammarFilePath(const std::string& learnerFolder) {
   return JoinPath(learnerFolder, "grammar.txt");

@@ -1,5 +1,8 @@
 #include "text/Trace.h"
 
+#include <cstring>
+#include <new>
+
 #include "io/FileError.h"
 #include "io/Paths.h"
 #include "text/LineReader.h"
@@ -11,25 +14,46 @@ namespace {
 TraceResult ReadTraceFile(const std::string& path) {
   LineReader reader(path);
   TraceResult result;
-  result.Table.reserve(reader.LinesLeftAtMost());  // no copy as it grows
+  result.Table.Reserve(reader.LinesLeftAtMost());  // no copy as it grows
   while (!reader.AtEnd()) {
     std::string_view line = reader.ReadLine();
     if (line.substr(0, 3) == "all") {
       result.WholeGrammarPlog.assign(FirstField(AfterFirstTab(line)));
     } else if (line.substr(0, 2) == "- ") {
       line.remove_prefix(2);
-      TraceEntry& entry = result.Table.emplace_back();
-      entry.Name.assign(FirstField(line));
-      for (std::string* field : {&entry.Plog, &entry.ChiSquare, &entry.P, &entry.Significance}) {
+      std::string_view fields[5];
+      fields[0] = FirstField(line);
+      for (size_t i = 1; i < 5; ++i) {
         line = AfterFirstTab(line);
-        field->assign(FirstField(line));
+        fields[i] = FirstField(line);
       }
+      result.Table.Add(fields[0], fields[1], fields[2], fields[3], fields[4]);
     }
   }
   return result;
 }
 
 }  // namespace
+
+const TraceEntry& TraceTable::Add(std::string_view name, std::string_view plog,
+                                  std::string_view chiSquare, std::string_view p,
+                                  std::string_view significance) {
+  const std::string_view fields[5] = {name, plog, chiSquare, p, significance};
+  size_t size = 4;  // the TABs between the fields
+  for (const std::string_view field : fields) size += field.size();
+  if (size > UINT32_MAX) throw std::bad_alloc();
+  char* text = bytes_.Allocate(size);
+  TraceEntry entry;
+  entry.text_ = text;
+  uint32_t end = 0;
+  for (size_t i = 0; i < 5; ++i) {
+    if (i > 0) text[end++] = '\t';
+    if (!fields[i].empty()) std::memcpy(text + end, fields[i].data(), fields[i].size());
+    end += static_cast<uint32_t>(fields[i].size());  // at most size, which fits
+    entry.ends_[i] = end;
+  }
+  return entries_.emplace_back(entry);
+}
 
 std::string TraceFilePath(const std::string& learnerFolder) {
   return JoinPath(learnerFolder, "programtrace.txt");

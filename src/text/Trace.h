@@ -1,21 +1,71 @@
 // The learner's trace file: statistics per constraint and the Plog of the whole grammar.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "text/Arena.h"
 
 namespace tessary {
 
-// One "- " line of the trace file; every field exactly as found.
-struct TraceEntry {
-  std::string Name;
-  std::string Plog;
-  std::string ChiSquare;
-  std::string P;
-  std::string Significance;
+// One "- " line of the trace file; every field exactly as found. A small
+// fixed-size record whose texts are views into the bytes of the table that
+// holds it, valid as long as that table.
+class TraceEntry {
+ public:
+  std::string_view Name() const { return Field(0); }
+  std::string_view Plog() const { return Field(1); }
+  std::string_view ChiSquare() const { return Field(2); }
+  std::string_view P() const { return Field(3); }
+  std::string_view Significance() const { return Field(4); }
+  // TAB plog TAB chi TAB p TAB significance: the entry's columns in the
+  // interpreted file, in one piece.
+  std::string_view Statistics() const {
+    return std::string_view(text_ + ends_[0], ends_[4] - ends_[0]);
+  }
+
+ private:
+  friend class TraceTable;
+  std::string_view Field(size_t i) const {
+    const uint32_t start = i == 0 ? 0 : ends_[i - 1] + 1;  // after the TAB that ends field i - 1
+    return std::string_view(text_ + start, ends_[i] - start);
+  }
+
+  // The five fields, each but the first after a TAB, back to back; fields
+  // hold no TAB, so the TABs mark where each ends.
+  const char* text_ = "\t\t\t\t";
+  uint32_t ends_[5] = {0, 1, 2, 3, 4};
 };
 
-using TraceTable = std::vector<TraceEntry>;
+// The entries in file order. The table owns the bytes of every entry's
+// texts, in one arena, so that no field is an allocation of its own; it
+// moves but is not copied.
+class TraceTable {
+ public:
+  TraceTable() = default;
+  TraceTable(TraceTable&&) = default;
+  TraceTable& operator=(TraceTable&&) = default;
+
+  // Room for count entries, so that the table does not grow by copying.
+  void Reserve(size_t count) { entries_.reserve(count); }
+  // Appends an entry with copies of the fields, which hold no TAB. Throws
+  // std::bad_alloc, also for fields of 4 GiB or more together.
+  const TraceEntry& Add(std::string_view name, std::string_view plog, std::string_view chiSquare,
+                        std::string_view p, std::string_view significance);
+
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  const TraceEntry& operator[](size_t i) const { return entries_[i]; }
+  std::vector<TraceEntry>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<TraceEntry>::const_iterator end() const { return entries_.end(); }
+
+ private:
+  std::vector<TraceEntry> entries_;
+  Arena bytes_{1};
+};
 
 struct TraceResult {
   TraceTable Table;
@@ -26,7 +76,8 @@ struct TraceResult {
 // learnerFolder + "/programtrace.txt", the file ReadTrace reads.
 std::string TraceFilePath(const std::string& learnerFolder);
 
-// Reads learnerFolder + "/programtrace.txt". Throws FileError.
+// Reads learnerFolder + "/programtrace.txt". The table keeps copies of the
+// texts: the file may change or go afterwards. Throws FileError.
 TraceResult ReadTrace(const std::string& learnerFolder);
 
 }  // namespace tessary

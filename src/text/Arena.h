@@ -13,6 +13,10 @@ class Arena {
   // Every allocation is aligned for alignment: a power of two no larger than
   // the alignment of new char[].
   explicit Arena(size_t alignment) : alignment_(alignment) {}
+  // The blocks move with the arena, so what it gave out stays valid; the
+  // arena moved from is left empty.
+  Arena(Arena&& other) noexcept;
+  Arena& operator=(Arena&& other) noexcept;
 
   // size bytes, uninitialised, valid until the arena goes. Throws std::bad_alloc.
   char* Allocate(size_t size);

@@ -1,6 +1,7 @@
-#include "output/Arena.h"
+#include "text/Arena.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tessary {
 namespace {
@@ -9,6 +10,23 @@ namespace {
 constexpr size_t kBlockSize = size_t{1} << 20;
 
 }  // namespace
+
+Arena::Arena(Arena&& other) noexcept
+    : alignment_(other.alignment_),
+      blocks_(std::move(other.blocks_)),
+      free_(std::exchange(other.free_, nullptr)),
+      left_(std::exchange(other.left_, 0)) {
+  other.blocks_.clear();
+}
+
+Arena& Arena::operator=(Arena&& other) noexcept {
+  alignment_ = other.alignment_;
+  blocks_ = std::move(other.blocks_);
+  other.blocks_.clear();
+  free_ = std::exchange(other.free_, nullptr);
+  left_ = std::exchange(other.left_, 0);
+  return *this;
+}
 
 char* Arena::Allocate(size_t size) {
   // Blocks start aligned and every size is rounded up to the alignment, so
