@@ -47,7 +47,9 @@ ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& 
   while (TooFull(grammar.size(), capacity)) capacity *= 2;
   slots_.assign(capacity, Slot{0, 0});
   mask_ = capacity - 1;
-  names_.reserve(grammar.size());
+  // Room for every name there can be: pages that no name fills are never
+  // touched, and a vector that grew would hold two copies for a while.
+  names_.reserve(grammar.size() + trace.size());
 
   bool added = false;
   for (size_t i = 0; i < grammar.size(); ++i) {
@@ -130,7 +132,8 @@ const ConstraintIndex::Name* ConstraintIndex::Lookup(std::string_view text) cons
 
 const ConstraintIndex::Prepared& ConstraintIndex::Prepare(Name& name) {
   const std::string_view text = Text(name);
-  std::string columns;
+  std::string& columns = columns_;
+  columns.clear();
   if (name.grammar != 0) {
     const GrammarEntry& entry = grammar_[name.grammar - 1];
     columns = NumberText(entry.Weight, decimalSeparator_);

@@ -80,6 +80,7 @@ class ConstraintIndex {
   std::vector<Name> names_;          // by name number
   std::vector<uint32_t> nextTrace_;  // by trace position: 1 + the next of the same name, or 0
   Arena prepared_{alignof(uint32_t)};
+  std::string columns_;  // where Prepare puts the grammar columns together
 };
 
 }  // namespace tessary

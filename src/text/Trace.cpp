@@ -21,6 +21,11 @@ TraceResult ReadTraceFile(const std::string& path) {
       result.WholeGrammarPlog.assign(FirstField(AfterFirstTab(line)));
     } else if (line.substr(0, 2) == "- ") {
       line.remove_prefix(2);
+      // Most lines hold the five fields and no more: they are kept as they are.
+      if (reader.LastTabs() == 4) {
+        result.Table.AddFields(line, reader.LastFirstTab() - 2);
+        continue;
+      }
       std::string_view fields[5];
       fields[0] = FirstField(line);
       for (size_t i = 1; i < 5; ++i) {
@@ -35,6 +40,13 @@ TraceResult ReadTraceFile(const std::string& path) {
 
 }  // namespace
 
+std::string_view TraceEntry::Field(size_t i) const {
+  const std::string_view text(text_, length_);
+  size_t start = 0;
+  for (size_t tab = 0; tab < i; ++tab) start = text.find('\t', start) + 1;
+  return FirstField(text.substr(start));
+}
+
 const TraceEntry& TraceTable::Add(std::string_view name, std::string_view plog,
                                   std::string_view chiSquare, std::string_view p,
                                   std::string_view significance) {
@@ -43,15 +55,27 @@ const TraceEntry& TraceTable::Add(std::string_view name, std::string_view plog,
   for (const std::string_view field : fields) size += field.size();
   if (size > UINT32_MAX) throw std::bad_alloc();
   char* text = bytes_.Allocate(size);
-  TraceEntry entry;
-  entry.text_ = text;
-  uint32_t end = 0;
+  size_t end = 0;
   for (size_t i = 0; i < 5; ++i) {
     if (i > 0) text[end++] = '\t';
     if (!fields[i].empty()) std::memcpy(text + end, fields[i].data(), fields[i].size());
-    end += static_cast<uint32_t>(fields[i].size());  // at most size, which fits
-    entry.ends_[i] = end;
+    end += fields[i].size();
   }
+  TraceEntry entry;
+  entry.text_ = text;
+  entry.nameLength_ = static_cast<uint32_t>(name.size());  // at most size, which fits
+  entry.length_ = static_cast<uint32_t>(size);
+  return entries_.emplace_back(entry);
+}
+
+const TraceEntry& TraceTable::AddFields(std::string_view fields, size_t nameLength) {
+  if (fields.size() > UINT32_MAX) throw std::bad_alloc();
+  char* text = bytes_.Allocate(fields.size());
+  std::memcpy(text, fields.data(), fields.size());  // at least the four TABs
+  TraceEntry entry;
+  entry.text_ = text;
+  entry.nameLength_ = static_cast<uint32_t>(nameLength);
+  entry.length_ = static_cast<uint32_t>(fields.size());
   return entries_.emplace_back(entry);
 }
 

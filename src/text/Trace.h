@@ -16,7 +16,7 @@ namespace tessary {
 // holds it, valid as long as that table.
 class TraceEntry {
  public:
-  std::string_view Name() const { return Field(0); }
+  std::string_view Name() const { return std::string_view(text_, nameLength_); }
   std::string_view Plog() const { return Field(1); }
   std::string_view ChiSquare() const { return Field(2); }
   std::string_view P() const { return Field(3); }
@@ -24,20 +24,20 @@ class TraceEntry {
   // TAB plog TAB chi TAB p TAB significance: the entry's columns in the
   // interpreted file, in one piece.
   std::string_view Statistics() const {
-    return std::string_view(text_ + ends_[0], ends_[4] - ends_[0]);
+    return std::string_view(text_ + nameLength_, length_ - nameLength_);
   }
 
  private:
   friend class TraceTable;
-  std::string_view Field(size_t i) const {
-    const uint32_t start = i == 0 ? 0 : ends_[i - 1] + 1;  // after the TAB that ends field i - 1
-    return std::string_view(text_ + start, ends_[i] - start);
-  }
+  // Field i of the five, found by its TABs.
+  std::string_view Field(size_t i) const;
 
-  // The five fields, each but the first after a TAB, back to back; fields
-  // hold no TAB, so the TABs mark where each ends.
+  // The five fields back to back, each but the first after a TAB. Fields
+  // hold no TAB, so the four TABs mark where each ends; only the name's
+  // length is kept, as the index reads names far more often than fields.
   const char* text_ = "\t\t\t\t";
-  uint32_t ends_[5] = {0, 1, 2, 3, 4};
+  uint32_t nameLength_ = 0;
+  uint32_t length_ = 4;
 };
 
 // The entries in file order. The table owns the bytes of every entry's
@@ -55,6 +55,10 @@ class TraceTable {
   // std::bad_alloc, also for fields of 4 GiB or more together.
   const TraceEntry& Add(std::string_view name, std::string_view plog, std::string_view chiSquare,
                         std::string_view p, std::string_view significance);
+  // The same for fields, the five of them with the TABs between them as a
+  // trace line holds them after its "- ".
+  // REQUIRES: fields holds exactly four TABs, the first at nameLength.
+  const TraceEntry& AddFields(std::string_view fields, size_t nameLength);
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }

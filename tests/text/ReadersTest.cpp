@@ -134,6 +134,11 @@ TEST(ReadTrace, ReadsEntriesAndTheLastAllLine) {
   EXPECT_EQ(trace.Table[2].Name(), "bare");
   EXPECT_EQ(trace.Table[2].Significance(), "");
   EXPECT_EQ(trace.Table[3].Significance(), "d");
+  // The statistics in one piece: cut at the fifth field, filled out to four TABs.
+  EXPECT_EQ(first.Statistics(), "\t-10.5\t3.2\t.07\tns");
+  EXPECT_EQ(trace.Table[1].Statistics(), "\t1\t2\t\t");
+  EXPECT_EQ(trace.Table[2].Statistics(), "\t\t\t\t");
+  EXPECT_EQ(trace.Table[3].Statistics(), "\ta\tb\tc\td");
 }
 
 TEST(ReadTrace, NoAllLineGivesAnEmptyPlog) {
