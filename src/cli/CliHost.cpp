@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cli/ProblemLine.h"
+#include "run/AnnotationCoverage.h"
 
 namespace tessary::cli {
 
@@ -10,9 +11,20 @@ bool CliHost::ReadAndSetRanOnce() { return std::exchange(ranOnce_, true); }
 
 RunHost::MissingAnswer CliHost::AskAboutMissing(const std::string& warning, const std::string&) {
   if (quiet_) return MissingAnswer::Continue;
-  // A grammar can leave hundreds of thousands of constraints unannotated: the
-  // warning goes straight into the stream's buffer, with no copy of its own.
   errors_.Write(warning);
+  errors_.Write("\n");
+  return MissingAnswer::Continue;
+}
+
+RunHost::MissingAnswer CliHost::AskAboutMissingConstraint(std::string_view name,
+                                                          std::string_view annotationFileName) {
+  if (quiet_) return MissingAnswer::Continue;
+  // A grammar can leave hundreds of thousands of constraints unannotated:
+  // each warning is written in its pieces, straight into the stream's buffer.
+  for (const std::string_view piece :
+       {kWarningBeforeName, name, kWarningBeforeFile, annotationFileName, kWarningEnd}) {
+    errors_.Write(piece);
+  }
   errors_.Write("\n");
   return MissingAnswer::Continue;
 }

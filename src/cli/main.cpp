@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/CliHost.h"
@@ -68,7 +69,7 @@ int ListMissing(const CliOptions& options, CheckedOutput& out, CheckedOutput& er
   const std::optional<MissingConstraints> missing =
       FindMissingConstraints(SettingsFor(options), host);
   if (!missing) return kFailed;
-  out.Write(MissingRows(*missing));
+  WriteMissingRows(*missing, [&out](std::string_view piece) { out.Write(piece); });
   return options.Strict && !missing->Names.empty() ? kConstraintsMissing : kDone;
 }
 

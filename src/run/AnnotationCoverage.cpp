@@ -13,10 +13,15 @@
 
 namespace tessary {
 
-std::string CoverageWarning(const std::string& name, const std::string& annotationFileName) {
-  return "Caution:  the constraint " + name +
-         " was present in the output file, but not in the annotation file " + annotationFileName +
-         ".";
+std::string CoverageWarning(std::string_view name, std::string_view annotationFileName) {
+  std::string warning;
+  warning.reserve(kWarningBeforeName.size() + name.size() + kWarningBeforeFile.size() +
+                  annotationFileName.size() + kWarningEnd.size());
+  for (const std::string_view piece :
+       {kWarningBeforeName, name, kWarningBeforeFile, annotationFileName, kWarningEnd}) {
+    warning += piece;
+  }
+  return warning;
 }
 
 std::string WarningAndQuestion(const std::string& warning, const std::string& question) {
@@ -28,8 +33,7 @@ CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& ann
   for (const GrammarEntry& entry : grammar) {
     if (entry.Annotated) continue;
     asked.emplace_back(entry.Name());
-    switch (host.AskAboutMissing(CoverageWarning(asked.back(), annotationFileName),
-                                 kContinueQuestion)) {
+    switch (host.AskAboutMissingConstraint(entry.Name(), annotationFileName)) {
       case RunHost::MissingAnswer::Continue:
         continue;
       case RunHost::MissingAnswer::AddAll:
@@ -81,13 +85,7 @@ std::optional<MissingConstraints> FindMissingConstraints(const RunSettings& sett
 
 std::string MissingRows(const MissingConstraints& missing) {
   std::string rows;
-  if (missing.Names.empty()) return rows;
-  if (missing.LastLineUnended) rows += missing.LineEnd;
-  for (const std::string& name : missing.Names) {
-    rows += name;
-    rows += '\t';
-    rows += missing.LineEnd;
-  }
+  WriteMissingRows(missing, [&rows](std::string_view piece) { rows += piece; });
   return rows;
 }
 
