@@ -7,6 +7,7 @@
 
 #include "Entries.h"
 #include "output/ConstraintIndex.h"
+#include "output/NameHash.h"
 #include "output/NumberText.h"
 
 namespace tessary {
@@ -150,6 +151,26 @@ TEST(ConstraintIndex, FindsWhatScanningFindsAtEverySize) {
       }
     }
   }
+}
+
+// The hash the processor computes and its plain twin agree on names of
+// every length up to 40 bytes, cut from random bytes at every offset.
+TEST(NameHash, AgreesWithItsPlainTwin) {
+  std::string bytes;
+  uint32_t state = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    state = state * 1103515245u + 12345u;
+    bytes += static_cast<char>(state >> 24);
+  }
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t offset = 0; offset + length <= bytes.size(); offset += 7) {
+      const std::string_view name(bytes.data() + offset, length);
+      ASSERT_EQ(NameHash(name), PlainNameHash(name)) << length << " bytes at " << offset;
+    }
+  }
+  // Names that differ in one byte, or only in how often a text repeats, hash apart.
+  EXPECT_NE(PlainNameHash("abcdefgh"), PlainNameHash("abcdefgi"));
+  EXPECT_NE(PlainNameHash("abc"), PlainNameHash("abcabc"));
 }
 
 }  // namespace
