@@ -35,17 +35,13 @@ bool TooFull(size_t names, size_t slots) { return 8 * names > 5 * slots; }
 
 }  // namespace
 
-std::string_view AnnotationKey(std::string_view line, size_t firstTab) {
-  return Trim(firstTab == std::string_view::npos ? line : line.substr(0, firstTab));
-}
-
 ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& trace,
                                  const std::string& decimalSeparator)
     : grammar_(grammar), trace_(trace), decimalSeparator_(decimalSeparator) {
   if (grammar.size() >= UINT32_MAX || trace.size() >= UINT32_MAX) throw std::bad_alloc();
   size_t capacity = 16;
   while (TooFull(grammar.size(), capacity)) capacity *= 2;
-  slots_.assign(capacity, Slot{0, 0});
+  slots_.assign(capacity, 0);
   mask_ = capacity - 1;
   // Room for every name there can be: pages that no name fills are never
   // touched, and a vector that grew would hold two copies for a while.
@@ -55,7 +51,7 @@ ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& 
   for (size_t i = 0; i < grammar.size(); ++i) {
     const std::string_view text = grammar[i].Name();
     // A later entry of a name already added is never found: the first one counts.
-    Add(text, NameHash(text), Name{static_cast<uint32_t>(i + 1), 0, nullptr}, &added);
+    Add(text, NameHash(text), Name{0, static_cast<uint32_t>(i + 1), 0, 0}, &added);
   }
   // From the last entry to the first, each put before the ones after it, so
   // that every name's chain of trace entries runs in table order.
@@ -63,7 +59,7 @@ ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& 
   for (size_t i = trace.size(); i-- > 0;) {
     const std::string_view text = trace[i].Name();
     const uint32_t position = static_cast<uint32_t>(i + 1);
-    Name& name = names_[Add(text, NameHash(text), Name{0, position, nullptr}, &added)];
+    Name& name = names_[Add(text, NameHash(text), Name{0, 0, position, 0}, &added)];
     if (!added) {
       nextTrace_[i] = name.trace;
       name.trace = position;
@@ -80,31 +76,33 @@ uint32_t ConstraintIndex::Add(std::string_view text, uint64_t hash, const Name& 
   // Ends: the table is never full (a name that fills it past five eighths
   // makes it grow), so the probe reaches an empty slot at the latest.
   for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
-    const Slot held = slots_[slot];
-    if (held.name == 0) {
+    const uint32_t held = slots_[slot];
+    if (held == 0) {
       const uint32_t name = static_cast<uint32_t>(names_.size());  // below 2^32 - 1: checked above
-      slots_[slot] = Slot{Tag(hash), name + 1};
+      slots_[slot] = name + 1;
       names_.push_back(entries);
+      names_.back().tag = Tag(hash);
       if (TooFull(names_.size(), slots_.size())) Grow();
       *added = true;
       return name;
     }
-    if (held.tag == Tag(hash) && Text(names_[held.name - 1]) == text) {
+    const Name& name = names_[held - 1];
+    if (name.tag == Tag(hash) && Text(name) == text) {
       *added = false;
-      return held.name - 1;
+      return held - 1;
     }
   }
 }
 
 void ConstraintIndex::Grow() {
-  std::vector<Slot> old(2 * slots_.size(), Slot{0, 0});
+  std::vector<uint32_t> old(2 * slots_.size(), 0);
   old.swap(slots_);
   mask_ = slots_.size() - 1;
-  for (const Slot& held : old) {
-    if (held.name == 0) continue;
-    size_t slot = NameHash(Text(names_[held.name - 1])) & mask_;
+  for (const uint32_t held : old) {
+    if (held == 0) continue;
+    size_t slot = NameHash(Text(names_[held - 1])) & mask_;
     // Ends: the doubled table is less than a third full.
-    while (slots_[slot].name != 0) slot = (slot + 1) & mask_;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask_;
     slots_[slot] = held;
   }
 }
@@ -113,13 +111,13 @@ const ConstraintIndex::Name* ConstraintIndex::Lookup(std::string_view text) cons
   const uint64_t hash = NameHash(text);
   // Ends: some slots are always empty, and every probe stops at an empty one.
   for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
-    const Slot held = slots_[slot];
-    if (held.name == 0) return nullptr;
-    if (held.tag != Tag(hash)) continue;
-    const Name& name = names_[held.name - 1];
-    if (name.prepared != nullptr) {
+    const uint32_t held = slots_[slot];
+    if (held == 0) return nullptr;
+    const Name& name = names_[held - 1];
+    if (name.tag != Tag(hash)) continue;
+    if (name.prepared != 0) {
       // A name that a key named before is compared where its columns are.
-      const Prepared& prepared = *name.prepared;
+      const Prepared& prepared = *prepared_[name.prepared - 1];
       if (prepared.nameLength == text.size() &&
           (text.empty() || std::memcmp(prepared.NameBytes(), text.data(), text.size()) == 0)) {
         return &name;
@@ -136,7 +134,7 @@ const ConstraintIndex::Prepared& ConstraintIndex::Prepare(Name& name) {
   columns.clear();
   if (name.grammar != 0) {
     const GrammarEntry& entry = grammar_[name.grammar - 1];
-    columns = NumberText(entry.Weight, decimalSeparator_);
+    columns += NumberText(entry.Weight, decimalSeparator_);
     columns += '\t';
     columns += entry.Viols();
     columns += '\t';
@@ -146,7 +144,8 @@ const ConstraintIndex::Prepared& ConstraintIndex::Prepare(Name& name) {
   for (uint32_t t = name.trace; t != 0; t = nextTrace_[t - 1]) {
     groups += trace_[t - 1].Statistics().size();
   }
-  char* bytes = prepared_.Allocate(sizeof(Prepared) + text.size() + columns.size() + groups);
+  prepared_.push_back(nullptr);  // first, so that nothing can fail after the bytes are made
+  char* bytes = preparedBytes_.Allocate(sizeof(Prepared) + text.size() + columns.size() + groups);
   Prepared* prepared = new (bytes) Prepared{Length(text.size()), Length(columns.size()),
                                             Length(groups), static_cast<int32_t>(name.grammar)};
   char* p = bytes + sizeof(Prepared);
@@ -159,7 +158,8 @@ const ConstraintIndex::Prepared& ConstraintIndex::Prepare(Name& name) {
     std::memcpy(p, statistics.data(), statistics.size());
     p += statistics.size();
   }
-  name.prepared = prepared;
+  prepared_.back() = prepared;
+  name.prepared = static_cast<uint32_t>(prepared_.size());  // at most one per name
   return *prepared;
 }
 
@@ -168,7 +168,7 @@ ConstraintIndex::Match ConstraintIndex::Find(std::string_view key) {
   if (found == nullptr) return Match{};
   // Lookup gives a name of names_, which this index may change.
   Name& name = names_[static_cast<size_t>(found - names_.data())];
-  const Prepared& prepared = name.prepared != nullptr ? *name.prepared : Prepare(name);
+  const Prepared& prepared = name.prepared != 0 ? *prepared_[name.prepared - 1] : Prepare(name);
   const char* columns = prepared.Columns();
   return Match{prepared.grammarPosition, std::string_view(columns, prepared.columnsLength),
                std::string_view(columns + prepared.columnsLength, prepared.groupsLength)};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "text/Grammar.h"
+#include "text/TextRules.h"
 #include "text/Trace.h"
 
 namespace tessary {
@@ -17,7 +18,9 @@ namespace tessary {
 // The key by which an annotation line names its grammar and trace entries:
 // the text before the line's first TAB, without leading and trailing SPACEs.
 // firstTab is the offset of that TAB in line, npos when the line has none.
-std::string_view AnnotationKey(std::string_view line, size_t firstTab);
+inline std::string_view AnnotationKey(std::string_view line, size_t firstTab) {
+  return Trim(firstTab == std::string_view::npos ? line : line.substr(0, firstTab));
+}
 
 class ConstraintIndex {
  public:
@@ -45,21 +48,18 @@ class ConstraintIndex {
   int32_t GrammarPosition(std::string_view key) const;
 
  private:
-  // A slot holds the high half of its name's hash, so that most probes that
-  // miss never touch a name, and 1 + the name's number, or 0 when empty.
-  struct Slot {
-    uint32_t tag;
-    uint32_t name;
-  };
   // A name's columns and trace groups, made when a key first names it; the
   // name, the columns and the groups follow it.
   struct Prepared;
-  // Where a name's entries are: 1 + the position of its first grammar entry
-  // and of its first trace entry, 0 when there is none; the columns, once made.
+  // One per name: the high half of its hash, so that most probes that miss
+  // compare no text; 1 + the position of its first grammar entry and of its
+  // first trace entry, 0 when there is none; and 1 + the number of its
+  // columns among prepared_, 0 until a key names it.
   struct Name {
+    uint32_t tag;
     uint32_t grammar;
     uint32_t trace;
-    const Prepared* prepared;
+    uint32_t prepared;
   };
 
   // The name that equals text; null when there is none.
@@ -75,11 +75,12 @@ class ConstraintIndex {
   const GrammarTable& grammar_;
   const TraceTable& trace_;
   std::string decimalSeparator_;
-  std::vector<Slot> slots_;
+  std::vector<uint32_t> slots_;  // 1 + a name's number, or 0 when empty
   size_t mask_ = 0;
   std::vector<Name> names_;          // by name number
   std::vector<uint32_t> nextTrace_;  // by trace position: 1 + the next of the same name, or 0
-  Arena prepared_{alignof(uint32_t)};
+  std::vector<const Prepared*> prepared_;
+  Arena preparedBytes_{alignof(uint32_t)};
   std::string columns_;  // where Prepare puts the grammar columns together
 };
 

@@ -39,10 +39,37 @@ void WriteHeading(TableOutput& out, LineReader& annotation, int32_t maxTabs) {
   out.EndRow(RowKind::Heading);
 }
 
-// Copies piece to p and returns the byte after it.
+// Copies piece to p and returns the byte after it. The pieces of a row are
+// mostly short: they are copied without a call, in fixed-size moves that
+// overlap at the end, so that no byte outside the piece is read or written.
 char* Put(char* p, std::string_view piece) {
-  if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
-  return p + piece.size();
+  const char* from = piece.data();
+  const size_t size = piece.size();
+  if (size >= 16) {
+    if (size > 128) {
+      std::memcpy(p, from, size);
+    } else {
+      for (size_t at = 0; at + 16 < size; at += 16) std::memcpy(p + at, from + at, 16);
+      std::memcpy(p + size - 16, from + size - 16, 16);
+    }
+  } else if (size >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + size - 8, 8);
+    std::memcpy(p, &head, 8);
+    std::memcpy(p + size - 8, &tail, 8);
+  } else if (size >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + size - 4, 4);
+    std::memcpy(p, &head, 4);
+    std::memcpy(p + size - 4, &tail, 4);
+  } else if (size > 0) {
+    p[0] = from[0];
+    p[size / 2] = from[size / 2];
+    p[size - 1] = from[size - 1];
+  }
+  return p + size;
 }
 
 // One row for each remaining annotation line, with the columns of the
@@ -73,8 +100,8 @@ void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTa
       p = Put(p, number);
       *p++ = '\t';
       p = Put(p, line);
-      std::memset(p, '\t', padding);
-      p = Put(p + padding, empty);
+      for (size_t i = 0; i < padding; ++i) *p++ = '\t';  // a few, most often
+      p = Put(p, empty);
       p = Put(p, columns);
       p[0] = '\r';
       p[1] = '\n';

@@ -80,23 +80,16 @@ __attribute__((target("sse4.2"))) uint64_t InstructionNameHash(std::string_view 
 }
 #endif
 
-using HashFunction = uint64_t (*)(std::string_view);
+}  // namespace
 
-HashFunction ChooseHash() {
+uint64_t PlainNameHash(std::string_view name) { return Hash(name, PlainStep); }
+
+NameHashFunction ChooseNameHash() {
 #if defined(__x86_64__)
   __builtin_cpu_init();
   if (__builtin_cpu_supports("sse4.2")) return InstructionNameHash;
 #endif
   return PlainNameHash;
-}
-
-}  // namespace
-
-uint64_t PlainNameHash(std::string_view name) { return Hash(name, PlainStep); }
-
-uint64_t NameHash(std::string_view name) {
-  static const HashFunction hash = ChooseHash();
-  return hash(name);
 }
 
 }  // namespace tessary

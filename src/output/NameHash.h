@@ -9,9 +9,17 @@
 
 namespace tessary {
 
+using NameHashFunction = uint64_t (*)(std::string_view name);
+
+// The fastest way to compute the hash that this processor has.
+NameHashFunction ChooseNameHash();
+
 // A 64-bit hash of name's bytes; equal names give equal hashes, and every
 // processor gives the same hash for the same name.
-uint64_t NameHash(std::string_view name);
+inline uint64_t NameHash(std::string_view name) {
+  static const NameHashFunction hash = ChooseNameHash();
+  return hash(name);
+}
 
 // NameHash without the CRC32 instruction: its plain twin, which tests
 // compare it with.

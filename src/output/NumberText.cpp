@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace tessary {
 namespace {
@@ -23,38 +24,48 @@ struct PowersOfFive {
 };
 constexpr PowersOfFive kFive;
 
+// Copies text to p and returns the byte after it.
+char* Put(char* p, const char* text, size_t size) {
+  std::memcpy(p, text, size);
+  return p + size;
+}
+char* PutZeros(char* p, int count) {
+  for (int i = 0; i < count; ++i) *p++ = '0';
+  return p;
+}
+
 // Writes the digits of d (no leading or trailing zeros) times 10^exponent,
-// where d is read as d[0].d[1]d[2]..., the way printf's %G lays them out.
-void LayOut(const char* d, int n, int exponent, const std::string& separator, std::string* out) {
+// where d is read as d[0].d[1]d[2]..., the way printf's %G lays them out, to
+// p; returns the byte after them.
+char* LayOut(const char* d, int n, int exponent, const std::string& separator, char* p) {
   if (exponent < -4 || exponent >= kPrecision) {
-    *out += d[0];
+    *p++ = d[0];
     if (n > 1) {
-      *out += separator;
-      out->append(d + 1, static_cast<size_t>(n - 1));
+      p = Put(p, separator.data(), separator.size());
+      p = Put(p, d + 1, static_cast<size_t>(n - 1));
     }
-    *out += 'E';
-    *out += exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10) *out += '0';
-    char text[4];
-    out->append(text,
-                static_cast<size_t>(std::to_chars(text, text + sizeof text, magnitude).ptr - text));
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 45
+    *p++ = static_cast<char>('0' + magnitude / 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
   } else if (exponent < 0) {
-    *out += '0';
-    *out += separator;
-    out->append(static_cast<size_t>(-exponent - 1), '0');
-    out->append(d, static_cast<size_t>(n));
+    *p++ = '0';
+    p = Put(p, separator.data(), separator.size());
+    p = PutZeros(p, -exponent - 1);
+    p = Put(p, d, static_cast<size_t>(n));
   } else {
     const int whole = exponent + 1;
     if (n <= whole) {
-      out->append(d, static_cast<size_t>(n));
-      out->append(static_cast<size_t>(whole - n), '0');
+      p = Put(p, d, static_cast<size_t>(n));
+      p = PutZeros(p, whole - n);
     } else {
-      out->append(d, static_cast<size_t>(whole));
-      *out += separator;
-      out->append(d + whole, static_cast<size_t>(n - whole));
+      p = Put(p, d, static_cast<size_t>(whole));
+      p = Put(p, separator.data(), separator.size());
+      p = Put(p, d + whole, static_cast<size_t>(n - whole));
     }
   }
+  return p;
 }
 
 // The whole part of mantissa * 2^binary * 10^k, exactly, and how the rest
@@ -100,8 +111,9 @@ bool Scaled(uint32_t mantissa, int binary, int k, uint32_t* whole, int* rest) {
 
 // The %.7G digits of a positive finite magnitude: the exact value scaled to
 // seven whole digits and rounded once, to nearest with ties to even, as
-// printf rounds. Returns false when the slow path is needed.
-bool FastDigits(float magnitude, const std::string& separator, std::string* out) {
+// printf rounds, written to *p, which moves past them. Returns false, with
+// nothing written, when the slow path is needed.
+bool FastDigits(float magnitude, const std::string& separator, char** p) {
   uint32_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
   const uint32_t field = bits >> 23;
@@ -138,38 +150,50 @@ bool FastDigits(float magnitude, const std::string& separator, std::string* out)
   }
   int n = kPrecision;
   while (n > 1 && digits[n - 1] == '0') --n;
-  LayOut(digits, n, exponent, separator, out);
+  *p = LayOut(digits, n, exponent, separator, *p);
   return true;
 }
 
-void ExactDigits(float magnitude, const std::string& separator, std::string* out) {
+// The %.7G digits by the standard library's exact conversion, written to p;
+// returns the byte after them.
+char* ExactDigits(float magnitude, const std::string& separator, char* p) {
   char digits[64];
   std::to_chars_result result =
       std::to_chars(digits, digits + sizeof digits, static_cast<double>(magnitude),
                     std::chars_format::general, kPrecision);
   for (const char* c = digits; c != result.ptr; ++c) {
     if (*c == '.') {
-      *out += separator;
+      p = Put(p, separator.data(), separator.size());
     } else {
-      *out += *c == 'e' ? 'E' : *c;
+      *p++ = *c == 'e' ? 'E' : *c;
     }
   }
+  return p;
 }
 
 }  // namespace
 
 std::string NumberText(float value, const std::string& decimalSeparator) {
-  std::string text;
-  text.reserve(16 + decimalSeparator.size());
-  text += std::signbit(value) && value != 0 ? '-' : ' ';  // -0 is written as 0
+  // At most a sign, seven digits, "0.000" before them or "E-45" after, the
+  // separator and the closing SPACE; made on the stack for any usual separator.
+  const size_t longest = 24 + decimalSeparator.size();
+  char onStack[40];
+  std::unique_ptr<char[]> onHeap;
+  char* text = onStack;
+  if (longest > sizeof onStack) {
+    onHeap.reset(new char[longest]);
+    text = onHeap.get();
+  }
+  char* p = text;
+  *p++ = std::signbit(value) && value != 0 ? '-' : ' ';  // -0 is written as 0
   const float magnitude = std::fabs(value);
   if (magnitude == 0) {
-    text += '0';
-  } else if (!FastDigits(magnitude, decimalSeparator, &text)) {
-    ExactDigits(magnitude, decimalSeparator, &text);
+    *p++ = '0';
+  } else if (!FastDigits(magnitude, decimalSeparator, &p)) {
+    p = ExactDigits(magnitude, decimalSeparator, p);
   }
-  text += ' ';
-  return text;
+  *p++ = ' ';
+  return std::string(text, static_cast<size_t>(p - text));
 }
 
 std::string NumberText(int32_t value) {

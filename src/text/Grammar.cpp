@@ -24,7 +24,11 @@ GrammarTable ReadGrammarFile(const std::string& path) {
   GrammarTable table;
   table.Reserve(reader.LinesLeftAtMost());  // no room to spare, and no copy as it grows
   while (!reader.AtEnd()) {
-    std::string_view line = AfterFirstTab(reader.ReadLine());
+    const std::string_view read = reader.ReadLine();
+    // The reader found the first TAB as it read the line.
+    const size_t firstTab = reader.LastFirstTab();
+    std::string_view line =
+        firstTab == std::string_view::npos ? std::string_view() : read.substr(firstTab + 1);
     const std::string_view name = Trim(FirstField(line));
     line = AfterFirstTab(line);
     const std::string_view weight = FirstField(line);
