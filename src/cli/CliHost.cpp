@@ -21,11 +21,12 @@ RunHost::MissingAnswer CliHost::AskAboutMissingConstraint(std::string_view name,
   if (quiet_) return MissingAnswer::Continue;
   // A grammar can leave hundreds of thousands of constraints unannotated:
   // each warning is written in its pieces, straight into the stream's buffer.
+  static constexpr std::string_view kEndAndLine = ".\n";
+  static_assert(kEndAndLine.substr(0, kWarningEnd.size()) == kWarningEnd);
   for (const std::string_view piece :
-       {kWarningBeforeName, name, kWarningBeforeFile, annotationFileName, kWarningEnd}) {
+       {kWarningBeforeName, name, kWarningBeforeFile, annotationFileName, kEndAndLine}) {
     errors_.Write(piece);
   }
-  errors_.Write("\n");
   return MissingAnswer::Continue;
 }
 
