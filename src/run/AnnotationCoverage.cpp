@@ -29,10 +29,10 @@ std::string WarningAndQuestion(const std::string& warning, const std::string& qu
 }
 
 CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
-                             RunHost& host, std::vector<std::string>& asked) {
+                             RunHost& host, NameList& asked) {
   for (const GrammarEntry& entry : grammar) {
     if (entry.Annotated) continue;
-    asked.emplace_back(entry.Name());
+    asked.Add(entry.Name());
     switch (host.AskAboutMissingConstraint(entry.Name(), annotationFileName)) {
       case RunHost::MissingAnswer::Continue:
         continue;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/NameList.h"
 #include "run/RunHost.h"
 #include "run/RunSettings.h"
 #include "text/Grammar.h"
@@ -43,7 +44,7 @@ enum class CoverageResult {
 // an answer other than Continue, and appends the name of each entry it asks
 // about to asked.
 CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
-                             RunHost& host, std::vector<std::string>& asked);
+                             RunHost& host, NameList& asked);
 
 struct MissingConstraints {
   std::vector<std::string> Names;  // in grammar order
