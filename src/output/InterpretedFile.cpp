@@ -10,6 +10,7 @@
 #include "output/RowCounter.h"
 #include "output/TableOutput.h"
 #include "text/LineReader.h"
+#include "text/ShortCopy.h"
 #include "text/TextRules.h"
 
 namespace tessary {
@@ -39,39 +40,6 @@ void WriteHeading(TableOutput& out, LineReader& annotation, int32_t maxTabs) {
   out.EndRow(RowKind::Heading);
 }
 
-// Copies piece to p and returns the byte after it. The pieces of a row are
-// mostly short: they are copied without a call, in fixed-size moves that
-// overlap at the end, so that no byte outside the piece is read or written.
-char* Put(char* p, std::string_view piece) {
-  const char* from = piece.data();
-  const size_t size = piece.size();
-  if (size >= 16) {
-    if (size > 128) {
-      std::memcpy(p, from, size);
-    } else {
-      for (size_t at = 0; at + 16 < size; at += 16) std::memcpy(p + at, from + at, 16);
-      std::memcpy(p + size - 16, from + size - 16, 16);
-    }
-  } else if (size >= 8) {
-    uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + size - 8, 8);
-    std::memcpy(p, &head, 8);
-    std::memcpy(p + size - 8, &tail, 8);
-  } else if (size >= 4) {
-    uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + size - 4, 4);
-    std::memcpy(p, &head, 4);
-    std::memcpy(p + size - 4, &tail, 4);
-  } else if (size > 0) {
-    p[0] = from[0];
-    p[size / 2] = from[size / 2];
-    p[size - 1] = from[size - 1];
-  }
-  return p + size;
-}
-
 // One row for each remaining annotation line, with the columns of the
 // grammar entry and trace groups it names; marks the entries it matches.
 // A row is the row number, TAB, the trimmed line and, when the line names
@@ -97,12 +65,13 @@ void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTa
     // The whole row in one piece, straight into the output's buffer.
     if (char* p = out.ReserveLine(number.size() + 1 + line.size() + padding + empty.size() +
                                   columns.size() + 2)) {
-      p = Put(p, number);
+      std::memcpy(p, number.data(), number.size());  // at most 20 digits
+      p += number.size();
       *p++ = '\t';
-      p = Put(p, line);
+      p = CopyShort(p, line);
       for (size_t i = 0; i < padding; ++i) *p++ = '\t';  // a few, most often
-      p = Put(p, empty);
-      p = Put(p, columns);
+      p = CopyShort(p, empty);
+      p = CopyShort(p, columns);
       p[0] = '\r';
       p[1] = '\n';
       continue;

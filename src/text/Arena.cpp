@@ -28,20 +28,12 @@ Arena& Arena::operator=(Arena&& other) noexcept {
   return *this;
 }
 
-char* Arena::Allocate(size_t size) {
-  // Blocks start aligned and every size is rounded up to the alignment, so
-  // the next free byte stays aligned.
-  size = (size + alignment_ - 1) & ~(alignment_ - 1);
-  if (size > left_) {
-    const size_t block = std::max(size, kBlockSize);
-    blocks_.emplace_back(new char[block]);  // not zero-filled: every byte is written first
-    free_ = blocks_.back().get();
-    left_ = block;
-  }
-  char* bytes = free_;
-  free_ += size;
-  left_ -= size;
-  return bytes;
+char* Arena::AllocateInNewBlock(size_t size) {
+  const size_t block = std::max(size, kBlockSize);
+  blocks_.emplace_back(new char[block]);  // not zero-filled: every byte is written first
+  free_ = blocks_.back().get() + size;
+  left_ = block - size;
+  return blocks_.back().get();
 }
 
 }  // namespace tessary

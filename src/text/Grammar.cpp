@@ -7,6 +7,7 @@
 #include "io/FileError.h"
 #include "io/Paths.h"
 #include "text/LineReader.h"
+#include "text/ShortCopy.h"
 #include "text/ShortDecimal.h"
 #include "text/TextRules.h"
 
@@ -50,8 +51,7 @@ GrammarEntry& GrammarTable::Add(std::string_view name, float weight, std::string
   const char* text = "";
   if (nameLength + size_t{violsLength} > 0) {
     char* bytes = bytes_.Allocate(name.size() + viols.size());
-    if (!name.empty()) std::memcpy(bytes, name.data(), name.size());
-    if (!viols.empty()) std::memcpy(bytes + name.size(), viols.data(), viols.size());
+    CopyShort(CopyShort(bytes, name), viols);
     text = bytes;
   }
   GrammarEntry& entry = entries_.emplace_back();

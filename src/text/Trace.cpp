@@ -6,6 +6,7 @@
 #include "io/FileError.h"
 #include "io/Paths.h"
 #include "text/LineReader.h"
+#include "text/ShortCopy.h"
 #include "text/TextRules.h"
 
 namespace tessary {
@@ -71,7 +72,7 @@ const TraceEntry& TraceTable::Add(std::string_view name, std::string_view plog,
 const TraceEntry& TraceTable::AddFields(std::string_view fields, size_t nameLength) {
   if (fields.size() > UINT32_MAX) throw std::bad_alloc();
   char* text = bytes_.Allocate(fields.size());
-  std::memcpy(text, fields.data(), fields.size());  // at least the four TABs
+  CopyShort(text, fields);
   TraceEntry entry;
   entry.text_ = text;
   entry.nameLength_ = static_cast<uint32_t>(nameLength);
