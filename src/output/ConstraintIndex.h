@@ -70,6 +70,7 @@ class ConstraintIndex {
   uint32_t Add(std::string_view text, uint64_t hash, const Name& entries, bool* added);
   // Doubles the table.
   void Grow();
+  // Makes name's columns and trace groups, and keeps them.
   const Prepared& Prepare(Name& name);
 
   const GrammarTable& grammar_;
