@@ -127,7 +127,7 @@ workbook 1000000
 if command -v valgrind >/dev/null 2>&1; then
   echo
   echo "Instructions (callgrind, tessary-cli, whole process):"
-  for row in 400-g300 1000000-g20000; do
+  for row in 400-g300 1000000-g20000 100000-g200000; do
     out=$data/callgrind.out
     valgrind --tool=callgrind --callgrind-out-file="$out" $(cli_command "$data/n$row") \
       >/dev/null 2>&1

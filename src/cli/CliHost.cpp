@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cli/ProblemLine.h"
+#include "run/AnnotationCoverage.h"
 
 namespace tessary::cli {
 
@@ -10,10 +11,22 @@ bool CliHost::ReadAndSetRanOnce() { return std::exchange(ranOnce_, true); }
 
 RunHost::MissingAnswer CliHost::AskAboutMissing(const std::string& warning, const std::string&) {
   if (quiet_) return MissingAnswer::Continue;
-  // A grammar can leave hundreds of thousands of constraints unannotated: the
-  // warning goes straight into the stream's buffer, with no copy of its own.
   errors_.Write(warning);
   errors_.Write("\n");
+  return MissingAnswer::Continue;
+}
+
+RunHost::MissingAnswer CliHost::AskAboutMissingConstraint(std::string_view name,
+                                                          std::string_view annotationFileName) {
+  if (quiet_) return MissingAnswer::Continue;
+  // A grammar can leave hundreds of thousands of constraints unannotated:
+  // each warning is written in its pieces, straight into the stream's buffer.
+  static constexpr std::string_view kEndAndLine = ".\n";
+  static_assert(kEndAndLine.substr(0, kWarningEnd.size()) == kWarningEnd);
+  for (const std::string_view piece :
+       {kWarningBeforeName, name, kWarningBeforeFile, annotationFileName, kEndAndLine}) {
+    errors_.Write(piece);
+  }
   return MissingAnswer::Continue;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "cli/CheckedStream.h"
 #include "run/RunHost.h"
@@ -17,6 +18,9 @@ class CliHost : public RunHost {
   bool ReadAndSetRanOnce() override;
   void SetCaption(const std::string&) override {}
   MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override;
+  // Writes the warning straight from its parts, with no text of its own.
+  MissingAnswer AskAboutMissingConstraint(std::string_view name,
+                                          std::string_view annotationFileName) override;
   // Only a Stop or a second run ends a run early, and the CLI gives neither.
   void EndProgram() override {}
   void ReportFailure(const std::string& message) override;

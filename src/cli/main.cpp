@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/CheckedStream.h"
@@ -66,7 +67,7 @@ int ListMissing(const CliOptions& options, CheckedStream& out, CheckedStream& er
   const std::optional<MissingConstraints> missing =
       FindMissingConstraints(PathsFor(SettingsFor(options)), host);
   if (!missing) return kFailed;
-  out.Write(MissingRows(*missing));
+  WriteMissingRows(*missing, [&out](std::string_view piece) { out.Write(piece); });
   return options.Strict && !missing->Names.empty() ? kConstraintsMissing : kDone;
 }
 

@@ -49,6 +49,20 @@ class LineWriter {
   // Ends the current line with CR LF.
   void EndLine() { Write(std::string_view("\r\n", 2)); }
 
+  // Room for the next size bytes straight in the buffer, for a caller that
+  // assembles them in place: they count as written, and the caller fills
+  // every one of them before the next call. Null, with nothing written,
+  // when size is larger than the buffer. Throws FileError.
+  char* Reserve(size_t size) {
+    if (size > kIoBufferSize - used_) {
+      if (size > kIoBufferSize) return nullptr;
+      Flush();
+    }
+    char* room = buffer_.get() + used_;
+    used_ += size;
+    return room;
+  }
+
   // Writes out what is buffered. Throws FileError ("Disk full" when space runs out).
   void Flush();
   // Flushes and closes the file. Throws FileError.

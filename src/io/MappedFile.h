@@ -31,6 +31,9 @@ class MappedFile {
   // Tells the system that the bytes before offset will not be read again, so
   // that their pages leave the process's resident memory.
   void ReleaseBefore(size_t offset);
+  // For a reader that reads the bytes once more from the start, as they were
+  // given back: lets ReleaseBefore give the same pages back once more.
+  void ReadAgain() { released_ = 0; }
 
   // Throws FileError (the file shrank while it was read) when any page of the
   // map was lost so far; line is the line being read, for the message.

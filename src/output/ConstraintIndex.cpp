@@ -9,6 +9,16 @@
 
 namespace tessary {
 
+struct ConstraintIndex::Prepared {
+  uint32_t nameLength;
+  uint32_t columnsLength;
+  uint32_t groupsLength;
+  int32_t grammarPosition;
+
+  const char* NameBytes() const { return reinterpret_cast<const char*>(this + 1); }
+  const char* Columns() const { return NameBytes() + nameLength; }
+};
+
 namespace {
 
 uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
@@ -18,123 +28,155 @@ uint32_t Length(size_t size) {
   return static_cast<uint32_t>(size);
 }
 
+// The table holds at most five eighths as many names as it has slots: a
+// probe that misses then ends after four slots on average, and a table of a
+// million names still fits in 2^21 slots.
+bool TooFull(size_t names, size_t slots) { return 8 * names > 5 * slots; }
+
 }  // namespace
 
-std::string_view AnnotationKey(std::string_view line, size_t firstTab) {
-  return Trim(firstTab == std::string_view::npos ? line : line.substr(0, firstTab));
-}
-
 ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& trace,
-                                 const std::string& decimalSeparator) {
-  // First the names, each once, with where its first grammar entry is and
-  // how long its trace groups are; then one record per name, filled in.
-  std::vector<std::string_view> names;
-  std::vector<int32_t> positions;
-  std::vector<size_t> traceLengths;
-  std::vector<uint32_t> traceNames(trace.size());
-  names.reserve(grammar.size());
+                                 const std::string& decimalSeparator)
+    : grammar_(grammar), trace_(trace), decimalSeparator_(decimalSeparator) {
+  if (grammar.size() >= UINT32_MAX || trace.size() >= UINT32_MAX) throw std::bad_alloc();
   size_t capacity = 16;
-  while (capacity < 2 * grammar.size()) capacity *= 2;
-  slots_.assign(capacity, Slot{0, 0});
+  while (TooFull(grammar.size(), capacity)) capacity *= 2;
+  slots_.assign(capacity, 0);
   mask_ = capacity - 1;
+  // Room for every name there can be: pages that no name fills are never
+  // touched, and a vector that grew would hold two copies for a while.
+  names_.reserve(grammar.size() + trace.size());
 
+  bool added = false;
   for (size_t i = 0; i < grammar.size(); ++i) {
-    const uint32_t name = Add(grammar[i].Name, NameHash(grammar[i].Name), &names);
-    if (name == positions.size()) positions.push_back(static_cast<int32_t>(i + 1));
+    const std::string_view text = grammar[i].Name();
+    // A later entry of a name already added is never found: the first one counts.
+    Add(text, NameHash(text), Name{0, static_cast<uint32_t>(i + 1), 0, 0}, &added);
   }
-  traceLengths.resize(names.size(), 0);
-  for (size_t i = 0; i < trace.size(); ++i) {
-    const TraceEntry& entry = trace[i];
-    const uint32_t name = Add(entry.Name, NameHash(entry.Name), &names);
-    if (name == traceLengths.size()) traceLengths.push_back(0);
-    traceLengths[name] +=
-        4 + entry.Plog.size() + entry.ChiSquare.size() + entry.P.size() + entry.Significance.size();
-    traceNames[i] = name;
-  }
-  positions.resize(names.size(), 0);
-
-  std::vector<char*> traceEnds(names.size());
-  records_.resize(names.size());
-  std::string columns;
-  for (size_t name = 0; name < names.size(); ++name) {
-    columns.clear();
-    if (positions[name] != 0) {
-      const GrammarEntry& entry = grammar[static_cast<size_t>(positions[name] - 1)];
-      columns = NumberText(entry.Weight, decimalSeparator);
-      columns += '\t';
-      columns += entry.Viols;
-      columns += '\t';
-      columns += NumberText(positions[name]);
-    }
-    const std::string_view text = names[name];
-    char* bytes =
-        arena_.Allocate(sizeof(Record) + text.size() + columns.size() + traceLengths[name]);
-    records_[name] = new (bytes) Record{Length(text.size()), positions[name],
-                                        Length(columns.size()), Length(traceLengths[name])};
-    char* p = bytes + sizeof(Record);
-    if (!text.empty()) std::memcpy(p, text.data(), text.size());
-    p += text.size();
-    if (!columns.empty()) std::memcpy(p, columns.data(), columns.size());
-    traceEnds[name] = p + columns.size();
-  }
-  for (size_t i = 0; i < trace.size(); ++i) {
-    char*& p = traceEnds[traceNames[i]];
-    for (const std::string* field :
-         {&trace[i].Plog, &trace[i].ChiSquare, &trace[i].P, &trace[i].Significance}) {
-      *p++ = '\t';
-      if (!field->empty()) std::memcpy(p, field->data(), field->size());
-      p += field->size();
+  // From the last entry to the first, each put before the ones after it, so
+  // that every name's chain of trace entries runs in table order.
+  nextTrace_.assign(trace.size(), 0);
+  for (size_t i = trace.size(); i-- > 0;) {
+    const std::string_view text = trace[i].Name();
+    const uint32_t position = static_cast<uint32_t>(i + 1);
+    Name& name = names_[Add(text, NameHash(text), Name{0, 0, position, 0}, &added)];
+    if (!added) {
+      nextTrace_[i] = name.trace;
+      name.trace = position;
     }
   }
 }
 
-uint32_t ConstraintIndex::Add(std::string_view name, uint64_t hash,
-                              std::vector<std::string_view>* names) {
-  // Ends: the table is never more than half full (a name that fills it past
-  // half makes it grow), so the probe reaches an empty slot at the latest.
+std::string_view ConstraintIndex::Text(const Name& name) const {
+  return name.grammar != 0 ? grammar_[name.grammar - 1].Name() : trace_[name.trace - 1].Name();
+}
+
+uint32_t ConstraintIndex::Add(std::string_view text, uint64_t hash, const Name& entries,
+                              bool* added) {
+  // Ends: the table is never full (a name that fills it past five eighths
+  // makes it grow), so the probe reaches an empty slot at the latest.
   for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
-    const Slot held = slots_[slot];
-    if (held.name == 0) {
-      slots_[slot] = Slot{Tag(hash), static_cast<uint32_t>(names->size() + 1)};
-      names->push_back(name);
-      if (2 * names->size() > slots_.size()) Grow(*names);
-      return static_cast<uint32_t>(names->size() - 1);
+    const uint32_t held = slots_[slot];
+    if (held == 0) {
+      const uint32_t name = static_cast<uint32_t>(names_.size());  // below 2^32 - 1: checked above
+      slots_[slot] = name + 1;
+      names_.push_back(entries);
+      names_.back().tag = Tag(hash);
+      if (TooFull(names_.size(), slots_.size())) Grow();
+      *added = true;
+      return name;
     }
-    if (held.tag == Tag(hash) && (*names)[held.name - 1] == name) return held.name - 1;
+    const Name& name = names_[held - 1];
+    if (name.tag == Tag(hash) && Text(name) == text) {
+      *added = false;
+      return held - 1;
+    }
   }
 }
 
-void ConstraintIndex::Grow(const std::vector<std::string_view>& names) {
-  std::vector<Slot> old(2 * slots_.size(), Slot{0, 0});
+void ConstraintIndex::Grow() {
+  std::vector<uint32_t> old(2 * slots_.size(), 0);
   old.swap(slots_);
   mask_ = slots_.size() - 1;
-  for (const Slot& held : old) {
-    if (held.name == 0) continue;
-    const uint64_t hash = NameHash(names[held.name - 1]);
-    size_t slot = hash & mask_;
-    // Ends: the doubled table is only a little more than a quarter full.
-    while (slots_[slot].name != 0) slot = (slot + 1) & mask_;
+  for (const uint32_t held : old) {
+    if (held == 0) continue;
+    size_t slot = NameHash(Text(names_[held - 1])) & mask_;
+    // Ends: the doubled table is less than a third full.
+    while (slots_[slot] != 0) slot = (slot + 1) & mask_;
     slots_[slot] = held;
   }
 }
 
-ConstraintIndex::Match ConstraintIndex::Find(std::string_view key) const {
-  const uint64_t hash = NameHash(key);
-  // Ends: at least half the slots are empty, and every probe stops at an empty one.
+const ConstraintIndex::Name* ConstraintIndex::Lookup(std::string_view text) const {
+  const uint64_t hash = NameHash(text);
+  // Ends: some slots are always empty, and every probe stops at an empty one.
   for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
-    const Slot held = slots_[slot];
-    if (held.name == 0) return Match{};
-    if (held.tag != Tag(hash)) continue;
-    const Record* record = records_[held.name - 1];
-    const char* name = reinterpret_cast<const char*>(record + 1);
-    if (record->nameLength != key.size() ||
-        (!key.empty() && std::memcmp(name, key.data(), key.size()) != 0)) {
-      continue;
+    const uint32_t held = slots_[slot];
+    if (held == 0) return nullptr;
+    const Name& name = names_[held - 1];
+    if (name.tag != Tag(hash)) continue;
+    if (name.prepared != 0) {
+      // A name that a key named before is compared where its columns are.
+      const Prepared& prepared = *prepared_[name.prepared - 1];
+      if (prepared.nameLength == text.size() &&
+          (text.empty() || std::memcmp(prepared.NameBytes(), text.data(), text.size()) == 0)) {
+        return &name;
+      }
+    } else if (Text(name) == text) {
+      return &name;
     }
-    const char* columns = name + record->nameLength;
-    return Match{record->grammarPosition, std::string_view(columns, record->grammarLength),
-                 std::string_view(columns + record->grammarLength, record->traceLength)};
   }
+}
+
+const ConstraintIndex::Prepared& ConstraintIndex::Prepare(Name& name) {
+  const std::string_view text = Text(name);
+  std::string& columns = columns_;
+  columns.clear();
+  if (name.grammar != 0) {
+    const GrammarEntry& entry = grammar_[name.grammar - 1];
+    columns += NumberText(entry.Weight, decimalSeparator_);
+    columns += '\t';
+    columns += entry.Viols();
+    columns += '\t';
+    columns += NumberText(static_cast<int32_t>(name.grammar));
+  }
+  size_t groups = 0;
+  for (uint32_t t = name.trace; t != 0; t = nextTrace_[t - 1]) {
+    groups += trace_[t - 1].Statistics().size();
+  }
+  prepared_.push_back(nullptr);  // first, so that nothing can fail after the bytes are made
+  char* bytes = preparedBytes_.Allocate(sizeof(Prepared) + text.size() + columns.size() + groups);
+  Prepared* prepared = new (bytes) Prepared{Length(text.size()), Length(columns.size()),
+                                            Length(groups), static_cast<int32_t>(name.grammar)};
+  char* p = bytes + sizeof(Prepared);
+  if (!text.empty()) std::memcpy(p, text.data(), text.size());
+  p += text.size();
+  if (!columns.empty()) std::memcpy(p, columns.data(), columns.size());
+  p += columns.size();
+  for (uint32_t t = name.trace; t != 0; t = nextTrace_[t - 1]) {
+    const std::string_view statistics = trace_[t - 1].Statistics();
+    std::memcpy(p, statistics.data(), statistics.size());
+    p += statistics.size();
+  }
+  prepared_.back() = prepared;
+  name.prepared = static_cast<uint32_t>(prepared_.size());  // at most one per name
+  return *prepared;
+}
+
+ConstraintIndex::Match ConstraintIndex::Find(std::string_view key) {
+  const Name* found = Lookup(key);
+  if (found == nullptr) return Match{};
+  // Lookup gives a name of names_, which this index may change.
+  Name& name = names_[static_cast<size_t>(found - names_.data())];
+  const Prepared& prepared = name.prepared != 0 ? *prepared_[name.prepared - 1] : Prepare(name);
+  const char* columns = prepared.Columns();
+  return Match{prepared.grammarPosition, std::string_view(columns, prepared.columnsLength),
+               std::string_view(columns + prepared.columnsLength, prepared.groupsLength)};
+}
+
+int32_t ConstraintIndex::GrammarPosition(std::string_view key) const {
+  const Name* name = Lookup(key);
+  return name == nullptr ? 0 : static_cast<int32_t>(name->grammar);
 }
 
 }  // namespace tessary

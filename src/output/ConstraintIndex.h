@@ -1,7 +1,7 @@
 // Which entries an annotation line names: the line's key, and the index that
 // finds, for a key, the first grammar entry of that name and the statistics
-// of every trace entry of that name, with each text formatted once. The
-// interpreted file and the coverage check both match through these.
+// of every trace entry of that name. The interpreted file and the coverage
+// check both match through these.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "output/Arena.h"
 #include "text/Grammar.h"
+#include "text/TextRules.h"
 #include "text/Trace.h"
 
 namespace tessary {
@@ -18,7 +18,9 @@ namespace tessary {
 // The key by which an annotation line names its grammar and trace entries:
 // the text before the line's first TAB, without leading and trailing SPACEs.
 // firstTab is the offset of that TAB in line, npos when the line has none.
-std::string_view AnnotationKey(std::string_view line, size_t firstTab);
+inline std::string_view AnnotationKey(std::string_view line, size_t firstTab) {
+  return Trim(firstTab == std::string_view::npos ? line : line.substr(0, firstTab));
+}
 
 class ConstraintIndex {
  public:
@@ -28,40 +30,59 @@ class ConstraintIndex {
     std::string_view traceGroups;     // TAB plog TAB chi TAB p TAB significance, per entry
   };
 
-  // The index keeps copies of what it needs; the tables may change or go afterwards.
+  // Borrows the tables: it holds only where each name's entries are, and
+  // reads names and fields from the tables themselves.
+  // REQUIRES: both tables outlive the index and do not change meanwhile
+  // (but for the Annotated marks).
   ConstraintIndex(const GrammarTable& grammar, const TraceTable& trace,
                   const std::string& decimalSeparator);
 
   // The same as scanning the grammar table for its first entry named key and
   // the trace table for all entries named key, in table order. The grammar
-  // columns and the trace groups stand back to back in memory.
-  Match Find(std::string_view key) const;
+  // columns and the trace groups stand back to back in memory; they are
+  // made the first time a key names them and kept, and stay valid as long
+  // as the index.
+  Match Find(std::string_view key);
+
+  // Find(key).grammarPosition, without making the columns.
+  int32_t GrammarPosition(std::string_view key) const;
 
  private:
-  // Each name has one record, in one piece: this header, then the name, the
-  // grammar columns and the trace groups.
-  struct Record {
-    uint32_t nameLength;
-    int32_t grammarPosition;
-    uint32_t grammarLength;
-    uint32_t traceLength;
-  };
-  // A slot holds the high half of its name's hash, so that most probes that
-  // miss never touch a record, and 1 + the name's number, or 0 when empty.
-  struct Slot {
+  // A name's columns and trace groups, made when a key first names it; the
+  // name, the columns and the groups follow it.
+  struct Prepared;
+  // One per name: the high half of its hash, so that most probes that miss
+  // compare no text; 1 + the position of its first grammar entry and of its
+  // first trace entry, 0 when there is none; and 1 + the number of its
+  // columns among prepared_, 0 until a key names it.
+  struct Name {
     uint32_t tag;
-    uint32_t name;
+    uint32_t grammar;
+    uint32_t trace;
+    uint32_t prepared;
   };
 
-  // The number of name, added if new; names_ holds the text of each.
-  uint32_t Add(std::string_view name, uint64_t hash, std::vector<std::string_view>* names);
-  // Doubles the table, keeping it at most half full.
-  void Grow(const std::vector<std::string_view>& names);
+  // The name that equals text; null when there is none.
+  const Name* Lookup(std::string_view text) const;
+  // The name's text, as its first entry in the tables holds it.
+  std::string_view Text(const Name& name) const;
+  // The number of the name text, added with entries if new; *added tells which.
+  uint32_t Add(std::string_view text, uint64_t hash, const Name& entries, bool* added);
+  // Doubles the table.
+  void Grow();
+  // Makes name's columns and trace groups, and keeps them.
+  const Prepared& Prepare(Name& name);
 
-  std::vector<Slot> slots_;
+  const GrammarTable& grammar_;
+  const TraceTable& trace_;
+  std::string decimalSeparator_;
+  std::vector<uint32_t> slots_;  // 1 + a name's number, or 0 when empty
   size_t mask_ = 0;
-  std::vector<const Record*> records_;  // by name number
-  Arena arena_{alignof(Record)};        // holds the records
+  std::vector<Name> names_;          // by name number
+  std::vector<uint32_t> nextTrace_;  // by trace position: 1 + the next of the same name, or 0
+  std::vector<const Prepared*> prepared_;
+  Arena preparedBytes_{alignof(uint32_t)};
+  std::string columns_;  // where Prepare puts the grammar columns together
 };
 
 }  // namespace tessary

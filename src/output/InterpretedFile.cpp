@@ -1,5 +1,6 @@
 #include "output/InterpretedFile.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -10,6 +11,7 @@
 #include "output/RowCounter.h"
 #include "output/TableOutput.h"
 #include "text/LineReader.h"
+#include "text/ShortCopy.h"
 #include "text/TextRules.h"
 
 namespace tessary {
@@ -41,31 +43,46 @@ void WriteHeading(TableOutput& out, LineReader& annotation, int32_t maxTabs) {
 
 // One row for each remaining annotation line, with the columns of the
 // grammar entry and trace groups it names; marks the entries it matches.
+// A row is the row number, TAB, the trimmed line and, when the line names
+// anything, the padding and the grammar columns (or two TABs for none) and
+// trace groups, which the index keeps back to back.
 void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTabs,
-                         const ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
+                         ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
   while (!annotation.AtEnd()) {
     const std::string_view read = annotation.ReadLine();
     const std::string_view line = Trim(read);
     row.Next();
-    out.Write(row.Text());
-    out.Write('\t');
-    out.Write(line);
     // The reader found the line's first TAB as it read it.
     const ConstraintIndex::Match match = index.Find(AnnotationKey(read, annotation.LastFirstTab()));
     const bool hasGrammar = match.grammarPosition != 0;
-    if (hasGrammar || !match.traceGroups.empty()) {
-      // Pad so that the weight stands under "Wght." however many columns the line has.
-      out.WriteRepeated('\t', Padding(maxTabs, annotation.LastTabs(), 1));
-      if (hasGrammar) {
-        grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
-        // The index keeps the trace groups right after the grammar columns.
-        out.Write(std::string_view(match.grammarColumns.data(),
-                                   match.grammarColumns.size() + match.traceGroups.size()));
-      } else {
-        out.Write("\t\t");  // empty weight, violations and order, so the statistics line up
-        out.Write(match.traceGroups);
-      }
+    const bool named = hasGrammar || !match.traceGroups.empty();
+    if (hasGrammar) grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
+    // Pad so that the weight stands under "Wght." however many columns the line has.
+    const size_t padding = named ? Padding(maxTabs, annotation.LastTabs(), 1) : 0;
+    const std::string_view empty = hasGrammar || !named ? std::string_view() : "\t\t";
+    const std::string_view columns(match.grammarColumns.data(),
+                                   match.grammarColumns.size() + match.traceGroups.size());
+    const std::string_view number = row.Text();
+    // The whole row in one piece, straight into the output's buffer.
+    if (char* p = out.ReserveLine(number.size() + 1 + line.size() + padding + empty.size() +
+                                  columns.size() + 2)) {
+      std::memcpy(p, number.data(), number.size());  // at most 20 digits
+      p += number.size();
+      *p++ = '\t';
+      p = CopyShort(p, line);
+      for (size_t i = 0; i < padding; ++i) *p++ = '\t';  // a few, most often
+      p = CopyShort(p, empty);
+      p = CopyShort(p, columns);
+      p[0] = '\r';
+      p[1] = '\n';
+      continue;
     }
+    out.Write(number);
+    out.Write('\t');
+    out.Write(line);
+    out.WriteRepeated('\t', padding);
+    out.Write(empty);
+    out.Write(columns);
     out.EndRow(RowKind::Annotation);
   }
 }
@@ -114,7 +131,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
 
     LineReader annotation(std::move(file), job.AnnotationPath, scan.ends);
     WriteHeading(out, annotation, maxTabs);
-    const ConstraintIndex index(grammar, trace, job.DecimalSeparator);
+    ConstraintIndex index(grammar, trace, job.DecimalSeparator);
     RowCounter row;
     WriteAnnotationRows(out, annotation, maxTabs, index, grammar, row);
     // Written over in place during the passes, the file gave rows of one

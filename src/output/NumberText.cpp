@@ -3,107 +3,197 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace tessary {
 namespace {
 
 constexpr int kPrecision = 7;
+constexpr uint32_t kSevenDigits = 10000000;  // 10^7: one past the largest seven-digit count
+constexpr uint32_t kSixDigits = 1000000;
+
+using Wide = unsigned __int128;
+
+// 5^k for k up to 55, the largest power of five below 2^128.
+struct PowersOfFive {
+  Wide value[56];
+  constexpr PowersOfFive() : value() {
+    value[0] = 1;
+    for (int k = 1; k < 56; ++k) value[k] = value[k - 1] * 5;
+  }
+};
+constexpr PowersOfFive kFive;
+
+// Copies text to p and returns the byte after it.
+char* Put(char* p, const char* text, size_t size) {
+  std::memcpy(p, text, size);
+  return p + size;
+}
+char* PutZeros(char* p, int count) {
+  for (int i = 0; i < count; ++i) *p++ = '0';
+  return p;
+}
 
 // Writes the digits of d (no leading or trailing zeros) times 10^exponent,
-// where d is read as d[0].d[1]d[2]..., the way printf's %G lays them out.
-void LayOut(const char* d, int n, int exponent, const std::string& separator, std::string* out) {
+// where d is read as d[0].d[1]d[2]..., the way printf's %G lays them out, to
+// p; returns the byte after them.
+char* LayOut(const char* d, int n, int exponent, const std::string& separator, char* p) {
   if (exponent < -4 || exponent >= kPrecision) {
-    *out += d[0];
+    *p++ = d[0];
     if (n > 1) {
-      *out += separator;
-      out->append(d + 1, static_cast<size_t>(n - 1));
+      p = Put(p, separator.data(), separator.size());
+      p = Put(p, d + 1, static_cast<size_t>(n - 1));
     }
-    *out += 'E';
-    *out += exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10) *out += '0';
-    *out += std::to_string(magnitude);
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 45
+    *p++ = static_cast<char>('0' + magnitude / 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
   } else if (exponent < 0) {
-    *out += '0';
-    *out += separator;
-    out->append(static_cast<size_t>(-exponent - 1), '0');
-    out->append(d, static_cast<size_t>(n));
+    *p++ = '0';
+    p = Put(p, separator.data(), separator.size());
+    p = PutZeros(p, -exponent - 1);
+    p = Put(p, d, static_cast<size_t>(n));
   } else {
     const int whole = exponent + 1;
     if (n <= whole) {
-      out->append(d, static_cast<size_t>(n));
-      out->append(static_cast<size_t>(whole - n), '0');
+      p = Put(p, d, static_cast<size_t>(n));
+      p = PutZeros(p, whole - n);
     } else {
-      out->append(d, static_cast<size_t>(whole));
-      *out += separator;
-      out->append(d + whole, static_cast<size_t>(n - whole));
+      p = Put(p, d, static_cast<size_t>(whole));
+      p = Put(p, separator.data(), separator.size());
+      p = Put(p, d + whole, static_cast<size_t>(n - whole));
     }
   }
+  return p;
 }
 
-// The %.7G digits of a positive finite magnitude, taken from its shortest
-// round-trip form when that form provably is what rounding the exact value
-// to seven digits gives. Returns false when the slow, exact path is needed.
-bool FastDigits(float magnitude, const std::string& separator, std::string* out) {
-  char text[32];
-  std::to_chars_result shortest =
-      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
-  const char* e =
-      static_cast<const char*>(std::memchr(text, 'e', static_cast<size_t>(shortest.ptr - text)));
-  if (e == nullptr) return false;
-  char digits[16];
-  int n = 0;
-  for (const char* c = text; c != e; ++c) {
-    if (*c != '.') {
-      if (n == kPrecision) return false;  // more than seven digits: rounding is needed
-      digits[n++] = *c;
-    }
+// The whole part of mantissa * 2^binary * 10^k, exactly, and how the rest
+// compares with one half (-1 below, 0 equal, 1 above). The product is a
+// fraction whose numerator and denominator are made of powers of two and
+// five, so nothing is rounded on the way: this works on the exact decimal
+// value of the float. False when a part would not fit in 128 bits, which
+// only values below 10^-38 need.
+bool Scaled(uint32_t mantissa, int binary, int k, uint32_t* whole, int* rest) {
+  const int shift = binary + k;  // mantissa * 2^binary * 10^k = mantissa * 5^k * 2^shift
+  Wide numerator = mantissa;
+  if (k > 44) return false;  // 5^44 * 2^24 is below 2^128
+  if (k >= 0) numerator *= kFive.value[k];
+  if (shift >= 0) {
+    if (shift > 103) return false;  // keeps 2^24 * 2^shift below 2^128
+    numerator <<= shift;
   }
-  int exponent = 0;
-  std::from_chars(e + (e[1] == '+' ? 2 : 1), shortest.ptr, exponent);
-
-  // The shortest form S lies within half a float step of the exact value x;
-  // x rounds to S when it is nearer than half a unit of S's seventh digit.
-  double s = 0;
-  std::from_chars(text, shortest.ptr, s);
-  const double x = magnitude;
-  const double distance = std::fabs(x - s) + s * 4e-16;  // covers s's own rounding
-  // Just below a power of ten, x has one exponent less and a finer seventh digit.
-  const bool powerOfTen = n == 1 && digits[0] == '1';
-  const double unit = std::pow(10.0, exponent - (kPrecision - 1) - (powerOfTen ? 1 : 0));
-  if (!(distance < unit / 2)) return false;
-  LayOut(digits, n, exponent, separator, out);
+  if (k >= 0 && shift < 0) {
+    // Over a power of two: the rest is the bits shifted out.
+    if (-shift > 126) return false;
+    const Wide half = Wide{1} << (-shift - 1);
+    const Wide remainder = numerator & ((half << 1) - 1);
+    *whole = static_cast<uint32_t>(numerator >> -shift);
+    *rest = remainder < half ? -1 : remainder == half ? 0 : 1;
+    return true;
+  }
+  if (k >= 0) {
+    *whole = static_cast<uint32_t>(numerator);
+    *rest = -1;  // an integer: nothing after it
+    return true;
+  }
+  // Over a power of five, and of two for values with a binary exponent below
+  // zero: -k is at most 39, as floats end below 10^39, and such values are
+  // at least 10^7, so that the power of two is at most 2.
+  if (shift < 0 && -shift > 8) return false;
+  const Wide denominator = kFive.value[-k] << (shift < 0 ? -shift : 0);
+  const Wide remainder = numerator % denominator;
+  *whole = static_cast<uint32_t>(numerator / denominator);
+  const Wide other = denominator - remainder;  // compares 2 * remainder with the denominator
+  *rest = remainder < other ? -1 : remainder == other ? 0 : 1;
   return true;
 }
 
-void ExactDigits(float magnitude, const std::string& separator, std::string* out) {
+// The %.7G digits of a positive finite magnitude: the exact value scaled to
+// seven whole digits and rounded once, to nearest with ties to even, as
+// printf rounds, written to *p, which moves past them. Returns false, with
+// nothing written, when the slow path is needed.
+bool FastDigits(float magnitude, const std::string& separator, char** p) {
+  uint32_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const uint32_t field = bits >> 23;
+  const uint32_t fraction = bits & 0x7FFFFF;
+  const uint32_t mantissa = field == 0 ? fraction : fraction | 0x800000;
+  const int binary = field == 0 ? -149 : static_cast<int>(field) - 150;
+  // The power of two at or below the value, and from it the power of ten,
+  // exact or one too small: log10(2) is just above 1233 / 4096.
+  const int log2 = binary + 31 - __builtin_clz(mantissa);
+  int exponent = log2 >= 0 ? (log2 * 1233) >> 12 : -((-log2 * 1233 + 4095) >> 12);
+  uint32_t whole = 0;
+  int rest = 0;
+  // Ends: each step moves the scale one power of ten toward [10^6, 10^7),
+  // and the first guess is at most one off.
+  while (true) {
+    if (!Scaled(mantissa, binary, kPrecision - 1 - exponent, &whole, &rest)) return false;
+    if (whole >= kSevenDigits) {
+      ++exponent;
+    } else if (whole < kSixDigits) {
+      --exponent;
+    } else {
+      break;
+    }
+  }
+  if (rest > 0 || (rest == 0 && (whole & 1) != 0)) ++whole;
+  if (whole == kSevenDigits) {  // 9999999.5 and the like: one digit more
+    whole = kSixDigits;
+    ++exponent;
+  }
+  char digits[kPrecision];
+  for (int i = kPrecision - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  }
+  int n = kPrecision;
+  while (n > 1 && digits[n - 1] == '0') --n;
+  *p = LayOut(digits, n, exponent, separator, *p);
+  return true;
+}
+
+// The %.7G digits by the standard library's exact conversion, written to p;
+// returns the byte after them.
+char* ExactDigits(float magnitude, const std::string& separator, char* p) {
   char digits[64];
   std::to_chars_result result =
       std::to_chars(digits, digits + sizeof digits, static_cast<double>(magnitude),
                     std::chars_format::general, kPrecision);
   for (const char* c = digits; c != result.ptr; ++c) {
     if (*c == '.') {
-      *out += separator;
+      p = Put(p, separator.data(), separator.size());
     } else {
-      *out += *c == 'e' ? 'E' : *c;
+      *p++ = *c == 'e' ? 'E' : *c;
     }
   }
+  return p;
 }
 
 }  // namespace
 
 std::string NumberText(float value, const std::string& decimalSeparator) {
-  std::string text;
-  text.reserve(16 + decimalSeparator.size());
-  text += std::signbit(value) && value != 0 ? '-' : ' ';  // -0 is written as 0
+  // At most a sign, seven digits, "0.000" before them or "E-45" after, the
+  // separator and the closing SPACE; made on the stack for any usual separator.
+  const size_t longest = 24 + decimalSeparator.size();
+  char onStack[40];
+  std::unique_ptr<char[]> onHeap;
+  char* text = onStack;
+  if (longest > sizeof onStack) {
+    onHeap.reset(new char[longest]);
+    text = onHeap.get();
+  }
+  char* p = text;
+  *p++ = std::signbit(value) && value != 0 ? '-' : ' ';  // -0 is written as 0
   const float magnitude = std::fabs(value);
   if (magnitude == 0) {
-    text += '0';
-  } else if (!FastDigits(magnitude, decimalSeparator, &text)) {
-    ExactDigits(magnitude, decimalSeparator, &text);
+    *p++ = '0';
+  } else if (!FastDigits(magnitude, decimalSeparator, &p)) {
+    p = ExactDigits(magnitude, decimalSeparator, p);
   }
-  text += ' ';
-  return text;
+  *p++ = ' ';
+  return std::string(text, static_cast<size_t>(p - text));
 }
 
 std::string NumberText(int32_t value) {

@@ -29,6 +29,12 @@ class TableOutput {
     out_.WriteRepeated(c, count);
     if (copy_ != nullptr) line_.append(count, c);
   }
+  // Room for a whole line of size bytes, its CR LF included, straight in the
+  // output's buffer, for a caller that assembles the line in place and so
+  // ends it. Null when the line must go piece by piece instead: a copy takes
+  // each line, or the line is larger than the buffer. Throws FileError.
+  char* ReserveLine(size_t size) { return copy_ == nullptr ? out_.Reserve(size) : nullptr; }
+
   // Ends the current line, a line of kind.
   void EndRow(RowKind kind) {
     out_.EndLine();

@@ -13,10 +13,15 @@
 
 namespace tessary {
 
-std::string CoverageWarning(const std::string& name, const std::string& annotationFileName) {
-  return "Caution:  the constraint " + name +
-         " was present in the output file, but not in the annotation file " + annotationFileName +
-         ".";
+std::string CoverageWarning(std::string_view name, std::string_view annotationFileName) {
+  std::string warning;
+  warning.reserve(kWarningBeforeName.size() + name.size() + kWarningBeforeFile.size() +
+                  annotationFileName.size() + kWarningEnd.size());
+  for (const std::string_view piece :
+       {kWarningBeforeName, name, kWarningBeforeFile, annotationFileName, kWarningEnd}) {
+    warning += piece;
+  }
+  return warning;
 }
 
 std::string WarningAndQuestion(const std::string& warning, const std::string& question) {
@@ -24,12 +29,11 @@ std::string WarningAndQuestion(const std::string& warning, const std::string& qu
 }
 
 CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
-                             RunHost& host, std::vector<std::string>& asked) {
+                             RunHost& host, NameList& asked) {
   for (const GrammarEntry& entry : grammar) {
     if (entry.Annotated) continue;
-    asked.push_back(entry.Name);
-    switch (
-        host.AskAboutMissing(CoverageWarning(entry.Name, annotationFileName), kContinueQuestion)) {
+    asked.Add(entry.Name());
+    switch (host.AskAboutMissingConstraint(entry.Name(), annotationFileName)) {
       case RunHost::MissingAnswer::Continue:
         continue;
       case RunHost::MissingAnswer::AddAll:
@@ -50,20 +54,21 @@ MissingConstraints ListMissingConstraints(const RunPaths& paths) {
     BlamingMemoryOn(path, [&] {
       // The writer marks the entries it matches; this marks the same ones
       // without the trace, whose entries mark nothing.
-      const ConstraintIndex index(grammar, TraceTable(), ".");
+      const TraceTable noTrace;
+      const ConstraintIndex index(grammar, noTrace, ".");
       LineReader annotation(path);
       annotation.ReadLine();  // the heading; a file of zero bytes fails here
       while (!annotation.AtEnd()) {
         const std::string_view line = annotation.ReadLine();
         const int32_t position =
-            index.Find(AnnotationKey(line, annotation.LastFirstTab())).grammarPosition;
+            index.GrammarPosition(AnnotationKey(line, annotation.LastFirstTab()));
         if (position != 0) grammar[static_cast<size_t>(position - 1)].Annotated = true;
       }
       missing.LineEnd = annotation.Ends() == LineEnds::CrOrCrLf ? "\r\n" : "\n";
       missing.LastLineUnended = annotation.LastTerminator() == Terminator::None;
     });
-    for (GrammarEntry& entry : grammar) {
-      if (!entry.Annotated) missing.Names.push_back(std::move(entry.Name));
+    for (const GrammarEntry& entry : grammar) {
+      if (!entry.Annotated) missing.Names.emplace_back(entry.Name());
     }
   }
   return missing;
@@ -79,13 +84,7 @@ std::optional<MissingConstraints> FindMissingConstraints(const RunPaths& paths, 
 
 std::string MissingRows(const MissingConstraints& missing) {
   std::string rows;
-  if (missing.Names.empty()) return rows;
-  if (missing.LastLineUnended) rows += missing.LineEnd;
-  for (const std::string& name : missing.Names) {
-    rows += name;
-    rows += '\t';
-    rows += missing.LineEnd;
-  }
+  WriteMissingRows(missing, [&rows](std::string_view piece) { rows += piece; });
   return rows;
 }
 

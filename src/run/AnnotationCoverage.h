@@ -6,8 +6,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "run/NameList.h"
 #include "run/RunHost.h"
 #include "run/RunPaths.h"
 #include "text/Grammar.h"
@@ -19,7 +21,14 @@ inline constexpr const char* kContinueQuestion = "Continue?";
 
 // "Caution:  the constraint <name> was present in the output file, but not in
 // the annotation file <annotationFileName>."
-std::string CoverageWarning(const std::string& name, const std::string& annotationFileName);
+std::string CoverageWarning(std::string_view name, std::string_view annotationFileName);
+
+// The warning's own texts: before the name, between the name and the file
+// name, and after the file name.
+inline constexpr std::string_view kWarningBeforeName = "Caution:  the constraint ";
+inline constexpr std::string_view kWarningBeforeFile =
+    " was present in the output file, but not in the annotation file ";
+inline constexpr std::string_view kWarningEnd = ".";
 
 // A warning and its question as one text, as a message box shows them:
 // "<warning>  <question>".
@@ -35,7 +44,7 @@ enum class CoverageResult {
 // an answer other than Continue, and appends the name of each entry it asks
 // about to asked.
 CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
-                             RunHost& host, std::vector<std::string>& asked);
+                             RunHost& host, NameList& asked);
 
 struct MissingConstraints {
   std::vector<std::string> Names;  // in grammar order
@@ -57,6 +66,19 @@ std::optional<MissingConstraints> FindMissingConstraints(const RunPaths& paths, 
 // line end of its own when the file's last line has none. Empty when nothing
 // is missing.
 std::string MissingRows(const MissingConstraints& missing);
+
+// Gives the bytes of MissingRows to write piece by piece, with no copy of
+// the whole; write takes a std::string_view.
+template <typename Write>
+void WriteMissingRows(const MissingConstraints& missing, Write write) {
+  if (missing.Names.empty()) return;
+  if (missing.LastLineUnended) write(std::string_view(missing.LineEnd));
+  for (const std::string& name : missing.Names) {
+    write(std::string_view(name));
+    write(std::string_view("\t"));
+    write(std::string_view(missing.LineEnd));
+  }
+}
 
 // Appends MissingRows to the annotation file of paths by replacing it with a
 // complete new file (its permissions kept; one the user may not write is

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tessary {
 
@@ -23,6 +24,13 @@ class RunHost {
   // asks question, whether to go on, about it.
   virtual MissingAnswer AskAboutMissing(const std::string& warning,
                                         const std::string& question) = 0;
+
+  // Asks about the constraint name, which the annotation file
+  // annotationFileName lacks: AskAboutMissing with CoverageWarning(name,
+  // annotationFileName) and kContinueQuestion, unless a host that writes the
+  // warning out writes the same text straight from its parts.
+  virtual MissingAnswer AskAboutMissingConstraint(std::string_view name,
+                                                  std::string_view annotationFileName);
 
   // Closes every open file and ends the program. The run does nothing more afterwards.
   virtual void EndProgram() = 0;

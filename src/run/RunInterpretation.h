@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "run/NameList.h"
 #include "run/RunHost.h"
 #include "run/RunSettings.h"
 
@@ -27,7 +28,7 @@ struct RunOutcome {
   std::string OutputPath;
   // The constraints the run warned about, missing from the annotation file,
   // in table order.
-  std::vector<std::string> Missing;
+  NameList Missing;
 };
 
 // Runs once per start of the host: a second call ends the program without

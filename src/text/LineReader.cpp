@@ -31,6 +31,7 @@ bool HoldsCr(MappedFile& map) {
 
 LineReader::LineReader(const std::string& path) : LineReader(path, LineEnds::Lf) {
   ends_ = HoldsCr(map_) ? LineEnds::CrOrCrLf : LineEnds::Lf;
+  map_.ReadAgain();  // the lines are read from the start, and their pages given back again
 }
 
 LineReader::LineReader(const std::string& path, LineEnds ends)
@@ -93,6 +94,7 @@ size_t LineReader::LinesLeftAtMost() {
     map_.Check(linesRead_);
     map_.ReleaseBefore(static_cast<size_t>(p - map_.Data()));
   }
+  map_.ReadAgain();  // the lines counted are read next
   return lines;
 }
 

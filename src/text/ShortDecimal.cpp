@@ -13,29 +13,31 @@ namespace tessary {
 bool ReadShortDecimal(std::string_view s, float* value) {
   static const float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                   1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-  size_t i = 0;
-  const bool negative = !s.empty() && s[0] == '-';
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) ++i;
-  uint32_t digits = 0;
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool negative = p != end && *p == '-';
+  if (p != end && (*p == '-' || *p == '+')) ++p;
   uint32_t mantissa = 0;
-  int fraction = -1;  // digits after the point; -1 before any point
+  int digits = 0;  // from the first nonzero one on: a leading zero adds none
   bool anyDigit = false;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c >= '0' && c <= '9') {
+  const char* point = nullptr;
+  for (; p != end; ++p) {
+    const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+    if (digit <= 9) {
+      mantissa = mantissa * 10 + digit;  // at most 7 digits so far: below 2^24
+      digits += mantissa != 0;
+      if (digits > 7) return false;  // 10^7 - 1 is below 2^24
       anyDigit = true;
-      if (fraction >= 0 && ++fraction > 10) return false;
-      if (mantissa == 0 && c == '0') continue;  // a leading zero adds no digit
-      if (++digits > 7) return false;           // 10^7 - 1 is below 2^24
-      mantissa = mantissa * 10 + static_cast<uint32_t>(c - '0');
-    } else if (c == '.' && fraction < 0) {
-      fraction = 0;
+    } else if (*p == '.' && point == nullptr) {
+      point = p;
     } else {
       return false;
     }
   }
-  if (!anyDigit || mantissa == 0) return false;
-  const float magnitude = static_cast<float>(mantissa) / kPowers[fraction < 0 ? 0 : fraction];
+  // Every byte after the point is a digit.
+  const long fraction = point == nullptr ? 0 : end - point - 1;
+  if (!anyDigit || mantissa == 0 || fraction > 10) return false;
+  const float magnitude = static_cast<float>(mantissa) / kPowers[fraction];
   *value = negative ? -magnitude : magnitude;
   return true;
 }

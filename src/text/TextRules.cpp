@@ -6,16 +6,6 @@
 
 namespace tessary {
 
-std::string_view FirstField(std::string_view s) {
-  std::string_view::size_type tab = s.find('\t');
-  return tab == std::string_view::npos ? s : s.substr(0, tab);
-}
-
-std::string_view AfterFirstTab(std::string_view s) {
-  std::string_view::size_type tab = s.find('\t');
-  return tab == std::string_view::npos ? std::string_view() : s.substr(tab + 1);
-}
-
 int32_t NumberOfTabs(std::string_view MyString) {
   // Counts in blocks with a byte-wide tally, which the compiler turns into
   // vector compares; this runs for every annotation line, twice.
@@ -33,9 +23,7 @@ int32_t NumberOfTabs(std::string_view MyString) {
   return total;
 }
 
-std::string_view Trim(std::string_view s) {
-  // Most texts neither start nor end with a SPACE: those come back at once.
-  if (s.empty() || (s.front() != ' ' && s.back() != ' ')) return s;
+std::string_view TrimSpaces(std::string_view s) {
   std::string_view::size_type first = s.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::string_view();
   std::string_view::size_type last = s.find_last_not_of(' ');

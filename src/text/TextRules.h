@@ -3,21 +3,39 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tessary {
 
 // The text before the first TAB; all of s when it holds no TAB.
-std::string_view FirstField(std::string_view s);
+inline std::string_view FirstField(std::string_view s) {
+  const void* tab = s.empty() ? nullptr : std::memchr(s.data(), '\t', s.size());
+  return tab == nullptr
+             ? s
+             : s.substr(0, static_cast<size_t>(static_cast<const char*>(tab) - s.data()));
+}
 
 // The text after the first TAB; empty when s holds no TAB.
-std::string_view AfterFirstTab(std::string_view s);
+inline std::string_view AfterFirstTab(std::string_view s) {
+  const void* tab = s.empty() ? nullptr : std::memchr(s.data(), '\t', s.size());
+  return tab == nullptr
+             ? std::string_view()
+             : s.substr(static_cast<size_t>(static_cast<const char*>(tab) - s.data()) + 1);
+}
 
 // The number of TAB characters in MyString.
 int32_t NumberOfTabs(std::string_view MyString);
 
+// s without its leading and trailing SPACEs, as Trim gives it, which calls
+// this for a text that starts or ends with a SPACE.
+std::string_view TrimSpaces(std::string_view s);
+
 // s without its leading and trailing SPACEs (code 32 only; TAB, CR and LF stay).
-std::string_view Trim(std::string_view s);
+// Most texts neither start nor end with a SPACE: those come back without a call.
+inline std::string_view Trim(std::string_view s) {
+  return s.empty() || (s.front() != ' ' && s.back() != ' ') ? s : TrimSpaces(s);
+}
 
 // Exact equality: same length, same bytes. No case folding, no locale.
 inline bool TextEquals(std::string_view a, std::string_view b) { return a == b; }

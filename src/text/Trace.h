@@ -1,21 +1,75 @@
 // The learner's trace file: statistics per constraint and the Plog of the whole grammar.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "text/Arena.h"
 
 namespace tessary {
 
-// One "- " line of the trace file; every field exactly as found.
-struct TraceEntry {
-  std::string Name;
-  std::string Plog;
-  std::string ChiSquare;
-  std::string P;
-  std::string Significance;
+// One "- " line of the trace file; every field exactly as found. A small
+// fixed-size record whose texts are views into the bytes of the table that
+// holds it, valid as long as that table.
+class TraceEntry {
+ public:
+  std::string_view Name() const { return std::string_view(text_, nameLength_); }
+  std::string_view Plog() const { return Field(1); }
+  std::string_view ChiSquare() const { return Field(2); }
+  std::string_view P() const { return Field(3); }
+  std::string_view Significance() const { return Field(4); }
+  // TAB plog TAB chi TAB p TAB significance: the entry's columns in the
+  // interpreted file, in one piece.
+  std::string_view Statistics() const {
+    return std::string_view(text_ + nameLength_, length_ - nameLength_);
+  }
+
+ private:
+  friend class TraceTable;
+  // Field i of the five, found by its TABs.
+  std::string_view Field(size_t i) const;
+
+  // The five fields back to back, each but the first after a TAB. Fields
+  // hold no TAB, so the four TABs mark where each ends; only the name's
+  // length is kept, as the index reads names far more often than fields.
+  const char* text_ = "\t\t\t\t";
+  uint32_t nameLength_ = 0;
+  uint32_t length_ = 4;
 };
 
-using TraceTable = std::vector<TraceEntry>;
+// The entries in file order. The table owns the bytes of every entry's
+// texts, in one arena, so that no field is an allocation of its own; it
+// moves but is not copied.
+class TraceTable {
+ public:
+  TraceTable() = default;
+  TraceTable(TraceTable&&) = default;
+  TraceTable& operator=(TraceTable&&) = default;
+
+  // Room for count entries, so that the table does not grow by copying.
+  void Reserve(size_t count) { entries_.reserve(count); }
+  // Appends an entry with copies of the fields, which hold no TAB. Throws
+  // std::bad_alloc, also for fields of 4 GiB or more together.
+  const TraceEntry& Add(std::string_view name, std::string_view plog, std::string_view chiSquare,
+                        std::string_view p, std::string_view significance);
+  // The same for fields, the five of them with the TABs between them as a
+  // trace line holds them after its "- ".
+  // REQUIRES: fields holds exactly four TABs, the first at nameLength.
+  const TraceEntry& AddFields(std::string_view fields, size_t nameLength);
+
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  const TraceEntry& operator[](size_t i) const { return entries_[i]; }
+  std::vector<TraceEntry>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<TraceEntry>::const_iterator end() const { return entries_.end(); }
+
+ private:
+  std::vector<TraceEntry> entries_;
+  Arena bytes_{1};
+};
 
 struct TraceResult {
   TraceTable Table;
@@ -23,7 +77,8 @@ struct TraceResult {
   std::string WholeGrammarPlog;
 };
 
-// Reads the trace file at path. Throws FileError.
+// Reads the trace file at path. The table keeps copies of the texts: the
+// file may change or go afterwards. Throws FileError.
 TraceResult ReadTrace(const std::string& path);
 
 }  // namespace tessary

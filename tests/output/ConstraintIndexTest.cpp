@@ -7,19 +7,21 @@
 
 #include "Entries.h"
 #include "output/ConstraintIndex.h"
+#include "output/NameHash.h"
 #include "output/NumberText.h"
 
 namespace tessary {
 namespace {
 
-using testing::G;
+using testing::Grammar;
+using testing::Trace;
 
 TEST(ConstraintIndex, FindsWhatScanningTheTablesWouldFind) {
-  GrammarTable grammar = {G("A", 1, "3"), G("", 2, "4"), G("A", 5, "6"), G("B", 0.5f, "")};
-  TraceTable trace = {{"A", "p1", "c1", "q1", "s1"},
-                      {"T", "p2", "c2", "q2", "s2"},
-                      {"", "p3", "c3", "q3", "s3"},
-                      {"A", "p4", "c4", "q4", "s4"}};
+  GrammarTable grammar = Grammar({{"A", 1, "3"}, {"", 2, "4"}, {"A", 5, "6"}, {"B", 0.5f, ""}});
+  TraceTable trace = Trace({{"A", "p1", "c1", "q1", "s1"},
+                            {"T", "p2", "c2", "q2", "s2"},
+                            {"", "p3", "c3", "q3", "s3"},
+                            {"A", "p4", "c4", "q4", "s4"}});
   ConstraintIndex index(grammar, trace, ".");
 
   ConstraintIndex::Match a = index.Find("A");
@@ -61,17 +63,19 @@ struct Scanned {
 Scanned Scan(const GrammarTable& grammar, const TraceTable& trace, const std::string& key) {
   Scanned found;
   for (size_t i = 0; i < grammar.size(); ++i) {
-    if (grammar[i].Name == key) {
+    if (grammar[i].Name() == key) {
       found.grammarPosition = static_cast<int32_t>(i + 1);
-      found.grammarColumns = NumberText(grammar[i].Weight, ".") + "\t" + grammar[i].Viols + "\t" +
+      found.grammarColumns = NumberText(grammar[i].Weight, ".") + "\t" +
+                             std::string(grammar[i].Viols()) + "\t" +
                              NumberText(found.grammarPosition);
       break;
     }
   }
   for (const TraceEntry& entry : trace) {
-    if (entry.Name == key) {
-      found.traceGroups +=
-          "\t" + entry.Plog + "\t" + entry.ChiSquare + "\t" + entry.P + "\t" + entry.Significance;
+    if (entry.Name() == key) {
+      found.traceGroups += "\t" + std::string(entry.Plog()) + "\t" +
+                           std::string(entry.ChiSquare()) + "\t" + std::string(entry.P()) + "\t" +
+                           std::string(entry.Significance());
     }
   }
   return found;
@@ -109,12 +113,12 @@ TEST(ConstraintIndex, FindsWhatScanningFindsAtEverySize) {
         const std::string n = std::to_string(copy) + "." + std::to_string(j);
         if (j % 3 != 2) {
           const float weight = static_cast<float>(grammar.size()) * 0.25f - 2;
-          grammar.push_back(G(name.c_str(), weight, ("v" + n).c_str()));
+          grammar.Add(name, weight, "v" + n);
         }
-        if (j % 3 != 1) trace.push_back({name, "p" + n, "c" + n, "q" + n, "s" + n});
+        if (j % 3 != 1) trace.Add(name, "p" + n, "c" + n, "q" + n, "s" + n);
       }
     }
-    const ConstraintIndex index(grammar, trace, ".");
+    ConstraintIndex index(grammar, trace, ".");
 
     // Every name up to 1,000 names and an even spread beyond, the empty name,
     // and names that are absent: one past the last, with a trailing space, in
@@ -129,16 +133,44 @@ TEST(ConstraintIndex, FindsWhatScanningFindsAtEverySize) {
          {last, std::string(), Name(c.names, false), last + " ", upper, std::string(40, 'x')}) {
       keys.push_back(key);
     }
-    for (const std::string& key : keys) {
-      const ConstraintIndex::Match match = index.Find(key);
-      const Scanned expected = Scan(grammar, trace, key);
-      EXPECT_EQ(match.grammarPosition, expected.grammarPosition)
-          << c.name << ", key '" << key << "'";
-      EXPECT_EQ(match.grammarColumns, expected.grammarColumns) << c.name << ", key '" << key << "'";
-      EXPECT_EQ(match.traceGroups, expected.traceGroups) << c.name << ", key '" << key << "'";
-      if (HasFailure()) return;
+    // Twice: the first time a key names its columns they are made, the
+    // second time they are found as kept; the position alone makes nothing.
+    for (const char* round : {"first", "again"}) {
+      for (const std::string& key : keys) {
+        const Scanned expected = Scan(grammar, trace, key);
+        const std::string where = std::string(c.name) + ", key '" + key + "', " + round;
+        EXPECT_EQ(index.GrammarPosition(key), expected.grammarPosition) << where;
+        const ConstraintIndex::Match match = index.Find(key);
+        EXPECT_EQ(match.grammarPosition, expected.grammarPosition) << where;
+        EXPECT_EQ(match.grammarColumns, expected.grammarColumns) << where;
+        EXPECT_EQ(match.traceGroups, expected.traceGroups) << where;
+        EXPECT_EQ(match.grammarColumns.data() + match.grammarColumns.size(),
+                  match.traceGroups.data())
+            << where;
+        if (HasFailure()) return;
+      }
     }
   }
+}
+
+// The hash the processor computes and its plain twin agree on names of
+// every length up to 40 bytes, cut from random bytes at every offset.
+TEST(NameHash, AgreesWithItsPlainTwin) {
+  std::string bytes;
+  uint32_t state = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    state = state * 1103515245u + 12345u;
+    bytes += static_cast<char>(state >> 24);
+  }
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t offset = 0; offset + length <= bytes.size(); offset += 7) {
+      const std::string_view name(bytes.data() + offset, length);
+      ASSERT_EQ(NameHash(name), PlainNameHash(name)) << length << " bytes at " << offset;
+    }
+  }
+  // Names that differ in one byte, or only in how often a text repeats, hash apart.
+  EXPECT_NE(PlainNameHash("abcdefgh"), PlainNameHash("abcdefgi"));
+  EXPECT_NE(PlainNameHash("abc"), PlainNameHash("abcabc"));
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ std::string Lines(std::initializer_list<std::string> lines) {
   return joined;
 }
 
-using testing::G;
+using testing::Grammar;
+using testing::Trace;
 
 class InterpretedFileTest : public ::testing::Test {
  protected:
@@ -57,8 +58,8 @@ class InterpretedFileTest : public ::testing::Test {
 };
 
 TEST_F(InterpretedFileTest, WorkedExample) {
-  grammar = {G("*CC", 2.5f, "14")};
-  trace = {{"*CC", "-10.5", "3.2", ".07", "ns"}};
+  grammar = Grammar({{"*CC", 2.5f, "14"}});
+  trace = Trace({{"*CC", "-10.5", "3.2", ".07", "ns"}});
   plog = "-123.5";
   learner.Write("parameters.params", "a=1\r\nb=2\r\n");
   std::string out = Write("Name\tGloss\r\n*CC\tno clusters\r\nOnset\tneeds onset\tstrong\r\n");
@@ -76,36 +77,36 @@ TEST_F(InterpretedFileTest, HeadingOnlyNumbersParametersFromOne) {
 }
 
 TEST_F(InterpretedFileTest, ColumnsAlignUnderTheHeadingsHoweverWideEachLine) {
-  grammar = {G("A", 1, "1"), G("B", 2, "2")};
+  grammar = Grammar({{"A", 1, "1"}, {"B", 2, "2"}});
   std::string out = Write("h1\th2\th3\t\r\nA\r\nB\tx\tz\r\n");
   EXPECT_EQ(out, Lines({"Index\th1\th2\th3\t" + heading, "1\tA\t\t\t\t 1 \t1\t 1 ",
                         "2\tB\tx\tz\t\t 2 \t2\t 2 ", "3\tzzzzPlog of entire grammar\t-1"}));
 }
 
 TEST_F(InterpretedFileTest, NarrowHeadingIsPaddedAndWidestLineGetsOneTab) {
-  grammar = {G("A", -1, "v")};
+  grammar = Grammar({{"A", -1, "v"}});
   EXPECT_EQ(Write("h\nA\ta\tb\n"), Lines({"Index\th\t\t" + heading, "1\tA\ta\tb\t-1 \tv\t 1 ",
                                           "2\tzzzzPlog of entire grammar\t-1"}));
 }
 
 TEST_F(InterpretedFileTest, LinesAreTrimmedAndKeysTrimmedAgain) {
-  grammar = {G("Onset", 0.5f, "3")};
+  grammar = Grammar({{"Onset", 0.5f, "3"}});
   std::string out = Write("h\tg\r\n  Onset \tx  \r\n");
   EXPECT_EQ(out, Lines({"Index\th\tg" + heading, "1\tOnset \tx\t 0.5 \t3\t 1 ",
                         "2\tzzzzPlog of entire grammar\t-1"}));
 }
 
 TEST_F(InterpretedFileTest, BlankLineMatchesEmptyNames) {
-  grammar = {G("", 1, "0")};
-  trace = {{"", "a", "b", "c", "d"}};
+  grammar = Grammar({{"", 1, "0"}});
+  trace = Trace({{"", "a", "b", "c", "d"}});
   EXPECT_EQ(Write("h\r\n   \r\n"), Lines({"Index\th" + heading, "1\t\t 1 \t0\t 1 \ta\tb\tc\td",
                                           "2\tzzzzPlog of entire grammar\t-1"}));
   EXPECT_TRUE(grammar[0].Annotated);
 }
 
 TEST_F(InterpretedFileTest, DuplicatesRepeatedLinesAndExactNames) {
-  grammar = {G("A", 1, "1"), G("A", 9, "9"), G("a", 3, "3")};
-  trace = {{"A", "p", "q", "r", "s"}, {"A", "t", "u", "v", "w"}};
+  grammar = Grammar({{"A", 1, "1"}, {"A", 9, "9"}, {"a", 3, "3"}});
+  trace = Trace({{"A", "p", "q", "r", "s"}, {"A", "t", "u", "v", "w"}});
   std::string out = Write("h\r\nA\r\nA\r\n");
   const std::string row = "\t 1 \t1\t 1 \tp\tq\tr\ts\tt\tu\tv\tw";
   EXPECT_EQ(out, Lines({"Index\th" + heading, "1\tA" + row, "2\tA" + row,
@@ -116,14 +117,14 @@ TEST_F(InterpretedFileTest, DuplicatesRepeatedLinesAndExactNames) {
 }
 
 TEST_F(InterpretedFileTest, TraceOnlyRowsStandUnderTheirHeadings) {
-  trace = {{"Coda", "a", "b", "c", "d"}};
+  trace = Trace({{"Coda", "a", "b", "c", "d"}});
   std::string out = Write("h\th\th\r\n1\r\n2\r\n3\r\n4\r\n5\r\nx\r\nCoda\tx\r\n");
   EXPECT_NE(out.find("\r\n7\tCoda\tx\t\t\t\t\ta\tb\tc\td\r\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\r\n6\tx\r\n"), std::string::npos) << out;
 }
 
 TEST_F(InterpretedFileTest, WeightsUseTheGivenDecimalSeparator) {
-  grammar = {G("A", 2.5f, "1")};
+  grammar = Grammar({{"A", 2.5f, "1"}});
   job.DecimalSeparator = ",";
   EXPECT_NE(Write("h\r\nA\r\n").find("\t 2,5 \t1\t 1 "), std::string::npos);
 }
@@ -165,7 +166,7 @@ TEST_F(InterpretedFileTest, OutputThatCannotBeCreatedFails) {
 
 // Large and odd inputs: bytes that other tools treat specially, long lines, many lines.
 TEST_F(InterpretedFileTest, OddBytesAndLineEnds) {
-  grammar = {G("A", 1, "2")};
+  grammar = Grammar({{"A", 1, "2"}});
   plog = "p";
   struct Case {
     const char* name;
@@ -192,8 +193,8 @@ TEST_F(InterpretedFileTest, OddBytesAndLineEnds) {
 // Windows editors save UTF-8 with a byte-order mark. It belongs at the front
 // of the output, where a spreadsheet takes it as the encoding, never in a cell.
 TEST_F(InterpretedFileTest, ByteOrderMarkLeadsTheOutput) {
-  grammar = {G("A", 1, "2")};
-  trace = {{"A", "p", "c", "q", "s"}};
+  grammar = Grammar({{"A", 1, "2"}});
+  trace = Trace({{"A", "p", "c", "q", "s"}});
   learner.Write("parameters.params",
                 "\xEF\xBB\xBF"
                 "a=1\r\n");
@@ -208,7 +209,7 @@ TEST_F(InterpretedFileTest, ByteOrderMarkLeadsTheOutput) {
 }
 
 TEST_F(InterpretedFileTest, LineOfOneHundredMegabytes) {
-  grammar = {G("A", 1, "2")};
+  grammar = Grammar({{"A", 1, "2"}});
   plog = "p";
   const std::string cell(100 << 20, 'x');
   const std::string out = Write("h\r\nA\t" + cell + "\r\n");
@@ -221,7 +222,7 @@ TEST_F(InterpretedFileTest, LineOfOneHundredMegabytes) {
 }
 
 TEST_F(InterpretedFileTest, MillionLines) {
-  grammar = {G("A", 1, "2")};
+  grammar = Grammar({{"A", 1, "2"}});
   plog = "p";
   std::string annotation = "h\tg\r\n";
   std::string expected = "Index\th\tg" + heading + "\r\n";
@@ -238,7 +239,7 @@ TEST_F(InterpretedFileTest, MillionLines) {
 // passes changes nothing: the table is the one of the file as first opened.
 // A file written over in place fails instead, and the earlier output stays.
 TEST_F(InterpretedFileTest, AnnotationFileSavedBetweenThePasses) {
-  grammar = {G("A", 1, "1")};
+  grammar = Grammar({{"A", 1, "1"}});
   const std::string narrow = "h\tx\r\nA\tq\r\n";
   const std::string wide = "h\tx\ty\tz\r\nA\tq\tr\ts\r\n";
   struct Case {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "TempFolder.h"
 #include "io/FileError.h"
 #include "text/Grammar.h"
@@ -20,15 +23,15 @@ TEST(ReadGrammar, ReadsNameWeightAndViolsOfEveryLineAfterTheHeading) {
                "x\tshort");
   GrammarTable table = ReadGrammar(folder / "grammar.txt");
   ASSERT_EQ(table.size(), 4u);
-  EXPECT_EQ(table[0].Name, "Onset");
+  EXPECT_EQ(table[0].Name(), "Onset");
   EXPECT_EQ(table[0].Weight, 1.5f);
-  EXPECT_EQ(table[0].Viols, "12");
-  EXPECT_EQ(table[1].Name, "*CC");
+  EXPECT_EQ(table[0].Viols(), "12");
+  EXPECT_EQ(table[1].Name(), "*CC");
   EXPECT_EQ(table[1].Weight, 0.0f);
-  EXPECT_EQ(table[1].Viols, " 3 ");
-  EXPECT_EQ(table[2].Name, "");
-  EXPECT_EQ(table[2].Viols, "");
-  EXPECT_EQ(table[3].Name, "short");
+  EXPECT_EQ(table[1].Viols(), " 3 ");
+  EXPECT_EQ(table[2].Name(), "");
+  EXPECT_EQ(table[2].Viols(), "");
+  EXPECT_EQ(table[3].Name(), "short");
   EXPECT_EQ(table[3].Weight, 0.0f);
   for (const GrammarEntry& entry : table) EXPECT_FALSE(entry.Annotated);
 }
@@ -50,11 +53,11 @@ TEST(Readers, ByteOrderMarkIsNotPartOfTheFirstLine) {
                "- A\t1\t2\t3\tns\r\n");
   GrammarTable grammar = ReadGrammar(folder / "grammar.txt");
   ASSERT_EQ(grammar.size(), 1u);
-  EXPECT_EQ(grammar[0].Name, "A");
+  EXPECT_EQ(grammar[0].Name(), "A");
   TraceResult trace = ReadTrace(folder / "programtrace.txt");
   ASSERT_EQ(trace.Table.size(), 1u);
-  EXPECT_EQ(trace.Table[0].Name, "A");
-  EXPECT_EQ(trace.Table[0].Significance, "ns");
+  EXPECT_EQ(trace.Table[0].Name(), "A");
+  EXPECT_EQ(trace.Table[0].Significance(), "ns");
 
   folder.Write("programtrace.txt",
                "\xEF\xBB\xBF"
@@ -120,17 +123,22 @@ TEST(ReadTrace, ReadsEntriesAndTheLastAllLine) {
   EXPECT_EQ(trace.WholeGrammarPlog, "7");
   ASSERT_EQ(trace.Table.size(), 4u);
   const TraceEntry& first = trace.Table[0];
-  EXPECT_EQ(first.Name, "*CC");
-  EXPECT_EQ(first.Plog, "-10.5");
-  EXPECT_EQ(first.ChiSquare, "3.2");
-  EXPECT_EQ(first.P, ".07");
-  EXPECT_EQ(first.Significance, "ns");
-  EXPECT_EQ(trace.Table[1].Name, "Onset ");
-  EXPECT_EQ(trace.Table[1].ChiSquare, "2");
-  EXPECT_EQ(trace.Table[1].P, "");
-  EXPECT_EQ(trace.Table[2].Name, "bare");
-  EXPECT_EQ(trace.Table[2].Significance, "");
-  EXPECT_EQ(trace.Table[3].Significance, "d");
+  EXPECT_EQ(first.Name(), "*CC");
+  EXPECT_EQ(first.Plog(), "-10.5");
+  EXPECT_EQ(first.ChiSquare(), "3.2");
+  EXPECT_EQ(first.P(), ".07");
+  EXPECT_EQ(first.Significance(), "ns");
+  EXPECT_EQ(trace.Table[1].Name(), "Onset ");
+  EXPECT_EQ(trace.Table[1].ChiSquare(), "2");
+  EXPECT_EQ(trace.Table[1].P(), "");
+  EXPECT_EQ(trace.Table[2].Name(), "bare");
+  EXPECT_EQ(trace.Table[2].Significance(), "");
+  EXPECT_EQ(trace.Table[3].Significance(), "d");
+  // The statistics in one piece: cut at the fifth field, filled out to four TABs.
+  EXPECT_EQ(first.Statistics(), "\t-10.5\t3.2\t.07\tns");
+  EXPECT_EQ(trace.Table[1].Statistics(), "\t1\t2\t\t");
+  EXPECT_EQ(trace.Table[2].Statistics(), "\t\t\t\t");
+  EXPECT_EQ(trace.Table[3].Statistics(), "\ta\tb\tc\td");
 }
 
 TEST(ReadTrace, NoAllLineGivesAnEmptyPlog) {
@@ -139,6 +147,59 @@ TEST(ReadTrace, NoAllLineGivesAnEmptyPlog) {
   TraceResult trace = ReadTrace(folder / "programtrace.txt");
   EXPECT_EQ(trace.WholeGrammarPlog, "");
   EXPECT_TRUE(trace.Table.empty());
+}
+
+// The tables hold their own copies of the texts: a file saved over its name
+// (a new file renamed into place, as editors save) or written over in place
+// after it was read changes nothing in them.
+TEST(Readers, TablesStayRightAfterTheirFilesAreReplaced) {
+  for (const bool inPlace : {false, true}) {
+    TempFolder folder;
+    folder.Write("grammar.txt", "h\r\nx\tOnset\t1.5\t12\r\nx\t*CC\t2\t3\r\n");
+    folder.Write("programtrace.txt", "- Onset\t-1\t2\t.5\tns\r\nall\t-7\r\n");
+    const GrammarTable grammar = ReadGrammar(folder / "grammar.txt");
+    const TraceResult trace = ReadTrace(folder / "programtrace.txt");
+    const std::string other(100, 'z');
+    for (const char* name : {"grammar.txt", "programtrace.txt"}) {
+      if (inPlace) {
+        folder.Write(name, other);
+      } else {
+        folder.Write("new", other);
+        std::filesystem::rename(folder / "new", folder / name);
+      }
+    }
+    ASSERT_EQ(grammar.size(), 2u);
+    EXPECT_EQ(grammar[0].Name(), "Onset") << inPlace;
+    EXPECT_EQ(grammar[0].Weight, 1.5f) << inPlace;
+    EXPECT_EQ(grammar[0].Viols(), "12") << inPlace;
+    EXPECT_EQ(grammar[1].Name(), "*CC") << inPlace;
+    EXPECT_EQ(grammar[1].Viols(), "3") << inPlace;
+    ASSERT_EQ(trace.Table.size(), 1u);
+    const TraceEntry& entry = trace.Table[0];
+    EXPECT_EQ(entry.Name(), "Onset") << inPlace;
+    EXPECT_EQ(entry.Plog(), "-1") << inPlace;
+    EXPECT_EQ(entry.ChiSquare(), "2") << inPlace;
+    EXPECT_EQ(entry.P(), ".5") << inPlace;
+    EXPECT_EQ(entry.Significance(), "ns") << inPlace;
+    EXPECT_EQ(entry.Statistics(), "\t-1\t2\t.5\tns") << inPlace;
+    EXPECT_EQ(trace.WholeGrammarPlog, "-7") << inPlace;
+  }
+}
+
+// A table moved into another keeps its texts, and the one moved from is empty.
+TEST(Readers, TablesMoveWithTheirTexts) {
+  GrammarTable grammar;
+  grammar.Add("A", 1, "2");
+  TraceTable trace;
+  trace.Add("T", "p", "c", "q", "s");
+  GrammarTable movedGrammar = std::move(grammar);
+  TraceTable movedTrace = std::move(trace);
+  grammar = GrammarTable();
+  grammar.Add("B", 3, "4");
+  EXPECT_EQ(movedGrammar[0].Name(), "A");
+  EXPECT_EQ(movedGrammar[0].Viols(), "2");
+  EXPECT_EQ(grammar[0].Name(), "B");
+  EXPECT_EQ(movedTrace[0].Statistics(), "\tp\tc\tq\ts");
 }
 
 }  // namespace
