@@ -9,14 +9,12 @@
 
 namespace tessary {
 
-// Copies piece to to and returns the byte after it.
-// REQUIRES: to has room for piece, and the two do not overlap.
-inline char* CopyShort(char* to, std::string_view piece) {
+// Copies piece, of at most 32 bytes, to to and returns the byte after it.
+// REQUIRES: piece.size() <= 32; to has room for piece, and the two do not overlap.
+inline char* CopyAtMost32(char* to, std::string_view piece) {
   const char* from = piece.data();
   const size_t size = piece.size();
-  if (size > 32) {
-    std::memcpy(to, from, size);
-  } else if (size >= 16) {
+  if (size >= 16) {
     char head[16], tail[16];
     std::memcpy(head, from, 16);
     std::memcpy(tail, from + size - 16, 16);
@@ -40,6 +38,16 @@ inline char* CopyShort(char* to, std::string_view piece) {
     to[size - 1] = from[size - 1];
   }
   return to + size;
+}
+
+// Copies piece to to and returns the byte after it.
+// REQUIRES: to has room for piece, and the two do not overlap.
+inline char* CopyShort(char* to, std::string_view piece) {
+  if (piece.size() > 32) {
+    std::memcpy(to, piece.data(), piece.size());
+    return to + piece.size();
+  }
+  return CopyAtMost32(to, piece);
 }
 
 }  // namespace tessary
