@@ -5,6 +5,7 @@
 
 #include "output/NameHash.h"
 #include "output/NumberText.h"
+#include "text/ShortCopy.h"
 #include "text/TextRules.h"
 
 namespace tessary {
@@ -107,7 +108,9 @@ void ConstraintIndex::Grow() {
   }
 }
 
-const ConstraintIndex::Name* ConstraintIndex::Lookup(std::string_view text) const {
+// Inlined into each caller, so that a lookup is one call with one frame.
+__attribute__((always_inline)) inline const ConstraintIndex::Name* ConstraintIndex::Lookup(
+    std::string_view text) const {
   const uint64_t hash = NameHash(text);
   // Ends: some slots are always empty, and every probe stops at an empty one.
   for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
@@ -119,7 +122,7 @@ const ConstraintIndex::Name* ConstraintIndex::Lookup(std::string_view text) cons
       // A name that a key named before is compared where its columns are.
       const Prepared& prepared = *prepared_[name.prepared - 1];
       if (prepared.nameLength == text.size() &&
-          (text.empty() || std::memcmp(prepared.NameBytes(), text.data(), text.size()) == 0)) {
+          SameShort(prepared.NameBytes(), text.data(), text.size())) {
         return &name;
       }
     } else if (Text(name) == text) {
