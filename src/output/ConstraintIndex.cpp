@@ -34,6 +34,10 @@ uint32_t Length(size_t size) {
 // million names still fits in 2^21 slots.
 bool TooFull(size_t names, size_t slots) { return 8 * names > 5 * slots; }
 
+bool Same(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SameShort(a.data(), b.data(), a.size());
+}
+
 }  // namespace
 
 ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& trace,
@@ -88,7 +92,7 @@ uint32_t ConstraintIndex::Add(std::string_view text, uint64_t hash, const Name& 
       return name;
     }
     const Name& name = names_[held - 1];
-    if (name.tag == Tag(hash) && Text(name) == text) {
+    if (name.tag == Tag(hash) && Same(Text(name), text)) {
       *added = false;
       return held - 1;
     }
@@ -125,7 +129,7 @@ __attribute__((always_inline)) inline const ConstraintIndex::Name* ConstraintInd
           SameShort(prepared.NameBytes(), text.data(), text.size())) {
         return &name;
       }
-    } else if (Text(name) == text) {
+    } else if (Same(Text(name), text)) {
       return &name;
     }
   }
