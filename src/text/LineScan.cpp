@@ -169,12 +169,15 @@ size_t ScanLinesSse2(const char* p, const char* end, char stop, LineSpan* lines,
 
 const char* TallyTabsSse2(const char* p, const char* end, char stop, char alarm, TabTally* tally) {
   const __m128i s = _mm_set1_epi8(stop), a = _mm_set1_epi8(alarm), tab = _mm_set1_epi8('\t');
+  TabTally local = *tally;  // kept in registers, and written back at each exit
   for (; end - p >= 64; p += 64) {
     int alarmAt = 0;
-    if (TallyBlock(Mask64Sse2(p, s), Mask64Sse2(p, tab), Mask64Sse2(p, a), tally, &alarmAt)) {
+    if (TallyBlock(Mask64Sse2(p, s), Mask64Sse2(p, tab), Mask64Sse2(p, a), &local, &alarmAt)) {
+      *tally = local;
       return p + alarmAt;
     }
   }
+  *tally = local;
   return TallyTabsPlain(p, end, stop, alarm, tally);
 }
 
@@ -227,16 +230,19 @@ TESSARY_AVX2 const char* TallyTabsAvx2(const char* p, const char* end, char stop
                                        TabTally* tally) {
   const __m256i s = _mm256_set1_epi8(stop), a = _mm256_set1_epi8(alarm);
   const __m256i tab = _mm256_set1_epi8('\t');
+  TabTally local = *tally;  // kept in registers, and written back at each exit
   for (; end - p >= 64; p += 64) {
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
     int alarmAt = 0;
     // Without an alarm of its own (a CR file), the block needs no third mask.
     const uint64_t alarms = alarm == stop ? 0 : Mask64(low, high, a);
-    if (TallyBlock(Mask64(low, high, s), Mask64(low, high, tab), alarms, tally, &alarmAt)) {
+    if (TallyBlock(Mask64(low, high, s), Mask64(low, high, tab), alarms, &local, &alarmAt)) {
+      *tally = local;
       return p + alarmAt;
     }
   }
+  *tally = local;
   return TallyTabsPlain(p, end, stop, alarm, tally);
 }
 
