@@ -56,6 +56,9 @@ void CompareKits(const char* begin, const char* end) {
         p = fastStop == cut ? cut : fastStop + 1;
       }
       if (fast.current != slow.current || fast.widest != slow.widest) std::abort();
+      if (kit.countStops(begin, end, stops[0]) != plain.countStops(begin, end, stops[0])) {
+        std::abort();
+      }
     }
   }
 }

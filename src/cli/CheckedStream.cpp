@@ -1,6 +1,7 @@
 #include "cli/CheckedStream.h"
 
 #include "io/FileError.h"
+#include "text/ShortCopy.h"
 
 namespace tessary::cli {
 
@@ -21,6 +22,21 @@ void CheckedStream::Write(std::string_view text) {
   if (text.empty()) return;
   written_ = true;
   Checked([&] { writer_.Write(text); });
+}
+
+void CheckedStream::Write(std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  if (size == 0) return;
+  written_ = true;
+  // One check for all of them; most often they are copied in place at once.
+  Checked([&] {
+    if (char* p = writer_.Reserve(size)) {
+      for (const std::string_view piece : pieces) p = CopyShort(p, piece);
+      return;
+    }
+    for (const std::string_view piece : pieces) writer_.Write(piece);
+  });
 }
 
 bool CheckedStream::Flush() {

@@ -4,6 +4,7 @@
 // tells of the loss.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ class CheckedStream {
 
   // Appends text. After the first failed write nothing more is written.
   void Write(std::string_view text);
+  // Appends the pieces one after another, as Write would each.
+  void Write(std::initializer_list<std::string_view> pieces);
 
   // Writes out what is buffered. Returns false once any write has failed.
   bool Flush();

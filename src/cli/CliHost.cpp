@@ -23,10 +23,7 @@ RunHost::MissingAnswer CliHost::AskAboutMissingConstraint(std::string_view name,
   // each warning is written in its pieces, straight into the stream's buffer.
   static constexpr std::string_view kEndAndLine = ".\n";
   static_assert(kEndAndLine.substr(0, kWarningEnd.size()) == kWarningEnd);
-  for (const std::string_view piece :
-       {kWarningBeforeName, name, kWarningBeforeFile, annotationFileName, kEndAndLine}) {
-    errors_.Write(piece);
-  }
+  errors_.Write({kWarningBeforeName, name, kWarningBeforeFile, annotationFileName, kEndAndLine});
   return MissingAnswer::Continue;
 }
 

@@ -5,6 +5,7 @@
 
 #include "output/NameHash.h"
 #include "output/NumberText.h"
+#include "text/ShortCopy.h"
 #include "text/TextRules.h"
 
 namespace tessary {
@@ -32,6 +33,10 @@ uint32_t Length(size_t size) {
 // probe that misses then ends after four slots on average, and a table of a
 // million names still fits in 2^21 slots.
 bool TooFull(size_t names, size_t slots) { return 8 * names > 5 * slots; }
+
+bool Same(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SameShort(a.data(), b.data(), a.size());
+}
 
 }  // namespace
 
@@ -87,7 +92,7 @@ uint32_t ConstraintIndex::Add(std::string_view text, uint64_t hash, const Name& 
       return name;
     }
     const Name& name = names_[held - 1];
-    if (name.tag == Tag(hash) && Text(name) == text) {
+    if (name.tag == Tag(hash) && Same(Text(name), text)) {
       *added = false;
       return held - 1;
     }
@@ -107,7 +112,9 @@ void ConstraintIndex::Grow() {
   }
 }
 
-const ConstraintIndex::Name* ConstraintIndex::Lookup(std::string_view text) const {
+// Inlined into each caller, so that a lookup is one call with one frame.
+__attribute__((always_inline)) inline const ConstraintIndex::Name* ConstraintIndex::Lookup(
+    std::string_view text) const {
   const uint64_t hash = NameHash(text);
   // Ends: some slots are always empty, and every probe stops at an empty one.
   for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
@@ -119,10 +126,10 @@ const ConstraintIndex::Name* ConstraintIndex::Lookup(std::string_view text) cons
       // A name that a key named before is compared where its columns are.
       const Prepared& prepared = *prepared_[name.prepared - 1];
       if (prepared.nameLength == text.size() &&
-          (text.empty() || std::memcmp(prepared.NameBytes(), text.data(), text.size()) == 0)) {
+          SameShort(prepared.NameBytes(), text.data(), text.size())) {
         return &name;
       }
-    } else if (Text(name) == text) {
+    } else if (Same(Text(name), text)) {
       return &name;
     }
   }

@@ -1,6 +1,6 @@
 #include "output/InterpretedFile.h"
 
-#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -19,6 +19,11 @@ namespace {
 
 constexpr std::string_view kHeadingTitles =
     "\tWght.\tViols.\tDisc. order\tPlog\tChiSquare\tp\tSignificance";
+
+// The padding of most rows, copied as one short piece.
+constexpr std::string_view kTabs =
+    "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+static_assert(kTabs.size() == 32);
 
 // TABs that bring a line of tabs TABs out to maxTabs, and extra more. Never
 // fewer than extra, so a row keeps the TAB before its weight whatever the width.
@@ -66,11 +71,11 @@ void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTa
     // The whole row in one piece, straight into the output's buffer.
     if (char* p = out.ReserveLine(number.size() + 1 + line.size() + padding + empty.size() +
                                   columns.size() + 2)) {
-      std::memcpy(p, number.data(), number.size());  // at most 20 digits
-      p += number.size();
+      p = CopyAtMost32(p, number);  // at most 20 digits
       *p++ = '\t';
       p = CopyShort(p, line);
-      for (size_t i = 0; i < padding; ++i) *p++ = '\t';  // a few, most often
+      p = padding <= kTabs.size() ? CopyAtMost32(p, std::string_view(kTabs.data(), padding))
+                                  : std::fill_n(p, padding, '\t');
       p = CopyShort(p, empty);
       p = CopyShort(p, columns);
       p[0] = '\r';

@@ -18,6 +18,47 @@ uint32_t Length(size_t size) {
   return static_cast<uint32_t>(size);
 }
 
+// The fields of a grammar line that a table keeps: the name trimmed, the
+// weight and the violations as found.
+struct GrammarFields {
+  std::string_view name;
+  std::string_view weight;
+  std::string_view viols;
+};
+
+// The fields of any line, whose first TAB the reader found at firstTab
+// (npos when there is none).
+GrammarFields CutFields(std::string_view line, size_t firstTab) {
+  std::string_view rest =
+      firstTab == std::string_view::npos ? std::string_view() : line.substr(firstTab + 1);
+  GrammarFields fields;
+  fields.name = Trim(FirstField(rest));
+  rest = AfterFirstTab(rest);
+  fields.weight = FirstField(rest);
+  fields.viols = FirstField(AfterFirstTab(rest));
+  return fields;
+}
+
+// CutFields for a line of exactly three TABs, as nearly every line is: the
+// weight and the violations are short, so the two TABs after the name are
+// found from the line's end, with no search through the name.
+GrammarFields CutThreeTabs(std::string_view line, size_t firstTab) {
+  const char* const begin = line.data();
+  const char* third = begin + line.size();
+  // Both loops end at a TAB after the first: the line holds three.
+  while (*--third != '\t') {
+  }
+  const char* second = third;
+  while (*--second != '\t') {
+  }
+  GrammarFields fields;
+  fields.name = Trim(
+      std::string_view(begin + firstTab + 1, static_cast<size_t>(second - begin) - firstTab - 1));
+  fields.weight = std::string_view(second + 1, static_cast<size_t>(third - second - 1));
+  fields.viols = std::string_view(third + 1, static_cast<size_t>(begin + line.size() - third - 1));
+  return fields;
+}
+
 GrammarTable ReadGrammarFile(const std::string& path) {
   LineReader reader(path);
   reader.ReadLine();  // the heading; a file of zero bytes fails here
@@ -25,19 +66,15 @@ GrammarTable ReadGrammarFile(const std::string& path) {
   table.Reserve(reader.LinesLeftAtMost());  // no room to spare, and no copy as it grows
   while (!reader.AtEnd()) {
     const std::string_view read = reader.ReadLine();
-    // The reader found the first TAB as it read the line.
-    const size_t firstTab = reader.LastFirstTab();
-    std::string_view line =
-        firstTab == std::string_view::npos ? std::string_view() : read.substr(firstTab + 1);
-    const std::string_view name = Trim(FirstField(line));
-    line = AfterFirstTab(line);
-    const std::string_view weight = FirstField(line);
+    const GrammarFields fields = reader.LastTabs() == 3 ? CutThreeTabs(read, reader.LastFirstTab())
+                                                        : CutFields(read, reader.LastFirstTab());
+    const std::string_view weight = fields.weight;
     float value = 0;
     if (!ReadShortDecimal(weight, &value)) value = LeadingSingle(weight);
     if (std::isinf(value)) {
       throw FileError(ErrorKind::Overflow, reader.Path(), reader.LineNumber());
     }
-    table.Add(name, value, FirstField(AfterFirstTab(line)));
+    table.Add(fields.name, value, fields.viols);
   }
   return table;
 }

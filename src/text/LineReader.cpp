@@ -86,10 +86,7 @@ size_t LineReader::LinesLeftAtMost() {
   size_t lines = 1;
   for (const char* p = pos_; p != end_;) {
     const char* window = p + std::min(kWindow, static_cast<size_t>(end_ - p));
-    while ((p = static_cast<const char*>(std::memchr(p, stop, static_cast<size_t>(window - p))))) {
-      ++lines;
-      ++p;
-    }
+    lines += kit_.countStops(p, window, stop);
     p = window;
     map_.Check(linesRead_);
     map_.ReleaseBefore(static_cast<size_t>(p - map_.Data()));

@@ -55,6 +55,12 @@ const char* TallyTabsPlain(const char* begin, const char* end, char stop, char a
   return end;
 }
 
+size_t CountStopsPlain(const char* begin, const char* end, char stop) {
+  size_t count = 0;
+  for (const char* p = begin; p != end; ++p) count += *p == stop;
+  return count;
+}
+
 #if defined(__x86_64__)
 
 // The vector kits compare a block of bytes with the stop bytes and with TAB
@@ -163,13 +169,25 @@ size_t ScanLinesSse2(const char* p, const char* end, char stop, LineSpan* lines,
 
 const char* TallyTabsSse2(const char* p, const char* end, char stop, char alarm, TabTally* tally) {
   const __m128i s = _mm_set1_epi8(stop), a = _mm_set1_epi8(alarm), tab = _mm_set1_epi8('\t');
+  TabTally local = *tally;  // kept in registers, and written back at each exit
   for (; end - p >= 64; p += 64) {
     int alarmAt = 0;
-    if (TallyBlock(Mask64Sse2(p, s), Mask64Sse2(p, tab), Mask64Sse2(p, a), tally, &alarmAt)) {
+    if (TallyBlock(Mask64Sse2(p, s), Mask64Sse2(p, tab), Mask64Sse2(p, a), &local, &alarmAt)) {
+      *tally = local;
       return p + alarmAt;
     }
   }
+  *tally = local;
   return TallyTabsPlain(p, end, stop, alarm, tally);
+}
+
+size_t CountStopsSse2(const char* p, const char* end, char stop) {
+  const __m128i s = _mm_set1_epi8(stop);
+  size_t count = 0;
+  for (; end - p >= 64; p += 64) {
+    count += static_cast<size_t>(__builtin_popcountll(Mask64Sse2(p, s)));
+  }
+  return count + CountStopsPlain(p, end, stop);
 }
 
 #define TESSARY_AVX2 __attribute__((target("avx2,popcnt,bmi")))
@@ -212,30 +230,45 @@ TESSARY_AVX2 const char* TallyTabsAvx2(const char* p, const char* end, char stop
                                        TabTally* tally) {
   const __m256i s = _mm256_set1_epi8(stop), a = _mm256_set1_epi8(alarm);
   const __m256i tab = _mm256_set1_epi8('\t');
+  TabTally local = *tally;  // kept in registers, and written back at each exit
   for (; end - p >= 64; p += 64) {
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
     int alarmAt = 0;
     // Without an alarm of its own (a CR file), the block needs no third mask.
     const uint64_t alarms = alarm == stop ? 0 : Mask64(low, high, a);
-    if (TallyBlock(Mask64(low, high, s), Mask64(low, high, tab), alarms, tally, &alarmAt)) {
+    if (TallyBlock(Mask64(low, high, s), Mask64(low, high, tab), alarms, &local, &alarmAt)) {
+      *tally = local;
       return p + alarmAt;
     }
   }
+  *tally = local;
   return TallyTabsPlain(p, end, stop, alarm, tally);
+}
+
+TESSARY_AVX2 size_t CountStopsAvx2(const char* p, const char* end, char stop) {
+  const __m256i s = _mm256_set1_epi8(stop);
+  size_t count = 0;
+  for (; end - p >= 64; p += 64) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    count += static_cast<size_t>(__builtin_popcountll(Mask64(low, high, s)));
+  }
+  return count + CountStopsPlain(p, end, stop);
 }
 
 #endif
 
 std::vector<ScanKit> AvailableKits() {
-  std::vector<ScanKit> kits = {{"plain", ScanLinePlain, ScanLinesPlain, TallyTabsPlain}};
+  std::vector<ScanKit> kits = {
+      {"plain", ScanLinePlain, ScanLinesPlain, TallyTabsPlain, CountStopsPlain}};
 #if defined(__x86_64__)
-  kits.push_back(
-      {"sse2", ScanLineSse2, ScanLinesSse2, TallyTabsSse2});  // every x86-64 processor has SSE2
+  kits.push_back({"sse2", ScanLineSse2, ScanLinesSse2, TallyTabsSse2,
+                  CountStopsSse2});  // every x86-64 processor has SSE2
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
       __builtin_cpu_supports("bmi")) {
-    kits.push_back({"avx2", ScanLineAvx2, ScanLinesAvx2, TallyTabsAvx2});
+    kits.push_back({"avx2", ScanLineAvx2, ScanLinesAvx2, TallyTabsAvx2, CountStopsAvx2});
   }
 #endif
   return kits;

@@ -43,6 +43,8 @@ struct ScanKit {
   // REQUIRES: neither stop nor alarm is a TAB.
   const char* (*tallyTabs)(const char* begin, const char* end, char stop, char alarm,
                            TabTally* tally);
+  // The number of bytes in [begin, end) that equal stop.
+  size_t (*countStops)(const char* begin, const char* end, char stop);
 };
 
 // Every kit this processor can run: the plain one first, the fastest last.

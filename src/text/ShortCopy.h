@@ -1,6 +1,6 @@
-// Copying the short pieces that rows and table entries are made of without a
-// call: fixed-size moves that overlap at the end, so that no byte outside the
-// piece is read or written.
+// Copying and comparing the short pieces that rows, table entries and names
+// are made of without a call: fixed-size moves and loads that overlap at the
+// end, so that no byte outside the piece is read or written.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +9,12 @@
 
 namespace tessary {
 
-// Copies piece to to and returns the byte after it.
-// REQUIRES: to has room for piece, and the two do not overlap.
-inline char* CopyShort(char* to, std::string_view piece) {
+// Copies piece, of at most 32 bytes, to to and returns the byte after it.
+// REQUIRES: piece.size() <= 32; to has room for piece, and the two do not overlap.
+inline char* CopyAtMost32(char* to, std::string_view piece) {
   const char* from = piece.data();
   const size_t size = piece.size();
-  if (size > 32) {
-    std::memcpy(to, from, size);
-  } else if (size >= 16) {
+  if (size >= 16) {
     char head[16], tail[16];
     std::memcpy(head, from, 16);
     std::memcpy(tail, from + size - 16, 16);
@@ -40,6 +38,36 @@ inline char* CopyShort(char* to, std::string_view piece) {
     to[size - 1] = from[size - 1];
   }
   return to + size;
+}
+
+// Copies piece to to and returns the byte after it.
+// REQUIRES: to has room for piece, and the two do not overlap.
+inline char* CopyShort(char* to, std::string_view piece) {
+  if (piece.size() > 32) {
+    std::memcpy(to, piece.data(), piece.size());
+    return to + piece.size();
+  }
+  return CopyAtMost32(to, piece);
+}
+
+// Whether the size bytes at a and at b are the same, as memcmp would say.
+inline bool SameShort(const char* a, const char* b, size_t size) {
+  const auto load8 = [](const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+  };
+  if (size > 32) return std::memcmp(a, b, size) == 0;
+  if (size >= 16) {
+    const size_t back = size - 16;
+    return ((load8(a) ^ load8(b)) | (load8(a + 8) ^ load8(b + 8)) |
+            (load8(a + back) ^ load8(b + back)) | (load8(a + back + 8) ^ load8(b + back + 8))) == 0;
+  }
+  if (size >= 8) return ((load8(a) ^ load8(b)) | (load8(a + size - 8) ^ load8(b + size - 8))) == 0;
+  for (size_t i = 0; i < size; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace tessary

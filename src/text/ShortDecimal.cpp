@@ -17,26 +17,26 @@ bool ReadShortDecimal(std::string_view s, float* value) {
   const char* const end = p + s.size();
   const bool negative = p != end && *p == '-';
   if (p != end && (*p == '-' || *p == '+')) ++p;
+  // The value of the digits read has as many digits as there are from the
+  // first nonzero one on: it stays below 10^7 exactly while at most 7 are
+  // read, and below that, one more digit cannot overflow it.
   uint32_t mantissa = 0;
-  int digits = 0;  // from the first nonzero one on: a leading zero adds none
-  bool anyDigit = false;
   const char* point = nullptr;
   for (; p != end; ++p) {
     const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
     if (digit <= 9) {
-      mantissa = mantissa * 10 + digit;  // at most 7 digits so far: below 2^24
-      digits += mantissa != 0;
-      if (digits > 7) return false;  // 10^7 - 1 is below 2^24
-      anyDigit = true;
+      mantissa = mantissa * 10 + digit;
+      if (mantissa >= 10000000) return false;
     } else if (*p == '.' && point == nullptr) {
       point = p;
     } else {
       return false;
     }
   }
-  // Every byte after the point is a digit.
+  // Every byte after the point is a digit. No digits, or only zeros, are
+  // left to the general reader.
   const long fraction = point == nullptr ? 0 : end - point - 1;
-  if (!anyDigit || mantissa == 0 || fraction > 10) return false;
+  if (mantissa == 0 || fraction > 10) return false;
   const float magnitude = static_cast<float>(mantissa) / kPowers[fraction];
   *value = negative ? -magnitude : magnitude;
   return true;

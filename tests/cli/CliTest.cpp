@@ -95,6 +95,20 @@ TEST_F(CliTest, SuccessPrintsThePathAndWarnsOnStderr) {
   EXPECT_FALSE(program.Exists("LastFileOpened.txt"));
 }
 
+// A warning is copied into the stream's buffer at once where it fits; one
+// longer than the whole buffer goes piece by piece, and both come whole.
+TEST_F(CliTest, AWarningLongerThanTheStreamsBufferComesWhole) {
+  const std::string longName(300000, 'N');
+  learner.Write("grammar.txt",
+                "h\r\nx\t*CC\t2.5\t14\r\nx\t" + longName + "\t1\t2\r\nx\tCoda\t1\t2\r\n");
+  Result r = Run(Args());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "Caution:  the constraint " + longName +
+                       " was present in the output file, but not in the annotation file "
+                       "notes.txt.\n" +
+                       kCodaWarning);
+}
+
 TEST_F(CliTest, ProgramFolderDefaultsToTheWorkingFolder) {
   Result r =
       Run({"--annotation-file", "notes.txt", "--learner-folder", learner.Path()}, program.Path());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
@@ -149,6 +150,9 @@ TEST(LineScan, VectorKitsMatchThePlainLoopAtEveryBlockEdge) {
               ASSERT_EQ(Tally(kit, text, from, s.stop, s.other),
                         Tally(Plain(), text, from, s.stop, s.other))
                   << kit.name << " length " << length << " byte " << int(special) << " at " << at;
+              ASSERT_EQ(kit.countStops(text.data() + from, text.data() + text.size(), s.stop),
+                        Plain().countStops(text.data() + from, text.data() + text.size(), s.stop))
+                  << kit.name << " length " << length << " byte " << int(special) << " at " << at;
               for (size_t max : {size_t{1}, size_t{64}}) {
                 ASSERT_EQ(Lines(kit, text, from, s.stop, max),
                           Lines(Plain(), text, from, s.stop, max))
@@ -195,6 +199,20 @@ TEST(LineScan, VectorKitsMatchThePlainLoopOnRandomTexts) {
             ASSERT_EQ(batched, oneByOne) << kit.name << " batches of " << max;
           }
         }
+        // Stops counted in pieces cut at random places add up to the count
+        // of the whole, which the lines found one by one give too.
+        const size_t stops = static_cast<size_t>(std::count(text.begin(), text.end(), s.stop));
+        ASSERT_EQ(Plain().countStops(text.data(), text.data() + text.size(), s.stop), stops);
+        if (s.stop == s.other) {
+          ASSERT_EQ(oneByOne.size(), stops);
+        }
+        size_t counted = 0;
+        for (size_t from = 0; from < text.size();) {
+          const size_t cut = std::uniform_int_distribution<size_t>(from + 1, text.size())(random);
+          counted += kit.countStops(text.data() + from, text.data() + cut, s.stop);
+          from = cut;
+        }
+        ASSERT_EQ(counted, stops) << kit.name;
         TabTally pieces;
         const char* p = text.data();
         const char* end = p + text.size();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "TempFolder.h"
@@ -34,6 +35,46 @@ TEST(ReadGrammar, ReadsNameWeightAndViolsOfEveryLineAfterTheHeading) {
   EXPECT_EQ(table[3].Name(), "short");
   EXPECT_EQ(table[3].Weight, 0.0f);
   for (const GrammarEntry& entry : table) EXPECT_FALSE(entry.Annotated);
+}
+
+// Lines of exactly three TABs are cut from their end; the others field by
+// field. Both give the same fields, whatever the fields hold.
+TEST(ReadGrammar, CutsTheSameFieldsWhateverTheNumberOfTabs) {
+  struct Case {
+    std::string line;
+    std::string name;
+    float weight;
+    std::string viols;
+  };
+  const Case cases[] = {
+      {"1\t*CC\t2.5\t7", "*CC", 2.5f, "7"},
+      {"\t\t\t", "", 0.0f, ""},
+      {"1\t \t\t", "", 0.0f, ""},
+      {"1\t  a b  \t-3\t", "a b", -3.0f, ""},
+      {"1\t\t4\t 5 ", "", 4.0f, " 5 "},
+      {"\tx\t1e2\t\xE9", "x", 100.0f, "\xE9"},
+      {"1\tx\t2\t3\t4", "x", 2.0f, "3"},
+      {"1\tx\t2", "x", 2.0f, ""},
+      {"1\tx", "x", 0.0f, ""},
+      {"x", "", 0.0f, ""},
+  };
+  for (const char* end : {"\n", "\r\n"}) {
+    std::string text = "heading";
+    text += end;
+    for (const Case& c : cases) {
+      text += c.line;
+      text += end;
+    }
+    TempFolder folder;
+    folder.Write("grammar.txt", text);
+    const GrammarTable table = ReadGrammar(folder / "grammar.txt");
+    ASSERT_EQ(table.size(), std::size(cases));
+    for (size_t i = 0; i < table.size(); ++i) {
+      EXPECT_EQ(table[i].Name(), cases[i].name) << cases[i].line;
+      EXPECT_EQ(table[i].Weight, cases[i].weight) << cases[i].line;
+      EXPECT_EQ(table[i].Viols(), cases[i].viols) << cases[i].line;
+    }
+  }
 }
 
 TEST(ReadGrammar, RoundsWeightsToSinglePrecision) {
