@@ -1,7 +1,7 @@
 #include "cli/CheckedStream.h"
 
 #include "io/FileError.h"
-#include "text/ShortCopy.h"
+#include "io/ShortCopy.h"
 
 namespace tessary::cli {
 

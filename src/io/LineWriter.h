@@ -12,6 +12,7 @@
 
 #include "io/BufferSize.h"
 #include "io/File.h"
+#include "io/ShortCopy.h"
 
 namespace tessary {
 
@@ -29,7 +30,13 @@ class LineWriter {
       WriteLarge(piece);
       return;
     }
-    Copy(buffer_.get() + used_, piece.data(), piece.size());
+    // A row is mostly pieces of a few bytes, copied here without a call.
+    char* to = buffer_.get() + used_;
+    if (piece.size() > kShort) {
+      std::memcpy(to, piece.data(), piece.size());
+    } else {
+      CopyAtMost32(to, piece);
+    }
     used_ += piece.size();
   }
   void Write(char c) {
@@ -70,31 +77,6 @@ class LineWriter {
 
  private:
   static constexpr size_t kShort = 16;
-
-  // Copies size bytes. A row is mostly pieces of a few bytes, which are
-  // copied here without a call: as two fixed-size moves that overlap when the
-  // piece is shorter than both, so no byte outside the piece is read or written.
-  static void Copy(char* to, const char* from, size_t size) {
-    if (size > kShort) {
-      std::memcpy(to, from, size);
-    } else if (size >= 8) {
-      Move<8>(to, from, size);
-    } else if (size >= 4) {
-      Move<4>(to, from, size);
-    } else if (size > 0) {
-      to[0] = from[0];
-      to[size / 2] = from[size / 2];
-      to[size - 1] = from[size - 1];
-    }
-  }
-  template <size_t kStep>
-  static void Move(char* to, const char* from, size_t size) {
-    char head[kStep], tail[kStep];
-    std::memcpy(head, from, kStep);
-    std::memcpy(tail, from + size - kStep, kStep);
-    std::memcpy(to, head, kStep);
-    std::memcpy(to + size - kStep, tail, kStep);
-  }
 
   // Writes size bytes of data to the file. Throws FileError.
   void Send(const char* data, size_t size);

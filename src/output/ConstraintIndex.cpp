@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "io/ShortCopy.h"
 #include "output/NameHash.h"
 #include "output/NumberText.h"
-#include "text/ShortCopy.h"
 #include "text/TextRules.h"
 
 namespace tessary {

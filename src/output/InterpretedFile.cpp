@@ -5,13 +5,13 @@
 #include <new>
 
 #include "io/FileError.h"
+#include "io/ShortCopy.h"
 #include "io/System.h"
 #include "io/TemporaryFile.h"
 #include "output/ConstraintIndex.h"
 #include "output/RowCounter.h"
 #include "output/TableOutput.h"
 #include "text/LineReader.h"
-#include "text/ShortCopy.h"
 #include "text/TextRules.h"
 
 namespace tessary {

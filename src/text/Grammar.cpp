@@ -5,8 +5,8 @@
 #include <new>
 
 #include "io/FileError.h"
+#include "io/ShortCopy.h"
 #include "text/LineReader.h"
-#include "text/ShortCopy.h"
 #include "text/ShortDecimal.h"
 #include "text/TextRules.h"
 

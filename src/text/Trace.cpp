@@ -4,8 +4,8 @@
 #include <new>
 
 #include "io/FileError.h"
+#include "io/ShortCopy.h"
 #include "text/LineReader.h"
-#include "text/ShortCopy.h"
 #include "text/TextRules.h"
 
 namespace tessary {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "text/ShortCopy.h"
+#include "io/ShortCopy.h"
 
 namespace tessary {
 namespace {
