@@ -1,7 +1,8 @@
 #include "cli/CheckedStream.h"
 
+#include <algorithm>
+
 #include "io/FileError.h"
-#include "io/ShortCopy.h"
 
 namespace tessary::cli {
 
@@ -25,18 +26,12 @@ void CheckedStream::Write(std::string_view text) {
 }
 
 void CheckedStream::Write(std::initializer_list<std::string_view> pieces) {
-  size_t size = 0;
-  for (const std::string_view piece : pieces) size += piece.size();
-  if (size == 0) return;
+  if (std::all_of(pieces.begin(), pieces.end(), [](std::string_view p) { return p.empty(); })) {
+    return;
+  }
   written_ = true;
-  // One check for all of them; most often they are copied in place at once.
-  Checked([&] {
-    if (char* p = writer_.Reserve(size)) {
-      for (const std::string_view piece : pieces) p = CopyShort(p, piece);
-      return;
-    }
-    for (const std::string_view piece : pieces) writer_.Write(piece);
-  });
+  // One check for all of them.
+  Checked([&] { writer_.Write(pieces); });
 }
 
 bool CheckedStream::Flush() {

@@ -30,6 +30,16 @@ void LineWriter::WriteLarge(std::string_view piece) {
   Send(piece.data(), piece.size());
 }
 
+void LineWriter::Write(std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  if (char* p = Reserve(size)) {
+    for (const std::string_view piece : pieces) p = CopyShort(p, piece);
+    return;
+  }
+  for (const std::string_view piece : pieces) Write(piece);
+}
+
 void LineWriter::Flush() {
   if (used_ == 0) return;
   // Emptied first: after a failed write the bytes are lost either way, and a

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ class LineWriter {
     used_ += count;
     while (count-- > 0) *p++ = c;
   }
+  // Appends the pieces one after another, in one copy into the buffer when
+  // they fit there.
+  void Write(std::initializer_list<std::string_view> pieces);
   // Ends the current line with CR LF.
   void EndLine() { Write(std::string_view("\r\n", 2)); }
 
