@@ -228,10 +228,10 @@ bool TemporaryFile::Lock() {
 }
 
 bool TemporaryFile::StillNamed() {
-  FileInfo open, named;
   // A question the system cannot answer is a failure, not a "no": taken for
   // one, it would leave the file under its name for good.
-  if (const int err = system_.StatusOf(file_, &open)) throw ErrorFromErrno(err, target_);
+  const FileInfo open = system_.Status(file_, target_);
+  FileInfo named;
   const int err = system_.StatusAt(folder_, temporaryName_, &named);
   if (err == ENOENT) return false;
   if (err != 0) throw ErrorFromErrno(err, target_);
