@@ -8,7 +8,7 @@
 namespace tessary {
 
 LineWriter::LineWriter(File& file, std::string reportPath)
-    : file_(file), reportPath_(std::move(reportPath)), buffer_(new char[kIoBufferSize]) {}
+    : file_(file), reportPath_(std::move(reportPath)), buffer_(new char[kIoBufferSize + kSlack]) {}
 
 void LineWriter::WriteRepeatedLarge(char c, size_t count) {
   while (count > 0) {

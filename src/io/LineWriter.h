@@ -60,10 +60,16 @@ class LineWriter {
   // Ends the current line with CR LF.
   void EndLine() { Write(std::string_view("\r\n", 2)); }
 
+  // Bytes past every reservation that its caller may write over with
+  // fixed-size moves that run past the reservation's end; they do not count
+  // as written.
+  static constexpr size_t kSlack = 32;
+
   // Room for the next size bytes straight in the buffer, for a caller that
   // assembles them in place: they count as written, and the caller fills
-  // every one of them before the next call. Null, with nothing written,
-  // when size is larger than the buffer. Throws FileError.
+  // every one of them before the next call; kSlack bytes after them may be
+  // written over too. Null, with nothing written, when size is larger than
+  // the buffer. Throws FileError.
   char* Reserve(size_t size) {
     if (size > kIoBufferSize - used_) {
       if (size > kIoBufferSize) return nullptr;
@@ -89,7 +95,8 @@ class LineWriter {
 
   File& file_;
   std::string reportPath_;
-  std::unique_ptr<char[]> buffer_;  // not zero-filled: only the bytes written are read
+  std::unique_ptr<char[]> buffer_;  // not zero-filled: only the bytes written are read; kSlack
+                                    // bytes past its size
   size_t used_ = 0;
 };
 

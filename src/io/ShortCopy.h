@@ -50,6 +50,26 @@ inline char* CopyShort(char* to, std::string_view piece) {
   return CopyAtMost32(to, piece);
 }
 
+// Copies piece, of any size, to to without a call and returns the byte after
+// it: 32-byte moves, the last of which overlaps the one before, so that it
+// reads and writes nothing outside the piece. For the pieces of a row, which
+// are mostly a few dozen bytes, where memcpy's call and dispatch cost more
+// than the copy.
+// REQUIRES: to has room for piece, and the two do not overlap.
+inline char* CopyInline(char* to, std::string_view piece) {
+  const size_t size = piece.size();
+  if (size <= 32) return CopyAtMost32(to, piece);
+  const char* from = piece.data();
+  char block[32];
+  for (size_t at = 0; at < size - 32; at += 32) {
+    std::memcpy(block, from + at, 32);
+    std::memcpy(to + at, block, 32);
+  }
+  std::memcpy(block, from + size - 32, 32);
+  std::memcpy(to + size - 32, block, 32);
+  return to + size;
+}
+
 // Whether the size bytes at a and at b are the same, as memcmp would say.
 inline bool SameShort(const char* a, const char* b, size_t size) {
   const auto load8 = [](const char* p) {

@@ -1,6 +1,7 @@
 #include "output/InterpretedFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -23,7 +24,7 @@ constexpr std::string_view kHeadingTitles =
 // The padding of most rows, copied as one short piece.
 constexpr std::string_view kTabs =
     "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-static_assert(kTabs.size() == 32);
+static_assert(kTabs.size() == 32 && kTabs.size() <= LineWriter::kSlack);
 
 // TABs that bring a line of tabs TABs out to maxTabs, and extra more. Never
 // fewer than extra, so a row keeps the TAB before its weight whatever the width.
@@ -64,29 +65,35 @@ void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTa
     if (hasGrammar) grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
     // Pad so that the weight stands under "Wght." however many columns the line has.
     const size_t padding = named ? Padding(maxTabs, annotation.LastTabs(), 1) : 0;
-    const std::string_view empty = hasGrammar || !named ? std::string_view() : "\t\t";
+    const size_t empty = hasGrammar || !named ? 0 : 2;  // TABs in place of the grammar columns
     const std::string_view columns(match.grammarColumns.data(),
                                    match.grammarColumns.size() + match.traceGroups.size());
-    const std::string_view number = row.Text();
-    // The whole row in one piece, straight into the output's buffer.
-    if (char* p = out.ReserveLine(number.size() + 1 + line.size() + padding + empty.size() +
-                                  columns.size() + 2)) {
-      p = CopyAtMost32(p, number);  // at most 20 digits
+    const size_t numberSize = row.Text().size();
+    // The whole row in one piece, straight into the output's buffer. The
+    // fixed-size moves of the number, the padding and the empty columns may
+    // run past the row into the writer's slack (LineWriter::kSlack, 32).
+    if (char* p =
+            out.ReserveLine(numberSize + 1 + line.size() + padding + empty + columns.size() + 2)) {
+      p = row.CopyTo(p);
       *p++ = '\t';
-      p = CopyShort(p, line);
-      p = padding <= kTabs.size() ? CopyAtMost32(p, std::string_view(kTabs.data(), padding))
-                                  : std::fill_n(p, padding, '\t');
-      p = CopyShort(p, empty);
-      p = CopyShort(p, columns);
+      p = CopyInline(p, line);
+      if (padding <= kTabs.size()) {
+        std::memcpy(p, kTabs.data(), kTabs.size());
+        p += padding;
+      } else {
+        p = std::fill_n(p, padding, '\t');
+      }
+      std::memcpy(p, kTabs.data(), 2);
+      p += empty;
+      p = CopyInline(p, columns);
       p[0] = '\r';
       p[1] = '\n';
       continue;
     }
-    out.Write(number);
+    out.Write(row.Text());
     out.Write('\t');
     out.Write(line);
-    out.WriteRepeated('\t', padding);
-    out.Write(empty);
+    out.WriteRepeated('\t', padding + empty);
     out.Write(columns);
     out.EndRow(RowKind::Annotation);
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace tessary {
@@ -11,7 +12,33 @@ class RowCounter {
  public:
   // Adds one.
   void Next() {
-    size_t digit = sizeof digits_;
+    // Nine counts in ten only raise the last digit. A fresh counter's last
+    // byte is a hidden '9', so its first count takes the carry below too.
+    if (digits_[kEnd - 1] != '9') {
+      ++digits_[kEnd - 1];
+      return;
+    }
+    Carry();
+  }
+
+  // The value in plain decimal digits.
+  std::string_view Text() const { return std::string_view(digits_ + first_, kEnd - first_); }
+
+  // Copies Text() to to with fixed-size moves and returns the byte after it.
+  // REQUIRES: to has room for 32 bytes, which may all be written over.
+  char* CopyTo(char* to) const {
+    // Safe: digits_ holds 16 bytes past the last digit, and a second move
+    // comes only for more than 16 digits, which start within 4 bytes of digits_.
+    std::memcpy(to, digits_ + first_, 16);
+    if (kEnd - first_ > 16) std::memcpy(to + 16, digits_ + first_ + 16, 16);
+    return to + (kEnd - first_);
+  }
+
+ private:
+  static constexpr size_t kEnd = 20;  // the digits end here; the bytes after it are slack
+
+  void Carry() {
+    size_t digit = kEnd;
     while (true) {
       --digit;
       if (digit < first_) {
@@ -27,16 +54,10 @@ class RowCounter {
     }
   }
 
-  // The value in plain decimal digits.
-  std::string_view Text() const {
-    return std::string_view(digits_ + first_, sizeof digits_ - first_);
-  }
-
- private:
-  // The digits fill the end of digits_ from first_ on; an index rather than a
+  // The digits fill digits_ from first_ up to kEnd; an index rather than a
   // pointer keeps a copy of the counter independent of the original.
-  char digits_[20] = {};
-  size_t first_ = sizeof digits_;
+  char digits_[kEnd + 16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '9'};
+  size_t first_ = kEnd;
 };
 
 }  // namespace tessary

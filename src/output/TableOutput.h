@@ -31,8 +31,9 @@ class TableOutput {
   }
   // Room for a whole line of size bytes, its CR LF included, straight in the
   // output's buffer, for a caller that assembles the line in place and so
-  // ends it. Null when the line must go piece by piece instead: a copy takes
-  // each line, or the line is larger than the buffer. Throws FileError.
+  // ends it; LineWriter::kSlack bytes after it may be written over too. Null
+  // when the line must go piece by piece instead: a copy takes each line, or
+  // the line is larger than the buffer. Throws FileError.
   char* ReserveLine(size_t size) { return copy_ == nullptr ? out_.Reserve(size) : nullptr; }
 
   // Ends the current line, a line of kind.

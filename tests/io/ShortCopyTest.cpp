@@ -8,23 +8,26 @@
 namespace tessary {
 namespace {
 
-// Pieces of every size across the 4-, 8-, 16- and 32-byte moves, at every
-// offset in a larger text, against memcpy: the same bytes, and none written
-// outside the piece.
+// Pieces of every size across the 4-, 8-, 16- and 32-byte moves and the
+// 32-byte loop, at every offset in a larger text, against memcpy: the same
+// bytes, and none written outside the piece.
 TEST(ShortCopy, CopiesEverySizeAsMemcpyWithoutTouchingItsNeighbours) {
-  std::string source(80, '\0');
+  std::string source(120, '\0');
   for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>('A' + i % 50);
-  for (size_t size = 0; size <= 40; ++size) {
+  for (size_t size = 0; size <= 100; ++size) {
     for (size_t offset = 0; offset < 8; ++offset) {
-      std::string got(64, '.');
-      std::string want(64, '.');
+      std::string got(116, '.');
+      std::string want(116, '.');
       const std::string_view piece(source.data() + offset, size);
       char* end = CopyShort(got.data() + 8, piece);
       std::memcpy(want.data() + 8, piece.data(), size);
       EXPECT_EQ(got, want) << size << " at " << offset;
       EXPECT_EQ(end, got.data() + 8 + size);
+      std::string inlined(116, '.');
+      EXPECT_EQ(CopyInline(inlined.data() + 8, piece), inlined.data() + 8 + size);
+      EXPECT_EQ(inlined, want) << size << " at " << offset;
       if (size <= 32) {
-        std::string short32(64, '.');
+        std::string short32(116, '.');
         EXPECT_EQ(CopyAtMost32(short32.data() + 8, piece), short32.data() + 8 + size);
         EXPECT_EQ(short32, want) << size << " at " << offset;
       }

@@ -7,11 +7,14 @@
 namespace tessary {
 namespace {
 
+// The text, and the copy of it that CopyTo makes.
 TEST(RowCounter, CountsAsPlainDecimalDigits) {
   RowCounter row;
   for (int i = 1; i <= 100000; ++i) {
     row.Next();
     ASSERT_EQ(row.Text(), std::to_string(i));
+    char copied[32];
+    ASSERT_EQ(std::string(copied, row.CopyTo(copied)), row.Text());
   }
 }
 
