@@ -10,19 +10,7 @@
 
 namespace tessary {
 
-struct ConstraintIndex::Prepared {
-  uint32_t nameLength;
-  uint32_t columnsLength;
-  uint32_t groupsLength;
-  int32_t grammarPosition;
-
-  const char* NameBytes() const { return reinterpret_cast<const char*>(this + 1); }
-  const char* Columns() const { return NameBytes() + nameLength; }
-};
-
 namespace {
-
-uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
 uint32_t Length(size_t size) {
   if (size > UINT32_MAX) throw std::bad_alloc();
@@ -72,10 +60,6 @@ ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& 
   }
 }
 
-std::string_view ConstraintIndex::Text(const Name& name) const {
-  return name.grammar != 0 ? grammar_[name.grammar - 1].Name() : trace_[name.trace - 1].Name();
-}
-
 uint32_t ConstraintIndex::Add(std::string_view text, uint64_t hash, const Name& entries,
                               bool* added) {
   // Ends: the table is never full (a name that fills it past five eighths
@@ -112,29 +96,6 @@ void ConstraintIndex::Grow() {
   }
 }
 
-// Inlined into each caller, so that a lookup is one call with one frame.
-__attribute__((always_inline)) inline const ConstraintIndex::Name* ConstraintIndex::Lookup(
-    std::string_view text) const {
-  const uint64_t hash = NameHash(text);
-  // Ends: some slots are always empty, and every probe stops at an empty one.
-  for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
-    const uint32_t held = slots_[slot];
-    if (held == 0) return nullptr;
-    const Name& name = names_[held - 1];
-    if (name.tag != Tag(hash)) continue;
-    if (name.prepared != 0) {
-      // A name that a key named before is compared where its columns are.
-      const Prepared& prepared = *prepared_[name.prepared - 1];
-      if (prepared.nameLength == text.size() &&
-          SameShort(prepared.NameBytes(), text.data(), text.size())) {
-        return &name;
-      }
-    } else if (Same(Text(name), text)) {
-      return &name;
-    }
-  }
-}
-
 const ConstraintIndex::Prepared& ConstraintIndex::Prepare(Name& name) {
   const std::string_view text = Text(name);
   std::string& columns = columns_;
@@ -168,22 +129,6 @@ const ConstraintIndex::Prepared& ConstraintIndex::Prepare(Name& name) {
   prepared_.back() = prepared;
   name.prepared = static_cast<uint32_t>(prepared_.size());  // at most one per name
   return *prepared;
-}
-
-ConstraintIndex::Match ConstraintIndex::Find(std::string_view key) {
-  const Name* found = Lookup(key);
-  if (found == nullptr) return Match{};
-  // Lookup gives a name of names_, which this index may change.
-  Name& name = names_[static_cast<size_t>(found - names_.data())];
-  const Prepared& prepared = name.prepared != 0 ? *prepared_[name.prepared - 1] : Prepare(name);
-  const char* columns = prepared.Columns();
-  return Match{prepared.grammarPosition, std::string_view(columns, prepared.columnsLength),
-               std::string_view(columns + prepared.columnsLength, prepared.groupsLength)};
-}
-
-int32_t ConstraintIndex::GrammarPosition(std::string_view key) const {
-  const Name* name = Lookup(key);
-  return name == nullptr ? 0 : static_cast<int32_t>(name->grammar);
 }
 
 }  // namespace tessary

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "io/ShortCopy.h"
+#include "output/NameHash.h"
+#include "text/Arena.h"
 #include "text/Grammar.h"
 #include "text/TextRules.h"
 #include "text/Trace.h"
@@ -42,15 +45,39 @@ class ConstraintIndex {
   // columns and the trace groups stand back to back in memory; they are
   // made the first time a key names them and kept, and stay valid as long
   // as the index.
-  Match Find(std::string_view key);
+  Match Find(std::string_view key) { return Find(key, NameHash(key)); }
+  // Find(key) for a key whose NameHash is hash, however it was computed;
+  // inline, so that a loop over many keys makes no call for a name that a
+  // key named before.
+  Match Find(std::string_view key, uint64_t hash) {
+    const Name* found = Lookup(key, hash);
+    if (found == nullptr) return Match{};
+    // Lookup gives a name of names_, which this index may change.
+    Name& name = names_[static_cast<size_t>(found - names_.data())];
+    const Prepared& prepared = name.prepared != 0 ? *prepared_[name.prepared - 1] : Prepare(name);
+    const char* columns = prepared.Columns();
+    return Match{prepared.grammarPosition, std::string_view(columns, prepared.columnsLength),
+                 std::string_view(columns + prepared.columnsLength, prepared.groupsLength)};
+  }
 
   // Find(key).grammarPosition, without making the columns.
-  int32_t GrammarPosition(std::string_view key) const;
+  int32_t GrammarPosition(std::string_view key) const {
+    const Name* name = Lookup(key, NameHash(key));
+    return name == nullptr ? 0 : static_cast<int32_t>(name->grammar);
+  }
 
  private:
   // A name's columns and trace groups, made when a key first names it; the
   // name, the columns and the groups follow it.
-  struct Prepared;
+  struct Prepared {
+    uint32_t nameLength;
+    uint32_t columnsLength;
+    uint32_t groupsLength;
+    int32_t grammarPosition;
+
+    const char* NameBytes() const { return reinterpret_cast<const char*>(this + 1); }
+    const char* Columns() const { return NameBytes() + nameLength; }
+  };
   // One per name: the high half of its hash, so that most probes that miss
   // compare no text; 1 + the position of its first grammar entry and of its
   // first trace entry, 0 when there is none; and 1 + the number of its
@@ -62,10 +89,36 @@ class ConstraintIndex {
     uint32_t prepared;
   };
 
-  // The name that equals text; null when there is none.
-  const Name* Lookup(std::string_view text) const;
+  static uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+
+  // The name that equals text, whose NameHash is hash; null when there is none.
+  const Name* Lookup(std::string_view text, uint64_t hash) const {
+    // Ends: some slots are always empty, and every probe stops at an empty one.
+    for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+      const uint32_t held = slots_[slot];
+      if (held == 0) return nullptr;
+      const Name& name = names_[held - 1];
+      if (name.tag != Tag(hash)) continue;
+      if (name.prepared != 0) {
+        // A name that a key named before is compared where its columns are.
+        const Prepared& prepared = *prepared_[name.prepared - 1];
+        if (prepared.nameLength == text.size() &&
+            SameShort(prepared.NameBytes(), text.data(), text.size())) {
+          return &name;
+        }
+      } else {
+        const std::string_view heldText = Text(name);
+        if (heldText.size() == text.size() &&
+            SameShort(heldText.data(), text.data(), text.size())) {
+          return &name;
+        }
+      }
+    }
+  }
   // The name's text, as its first entry in the tables holds it.
-  std::string_view Text(const Name& name) const;
+  std::string_view Text(const Name& name) const {
+    return name.grammar != 0 ? grammar_[name.grammar - 1].Name() : trace_[name.trace - 1].Name();
+  }
   // The number of the name text, added with entries if new; *added tells which.
   uint32_t Add(std::string_view text, uint64_t hash, const Name& entries, bool* added);
   // Doubles the table.

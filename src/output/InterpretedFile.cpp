@@ -10,6 +10,7 @@
 #include "io/System.h"
 #include "io/TemporaryFile.h"
 #include "output/ConstraintIndex.h"
+#include "output/NameHash.h"
 #include "output/RowCounter.h"
 #include "output/TableOutput.h"
 #include "text/LineReader.h"
@@ -51,15 +52,19 @@ void WriteHeading(TableOutput& out, LineReader& annotation, int32_t maxTabs) {
 // grammar entry and trace groups it names; marks the entries it matches.
 // A row is the row number, TAB, the trimmed line and, when the line names
 // anything, the padding and the grammar columns (or two TABs for none) and
-// trace groups, which the index keeps back to back.
-void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTabs,
-                         ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
+// trace groups, which the index keeps back to back. step computes the keys'
+// hashes (NameHashWith); always inlined into a loop for each step.
+template <typename Step>
+__attribute__((always_inline)) inline void WriteAnnotationRowsWith(
+    Step step, TableOutput& out, LineReader& annotation, int32_t maxTabs, ConstraintIndex& index,
+    GrammarTable& grammar, RowCounter& row) {
   while (!annotation.AtEnd()) {
     const std::string_view read = annotation.ReadLine();
     const std::string_view line = Trim(read);
     row.Next();
     // The reader found the line's first TAB as it read it.
-    const ConstraintIndex::Match match = index.Find(AnnotationKey(read, annotation.LastFirstTab()));
+    const std::string_view key = AnnotationKey(read, annotation.LastFirstTab());
+    const ConstraintIndex::Match match = index.Find(key, NameHashWith(key, step));
     const bool hasGrammar = match.grammarPosition != 0;
     const bool named = hasGrammar || !match.traceGroups.empty();
     if (hasGrammar) grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
@@ -97,6 +102,34 @@ void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTa
     out.Write(columns);
     out.EndRow(RowKind::Annotation);
   }
+}
+
+void WriteAnnotationRowsPlain(TableOutput& out, LineReader& annotation, int32_t maxTabs,
+                              ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
+  WriteAnnotationRowsWith(PlainCrcStep, out, annotation, maxTabs, index, grammar, row);
+}
+
+#if defined(__x86_64__)
+TESSARY_CRC32 void WriteAnnotationRowsCrc32(TableOutput& out, LineReader& annotation,
+                                            int32_t maxTabs, ConstraintIndex& index,
+                                            GrammarTable& grammar, RowCounter& row) {
+  WriteAnnotationRowsWith(InstructionCrcStep, out, annotation, maxTabs, index, grammar, row);
+}
+#endif
+
+// The annotation rows, with the keys' hashes computed inline the fastest way
+// this processor has (chosen once per process).
+void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTabs,
+                         ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
+  using Rows =
+      void (*)(TableOutput&, LineReader&, int32_t, ConstraintIndex&, GrammarTable&, RowCounter&);
+#if defined(__x86_64__)
+  static const Rows rows =
+      NameHashHasInstruction() ? WriteAnnotationRowsCrc32 : WriteAnnotationRowsPlain;
+#else
+  static const Rows rows = WriteAnnotationRowsPlain;
+#endif
+  rows(out, annotation, maxTabs, index, grammar, row);
 }
 
 // One row for each line of the parameters file at path, numbered on from row.

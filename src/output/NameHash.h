@@ -5,7 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#if defined(__x86_64__)
+#include <nmmintrin.h>
+#endif
 
 namespace tessary {
 
@@ -24,5 +29,60 @@ inline uint64_t NameHash(std::string_view name) {
 // NameHash without the CRC32 instruction: its plain twin, which tests
 // compare it with.
 uint64_t PlainNameHash(std::string_view name);
+
+// True when NameHash uses the CRC32 instruction, so that a loop compiled for
+// it (TESSARY_CRC32) may compute the hash inline with InstructionCrcStep.
+bool NameHashHasInstruction();
+
+// Adds the eight bytes of word to a CRC32C, a table lookup a byte.
+uint32_t PlainCrcStep(uint32_t crc, uint64_t word);
+
+#if defined(__x86_64__)
+#define TESSARY_CRC32 __attribute__((target("sse4.2")))
+// PlainCrcStep in one instruction. REQUIRES: NameHashHasInstruction().
+TESSARY_CRC32 __attribute__((always_inline)) inline uint32_t InstructionCrcStep(uint32_t crc,
+                                                                                uint64_t word) {
+  return static_cast<uint32_t>(_mm_crc32_u64(crc, word));
+}
+#endif
+
+// NameHash computed with step, PlainCrcStep or InstructionCrcStep: both give
+// the same hash. Always inlined, so that the instruction's step is compiled
+// into a caller that may use it.
+//
+// Eight bytes a step: names are short and every annotation line looks one up.
+// The last step loads the last eight bytes, overlapping the one before, and a
+// name shorter than eight bytes is loaded in two overlapping halves: fixed-size
+// loads that never read outside the name. The name's length starts the CRC,
+// so that the overlaps cannot make two names of different lengths alike. The
+// 32-bit CRC is then spread over 64 bits (the index takes the slot from the
+// low bits, a tag from the high).
+template <typename Step>
+__attribute__((always_inline)) inline uint64_t NameHashWith(std::string_view name, Step step) {
+  const auto load8 = [](const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+  };
+  const auto load4 = [](const char* p) {
+    uint32_t word;
+    std::memcpy(&word, p, 4);
+    return static_cast<uint64_t>(word);
+  };
+  const char* p = name.data();
+  const size_t size = name.size();
+  uint32_t crc = static_cast<uint32_t>(size);
+  if (size >= 8) {
+    for (const char* last = p + size - 8; p < last; p += 8) crc = step(crc, load8(p));
+    crc = step(crc, load8(name.data() + size - 8));
+  } else if (size >= 4) {
+    crc = step(crc, load4(p) | load4(p + size - 4) << 32);
+  } else if (size > 0) {
+    crc = step(crc, static_cast<uint8_t>(p[0]) |
+                        static_cast<uint64_t>(static_cast<uint8_t>(p[size / 2])) << 8 |
+                        static_cast<uint64_t>(static_cast<uint8_t>(p[size - 1])) << 16);
+  }
+  return (crc | static_cast<uint64_t>(crc) << 32) * 0x9E3779B97F4A7C15ull;
+}
 
 }  // namespace tessary

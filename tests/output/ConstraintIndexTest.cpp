@@ -153,8 +153,16 @@ TEST(ConstraintIndex, FindsWhatScanningFindsAtEverySize) {
   }
 }
 
-// The hash the processor computes and its plain twin agree on names of
-// every length up to 40 bytes, cut from random bytes at every offset.
+#if defined(__x86_64__)
+// The hash as a loop compiled for the CRC32 instruction computes it inline.
+TESSARY_CRC32 uint64_t InlineInstructionHash(std::string_view name) {
+  return NameHashWith(name, InstructionCrcStep);
+}
+#endif
+
+// The hash the processor computes, through NameHash and inline as the
+// annotation rows do, and its plain twin agree on names of every length up
+// to 40 bytes, cut from random bytes at every offset.
 TEST(NameHash, AgreesWithItsPlainTwin) {
   std::string bytes;
   uint32_t state = 12345;
@@ -166,6 +174,12 @@ TEST(NameHash, AgreesWithItsPlainTwin) {
     for (size_t offset = 0; offset + length <= bytes.size(); offset += 7) {
       const std::string_view name(bytes.data() + offset, length);
       ASSERT_EQ(NameHash(name), PlainNameHash(name)) << length << " bytes at " << offset;
+#if defined(__x86_64__)
+      if (NameHashHasInstruction()) {
+        ASSERT_EQ(InlineInstructionHash(name), PlainNameHash(name))
+            << length << " bytes at " << offset;
+      }
+#endif
     }
   }
   // Names that differ in one byte, or only in how often a text repeats, hash apart.
