@@ -1,10 +1,12 @@
 // Line input over arbitrary bytes: the lines read, joined again with the line
 // ends that were consumed and after the byte-order mark that was skipped, give
-// back the file byte for byte. And every vector kit of the line scan finds
-// what the plain one finds in the same bytes.
+// back the file byte for byte, and read in batches they are the same lines.
+// And every vector kit of the line scan finds what the plain one finds in the
+// same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "io/FileError.h"
@@ -76,8 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reader.Ends() != (hasCr ? LineEnds::CrOrCrLf : LineEnds::Lf)) std::abort();
   const bool mark = input.compare(0, 3, "\xEF\xBB\xBF") == 0;
   std::string joined = mark ? "\xEF\xBB\xBF" : "";
+  std::vector<std::string> lines;
+  std::vector<int64_t> tabs;
   while (!reader.AtEnd()) {
     const std::string_view line = reader.ReadLine();
+    lines.emplace_back(line);
+    tabs.push_back(reader.LastTabs());
     // A line never holds its own terminator.
     if (line.find(hasCr ? '\r' : '\n') != std::string_view::npos) std::abort();
     joined += line;
@@ -97,6 +103,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (reader.StartsWithByteOrderMark() != mark || joined != input) std::abort();
+
+  // The same lines and TABs again in batches.
+  LineReader batches(folder / "input.txt");
+  size_t read = 0;
+  while (!batches.AtEnd()) {
+    const LineBatch batch = batches.ReadBatch();
+    const char* start = batch.start;
+    for (size_t i = 0; i < batch.count; ++i, ++read) {
+      if (i > 0) start = batch.After(batch.lines[i - 1]);
+      const LineSpan& span = batch.lines[i];
+      if (read >= lines.size() ||
+          std::string_view(start, static_cast<size_t>(span.end - start)) != lines[read] ||
+          span.tabs != tabs[read]) {
+        std::abort();
+      }
+    }
+  }
+  if (read != lines.size() || batches.LineNumber() != reader.LineNumber()) std::abort();
 
   try {
     reader.ReadLine();

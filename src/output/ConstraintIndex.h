@@ -24,6 +24,11 @@ namespace tessary {
 inline std::string_view AnnotationKey(std::string_view line, size_t firstTab) {
   return Trim(firstTab == std::string_view::npos ? line : line.substr(0, firstTab));
 }
+// The same key of the line [start, end) whose first TAB is at firstTab, null
+// when it has none, as the line scan finds them.
+inline std::string_view AnnotationKey(const char* start, const char* end, const char* firstTab) {
+  return Trim(std::string_view(start, static_cast<size_t>((firstTab ? firstTab : end) - start)));
+}
 
 class ConstraintIndex {
  public:

@@ -48,59 +48,75 @@ void WriteHeading(TableOutput& out, LineReader& annotation, int32_t maxTabs) {
   out.EndRow(RowKind::Heading);
 }
 
-// One row for each remaining annotation line, with the columns of the
-// grammar entry and trace groups it names; marks the entries it matches.
-// A row is the row number, TAB, the trimmed line and, when the line names
-// anything, the padding and the grammar columns (or two TABs for none) and
-// trace groups, which the index keeps back to back. step computes the keys'
-// hashes (NameHashWith); always inlined into a loop for each step.
+// The row of the annotation line that starts at start and that span
+// describes, with the columns of the grammar entry and trace groups it
+// names; marks the entries it matches. A row is the row number, TAB, the
+// trimmed line and, when the line names anything, the padding and the
+// grammar columns (or two TABs for none) and trace groups, which the index
+// keeps back to back. step computes the key's hash (NameHashWith).
+template <typename Step>
+__attribute__((always_inline)) inline void WriteAnnotationRow(
+    Step step, TableOutput& out, const char* start, const LineSpan& span, int32_t maxTabs,
+    ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
+  const std::string_view read(start, static_cast<size_t>(span.end - start));
+  const std::string_view line = Trim(read);
+  row.Next();
+  // The reader found the line's first TAB as it read it.
+  const std::string_view key = AnnotationKey(start, span.end, span.firstTab);
+  const ConstraintIndex::Match match = index.Find(key, NameHashWith(key, step));
+  const bool hasGrammar = match.grammarPosition != 0;
+  const bool named = hasGrammar || !match.traceGroups.empty();
+  if (hasGrammar) grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
+  // Pad so that the weight stands under "Wght." however many columns the line has.
+  const size_t padding = named ? Padding(maxTabs, span.tabs, 1) : 0;
+  const size_t empty = hasGrammar || !named ? 0 : 2;  // TABs in place of the grammar columns
+  const std::string_view columns(match.grammarColumns.data(),
+                                 match.grammarColumns.size() + match.traceGroups.size());
+  const size_t numberSize = row.Text().size();
+  // The whole row in one piece, straight into the output's buffer. The
+  // fixed-size moves of the number, the padding and the empty columns may
+  // run past the row into the writer's slack (LineWriter::kSlack, 32).
+  if (char* p =
+          out.ReserveLine(numberSize + 1 + line.size() + padding + empty + columns.size() + 2)) {
+    p = row.CopyTo(p);
+    *p++ = '\t';
+    p = CopyInline(p, line);
+    if (padding <= kTabs.size()) {
+      std::memcpy(p, kTabs.data(), kTabs.size());
+      p += padding;
+    } else {
+      p = std::fill_n(p, padding, '\t');
+    }
+    std::memcpy(p, kTabs.data(), 2);
+    p += empty;
+    p = CopyInline(p, columns);
+    p[0] = '\r';
+    p[1] = '\n';
+    return;
+  }
+  out.Write(row.Text());
+  out.Write('\t');
+  out.Write(line);
+  out.WriteRepeated('\t', padding + empty);
+  out.Write(columns);
+  out.EndRow(RowKind::Annotation);
+}
+
+// One row for each remaining annotation line, a batch of lines at a time.
+// Always inlined into a loop for each step.
 template <typename Step>
 __attribute__((always_inline)) inline void WriteAnnotationRowsWith(
     Step step, TableOutput& out, LineReader& annotation, int32_t maxTabs, ConstraintIndex& index,
     GrammarTable& grammar, RowCounter& row) {
   while (!annotation.AtEnd()) {
-    const std::string_view read = annotation.ReadLine();
-    const std::string_view line = Trim(read);
-    row.Next();
-    // The reader found the line's first TAB as it read it.
-    const std::string_view key = AnnotationKey(read, annotation.LastFirstTab());
-    const ConstraintIndex::Match match = index.Find(key, NameHashWith(key, step));
-    const bool hasGrammar = match.grammarPosition != 0;
-    const bool named = hasGrammar || !match.traceGroups.empty();
-    if (hasGrammar) grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
-    // Pad so that the weight stands under "Wght." however many columns the line has.
-    const size_t padding = named ? Padding(maxTabs, annotation.LastTabs(), 1) : 0;
-    const size_t empty = hasGrammar || !named ? 0 : 2;  // TABs in place of the grammar columns
-    const std::string_view columns(match.grammarColumns.data(),
-                                   match.grammarColumns.size() + match.traceGroups.size());
-    const size_t numberSize = row.Text().size();
-    // The whole row in one piece, straight into the output's buffer. The
-    // fixed-size moves of the number, the padding and the empty columns may
-    // run past the row into the writer's slack (LineWriter::kSlack, 32).
-    if (char* p =
-            out.ReserveLine(numberSize + 1 + line.size() + padding + empty + columns.size() + 2)) {
-      p = row.CopyTo(p);
-      *p++ = '\t';
-      p = CopyInline(p, line);
-      if (padding <= kTabs.size()) {
-        std::memcpy(p, kTabs.data(), kTabs.size());
-        p += padding;
-      } else {
-        p = std::fill_n(p, padding, '\t');
-      }
-      std::memcpy(p, kTabs.data(), 2);
-      p += empty;
-      p = CopyInline(p, columns);
-      p[0] = '\r';
-      p[1] = '\n';
-      continue;
+    const LineBatch batch = annotation.ReadBatch();
+    const char* start = batch.start;
+    for (size_t i = 0;;) {
+      const LineSpan& span = batch.lines[i];
+      WriteAnnotationRow(step, out, start, span, maxTabs, index, grammar, row);
+      if (++i == batch.count) break;
+      start = batch.After(span);
     }
-    out.Write(row.Text());
-    out.Write('\t');
-    out.Write(line);
-    out.WriteRepeated('\t', padding + empty);
-    out.Write(columns);
-    out.EndRow(RowKind::Annotation);
   }
 }
 

@@ -81,6 +81,31 @@ void LineReader::Count(const char* start, const LineSpan& span) {
       span.firstTab ? static_cast<size_t>(span.firstTab - start) : std::string_view::npos;
 }
 
+LineBatch LineReader::ReadBatch() {
+  const bool crLf = ends_ == LineEnds::CrOrCrLf;
+  LineBatch batch{pos_, batch_ + next_, found_ - next_, end_, crLf};
+  if (next_ == found_) {
+    if (!NextBatch()) {
+      const char stop = ends_ == LineEnds::Lf ? '\n' : '\r';
+      lastLine_ = kit_.scanLine(pos_, end_, stop, stop);  // finds no stop: none is left
+      ++linesRead_;
+      pos_ = end_;
+      lastTerminator_ = Terminator::None;
+      return LineBatch{batch.start, &lastLine_, 1, end_, crLf};
+    }
+    batch.lines = batch_;
+    batch.count = found_;
+  }
+  linesRead_ += static_cast<long>(batch.count);
+  next_ = found_;
+  const LineSpan& last = batch.lines[batch.count - 1];
+  pos_ = batch.After(last);
+  lastTerminator_ = ends_ == LineEnds::Lf  ? Terminator::Lf
+                    : pos_ == last.end + 1 ? Terminator::Cr
+                                           : Terminator::CrLf;
+  return batch;
+}
+
 size_t LineReader::LinesLeftAtMost() {
   const char stop = ends_ == LineEnds::Lf ? '\n' : '\r';
   size_t lines = 1;
@@ -97,6 +122,7 @@ size_t LineReader::LinesLeftAtMost() {
 
 bool LineReader::NextBatch() {
   if (AtEnd()) throw FileError(ErrorKind::InputPastEndOfFile, path_);
+  map_.Check(linesRead_);  // the lines before, when ReadBatch gave them
   if (pos_ >= releaseAt_) {
     map_.ReleaseBefore(static_cast<size_t>(pos_ - map_.Data()));
     releaseAt_ = pos_ + kWindow;

@@ -23,6 +23,24 @@ enum class LineEnds { CrOrCrLf, Lf };
 // What ended the line last read.
 enum class Terminator { None, Cr, CrLf, Lf };
 
+// Lines read at once, for a caller that walks them itself: one span each
+// (LineSpan: its end, its first TAB, its TABs), the first starting at start,
+// each after it where the terminator of the one before ends (After).
+struct LineBatch {
+  const char* start = nullptr;
+  const LineSpan* lines = nullptr;
+  size_t count = 0;
+  const char* fileEnd = nullptr;  // where the bytes end
+  bool crLf = false;              // a CR may have an LF after it, which ends the line too
+
+  // Where the line after the one that span describes starts.
+  // REQUIRES: span is one of lines, but not the last one.
+  const char* After(const LineSpan& span) const {
+    const char* next = span.end + 1;  // a line in a batch ends at its stop byte
+    return crLf && next != fileEnd && *next == '\n' ? next + 1 : next;
+  }
+};
+
 class LineReader {
  public:
   // Opens path and judges its line ends by scanning it for a CR. Throws FileError.
@@ -46,6 +64,15 @@ class LineReader {
   // The next line without its terminator, valid until the next call.
   // Throws FileError "Input past end of file" when AtEnd() is true.
   std::string_view ReadLine();
+
+  // The next lines, at least one, as many as one pass found at once; the
+  // last line of the file comes alone. They count as read, as ReadLine would
+  // have read them one by one, but for LastTabs and LastFirstTab, which
+  // stay those of the last ReadLine. Bytes of a page lost meanwhile are not
+  // checked for until the next call (or AtEnd): a caller that only stages
+  // what it makes of them needs no check sooner. Throws FileError "Input
+  // past end of file" when AtEnd() is true.
+  LineBatch ReadBatch();
 
   // At least as many as the lines left to read, so that a table read from
   // them can be reserved at once: the stop bytes left, plus one.
@@ -85,6 +112,7 @@ class LineReader {
   // the terminator of the one before it ends.
   static constexpr size_t kBatch = 64;
   LineSpan batch_[kBatch];
+  LineSpan lastLine_;  // the file's last line, when ReadBatch gives it
   size_t next_ = 0;
   size_t found_ = 0;
   const char* pos_;
