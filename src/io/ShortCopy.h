@@ -60,13 +60,8 @@ inline char* CopyInline(char* to, std::string_view piece) {
   const size_t size = piece.size();
   if (size <= 32) return CopyAtMost32(to, piece);
   const char* from = piece.data();
-  char block[32];
-  for (size_t at = 0; at < size - 32; at += 32) {
-    std::memcpy(block, from + at, 32);
-    std::memcpy(to + at, block, 32);
-  }
-  std::memcpy(block, from + size - 32, 32);
-  std::memcpy(to + size - 32, block, 32);
+  for (size_t at = 0; at < size - 32; at += 32) std::memcpy(to + at, from + at, 32);
+  std::memcpy(to + size - 32, from + size - 32, 32);
   return to + size;
 }
 

@@ -111,6 +111,15 @@ __attribute__((always_inline)) inline void WriteAnnotationRowsWith(
   while (!annotation.AtEnd()) {
     const LineBatch batch = annotation.ReadBatch();
     const char* start = batch.start;
+    if (!batch.crLf) {
+      // Each line starts right after the one before's LF; past the last
+      // one that is at most the end of the bytes.
+      for (const LineSpan *span = batch.lines, *last = span + batch.count; span != last; ++span) {
+        WriteAnnotationRow(step, out, start, *span, maxTabs, index, grammar, row);
+        start = span->end + 1;
+      }
+      continue;
+    }
     for (size_t i = 0;;) {
       const LineSpan& span = batch.lines[i];
       WriteAnnotationRow(step, out, start, span, maxTabs, index, grammar, row);

@@ -27,15 +27,13 @@ class RowCounter {
   // Copies Text() to to with fixed-size moves and returns the byte after it.
   // REQUIRES: to has room for 32 bytes, which may all be written over.
   char* CopyTo(char* to) const {
-    // Safe: digits_ holds 16 bytes past the last digit, and a second move
-    // comes only for more than 16 digits, which start within 4 bytes of digits_.
-    std::memcpy(to, digits_ + first_, 16);
-    if (kEnd - first_ > 16) std::memcpy(to + 16, digits_ + first_ + 16, 16);
+    // Safe: digits_ holds 32 bytes from any first_ on.
+    std::memcpy(to, digits_ + first_, 32);
     return to + (kEnd - first_);
   }
 
  private:
-  static constexpr size_t kEnd = 20;  // the digits end here; the bytes after it are slack
+  static constexpr size_t kEnd = 20;  // the digits end here; the 32 bytes after it are slack
 
   void Carry() {
     size_t digit = kEnd;
@@ -56,7 +54,7 @@ class RowCounter {
 
   // The digits fill digits_ from first_ up to kEnd; an index rather than a
   // pointer keeps a copy of the counter independent of the original.
-  char digits_[kEnd + 16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '9'};
+  char digits_[kEnd + 32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '9'};
   size_t first_ = kEnd;
 };
 
