@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace tessary {
 
 // Copies piece, of at most 32 bytes, to to and returns the byte after it.
@@ -50,19 +54,38 @@ inline char* CopyShort(char* to, std::string_view piece) {
   return CopyAtMost32(to, piece);
 }
 
+// Moves the 32 bytes at from to to.
+inline void Move32(char* to, const char* from) { std::memcpy(to, from, 32); }
+
+#if defined(__x86_64__)
+#define TESSARY_AVX __attribute__((target("avx")))
+// Move32 as one load and one store, for code compiled for AVX (TESSARY_AVX).
+TESSARY_AVX __attribute__((always_inline)) inline void Move32Avx(char* to, const char* from) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+}
+#endif
+
 // Copies piece, of any size, to to without a call and returns the byte after
-// it: 32-byte moves, the last of which overlaps the one before, so that it
-// reads and writes nothing outside the piece. For the pieces of a row, which
-// are mostly a few dozen bytes, where memcpy's call and dispatch cost more
-// than the copy.
+// it: 32-byte moves (move, Move32 or Move32Avx), the last of which overlaps
+// the one before, so that it reads and writes nothing outside the piece. For
+// the pieces of a row, which are mostly a few dozen bytes, where memcpy's
+// call and dispatch cost more than the copy. Always inlined, so that the
+// AVX move is compiled into a caller that may use it.
 // REQUIRES: to has room for piece, and the two do not overlap.
-inline char* CopyInline(char* to, std::string_view piece) {
+template <typename Move>
+__attribute__((always_inline)) inline char* CopyInlineWith(char* to, std::string_view piece,
+                                                           Move move) {
   const size_t size = piece.size();
   if (size <= 32) return CopyAtMost32(to, piece);
   const char* from = piece.data();
-  for (size_t at = 0; at < size - 32; at += 32) std::memcpy(to + at, from + at, 32);
-  std::memcpy(to + size - 32, from + size - 32, 32);
+  for (size_t at = 0; at < size - 32; at += 32) move(to + at, from + at);
+  move(to + size - 32, from + size - 32);
   return to + size;
+}
+
+inline char* CopyInline(char* to, std::string_view piece) {
+  return CopyInlineWith(to, piece, Move32);
 }
 
 // Whether the size bytes at a and at b are the same, as memcmp would say.

@@ -53,11 +53,12 @@ void WriteHeading(TableOutput& out, LineReader& annotation, int32_t maxTabs) {
 // names; marks the entries it matches. A row is the row number, TAB, the
 // trimmed line and, when the line names anything, the padding and the
 // grammar columns (or two TABs for none) and trace groups, which the index
-// keeps back to back. step computes the key's hash (NameHashWith).
-template <typename Step>
+// keeps back to back. step computes the key's hash (NameHashWith), move
+// moves 32 bytes (CopyInlineWith).
+template <typename Step, typename Move>
 __attribute__((always_inline)) inline void WriteAnnotationRow(
-    Step step, TableOutput& out, const char* start, const LineSpan& span, int32_t maxTabs,
-    ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
+    Step step, Move move, TableOutput& out, const char* start, const LineSpan& span,
+    int32_t maxTabs, ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
   const std::string_view read(start, static_cast<size_t>(span.end - start));
   const std::string_view line = Trim(read);
   row.Next();
@@ -78,18 +79,18 @@ __attribute__((always_inline)) inline void WriteAnnotationRow(
   // run past the row into the writer's slack (LineWriter::kSlack, 32).
   if (char* p =
           out.ReserveLine(numberSize + 1 + line.size() + padding + empty + columns.size() + 2)) {
-    p = row.CopyTo(p);
+    p = row.CopyTo(p, move);
     *p++ = '\t';
-    p = CopyInline(p, line);
+    p = CopyInlineWith(p, line, move);
     if (padding <= kTabs.size()) {
-      std::memcpy(p, kTabs.data(), kTabs.size());
+      move(p, kTabs.data());
       p += padding;
     } else {
       p = std::fill_n(p, padding, '\t');
     }
     std::memcpy(p, kTabs.data(), 2);
     p += empty;
-    p = CopyInline(p, columns);
+    p = CopyInlineWith(p, columns, move);
     p[0] = '\r';
     p[1] = '\n';
     return;
@@ -103,11 +104,11 @@ __attribute__((always_inline)) inline void WriteAnnotationRow(
 }
 
 // One row for each remaining annotation line, a batch of lines at a time.
-// Always inlined into a loop for each step.
-template <typename Step>
+// Always inlined into a loop for each step and move.
+template <typename Step, typename Move>
 __attribute__((always_inline)) inline void WriteAnnotationRowsWith(
-    Step step, TableOutput& out, LineReader& annotation, int32_t maxTabs, ConstraintIndex& index,
-    GrammarTable& grammar, RowCounter& row) {
+    Step step, Move move, TableOutput& out, LineReader& annotation, int32_t maxTabs,
+    ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
   while (!annotation.AtEnd()) {
     const LineBatch batch = annotation.ReadBatch();
     const char* start = batch.start;
@@ -115,14 +116,14 @@ __attribute__((always_inline)) inline void WriteAnnotationRowsWith(
       // Each line starts right after the one before's LF; past the last
       // one that is at most the end of the bytes.
       for (const LineSpan *span = batch.lines, *last = span + batch.count; span != last; ++span) {
-        WriteAnnotationRow(step, out, start, *span, maxTabs, index, grammar, row);
+        WriteAnnotationRow(step, move, out, start, *span, maxTabs, index, grammar, row);
         start = span->end + 1;
       }
       continue;
     }
     for (size_t i = 0;;) {
       const LineSpan& span = batch.lines[i];
-      WriteAnnotationRow(step, out, start, span, maxTabs, index, grammar, row);
+      WriteAnnotationRow(step, move, out, start, span, maxTabs, index, grammar, row);
       if (++i == batch.count) break;
       start = batch.After(span);
     }
@@ -131,26 +132,36 @@ __attribute__((always_inline)) inline void WriteAnnotationRowsWith(
 
 void WriteAnnotationRowsPlain(TableOutput& out, LineReader& annotation, int32_t maxTabs,
                               ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
-  WriteAnnotationRowsWith(PlainCrcStep, out, annotation, maxTabs, index, grammar, row);
+  WriteAnnotationRowsWith(PlainCrcStep, Move32, out, annotation, maxTabs, index, grammar, row);
 }
 
 #if defined(__x86_64__)
 TESSARY_CRC32 void WriteAnnotationRowsCrc32(TableOutput& out, LineReader& annotation,
                                             int32_t maxTabs, ConstraintIndex& index,
                                             GrammarTable& grammar, RowCounter& row) {
-  WriteAnnotationRowsWith(InstructionCrcStep, out, annotation, maxTabs, index, grammar, row);
+  WriteAnnotationRowsWith(InstructionCrcStep, Move32, out, annotation, maxTabs, index, grammar,
+                          row);
+}
+
+// The same where there is AVX2 too, whose 32-byte moves are one instruction.
+__attribute__((target("sse4.2,avx2"))) void WriteAnnotationRowsAvx2(
+    TableOutput& out, LineReader& annotation, int32_t maxTabs, ConstraintIndex& index,
+    GrammarTable& grammar, RowCounter& row) {
+  WriteAnnotationRowsWith(InstructionCrcStep, Move32Avx, out, annotation, maxTabs, index, grammar,
+                          row);
 }
 #endif
 
-// The annotation rows, with the keys' hashes computed inline the fastest way
-// this processor has (chosen once per process).
+// The annotation rows, with the keys' hashes computed and the rows' pieces
+// moved inline the fastest way this processor has (chosen once per process).
 void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTabs,
                          ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
   using Rows =
       void (*)(TableOutput&, LineReader&, int32_t, ConstraintIndex&, GrammarTable&, RowCounter&);
 #if defined(__x86_64__)
-  static const Rows rows =
-      NameHashHasInstruction() ? WriteAnnotationRowsCrc32 : WriteAnnotationRowsPlain;
+  static const Rows rows = !NameHashHasInstruction()        ? WriteAnnotationRowsPlain
+                           : __builtin_cpu_supports("avx2") ? WriteAnnotationRowsAvx2
+                                                            : WriteAnnotationRowsCrc32;
 #else
   static const Rows rows = WriteAnnotationRowsPlain;
 #endif

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 namespace tessary {
@@ -24,11 +23,12 @@ class RowCounter {
   // The value in plain decimal digits.
   std::string_view Text() const { return std::string_view(digits_ + first_, kEnd - first_); }
 
-  // Copies Text() to to with fixed-size moves and returns the byte after it.
+  // Copies Text() to to with one 32-byte move (move, as CopyInlineWith
+  // takes it) and returns the byte after it.
   // REQUIRES: to has room for 32 bytes, which may all be written over.
-  char* CopyTo(char* to) const {
-    // Safe: digits_ holds 32 bytes from any first_ on.
-    std::memcpy(to, digits_ + first_, 32);
+  template <typename Move>
+  __attribute__((always_inline)) char* CopyTo(char* to, Move move) const {
+    move(to, digits_ + first_);  // safe: digits_ holds 32 bytes from any first_ on
     return to + (kEnd - first_);
   }
 

@@ -8,9 +8,16 @@
 namespace tessary {
 namespace {
 
+#if defined(__x86_64__)
+// CopyInlineWith as code compiled for AVX runs it.
+TESSARY_AVX char* CopyInlineAvx(char* to, std::string_view piece) {
+  return CopyInlineWith(to, piece, Move32Avx);
+}
+#endif
+
 // Pieces of every size across the 4-, 8-, 16- and 32-byte moves and the
-// 32-byte loop, at every offset in a larger text, against memcpy: the same
-// bytes, and none written outside the piece.
+// 32-byte loop (with and without AVX), at every offset in a larger text,
+// against memcpy: the same bytes, and none written outside the piece.
 TEST(ShortCopy, CopiesEverySizeAsMemcpyWithoutTouchingItsNeighbours) {
   std::string source(120, '\0');
   for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>('A' + i % 50);
@@ -26,6 +33,13 @@ TEST(ShortCopy, CopiesEverySizeAsMemcpyWithoutTouchingItsNeighbours) {
       std::string inlined(116, '.');
       EXPECT_EQ(CopyInline(inlined.data() + 8, piece), inlined.data() + 8 + size);
       EXPECT_EQ(inlined, want) << size << " at " << offset;
+#if defined(__x86_64__)
+      if (__builtin_cpu_supports("avx")) {
+        std::string avx(116, '.');
+        EXPECT_EQ(CopyInlineAvx(avx.data() + 8, piece), avx.data() + 8 + size);
+        EXPECT_EQ(avx, want) << size << " at " << offset;
+      }
+#endif
       if (size <= 32) {
         std::string short32(116, '.');
         EXPECT_EQ(CopyAtMost32(short32.data() + 8, piece), short32.data() + 8 + size);

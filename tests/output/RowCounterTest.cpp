@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "io/ShortCopy.h"
 #include "output/RowCounter.h"
 
 namespace tessary {
@@ -14,7 +15,7 @@ TEST(RowCounter, CountsAsPlainDecimalDigits) {
     row.Next();
     ASSERT_EQ(row.Text(), std::to_string(i));
     char copied[32];
-    ASSERT_EQ(std::string(copied, row.CopyTo(copied)), row.Text());
+    ASSERT_EQ(std::string(copied, row.CopyTo(copied, Move32)), row.Text());
   }
 }
 
