@@ -61,7 +61,13 @@ std::string_view LineReader::ReadLine() {
   const char* start = pos_;
   const LineSpan& span = batch_[next_++];
   Count(start, span);
-  pos_ = span.end + 1;  // a line in a batch ends at its stop byte
+  PassTerminator(span.end);
+  map_.Check(linesRead_);  // no byte of a lost page leaves the reader
+  return std::string_view(start, static_cast<size_t>(span.end - start));
+}
+
+void LineReader::PassTerminator(const char* stop) {
+  pos_ = stop + 1;  // a line in a batch ends at its stop byte
   if (ends_ == LineEnds::Lf) {
     lastTerminator_ = Terminator::Lf;
   } else if (pos_ != end_ && *pos_ == '\n') {
@@ -70,8 +76,6 @@ std::string_view LineReader::ReadLine() {
   } else {
     lastTerminator_ = Terminator::Cr;
   }
-  map_.Check(linesRead_);  // no byte of a lost page leaves the reader
-  return std::string_view(start, static_cast<size_t>(span.end - start));
 }
 
 void LineReader::Count(const char* start, const LineSpan& span) {
@@ -83,7 +87,7 @@ void LineReader::Count(const char* start, const LineSpan& span) {
 
 LineBatch LineReader::ReadBatch() {
   const bool crLf = ends_ == LineEnds::CrOrCrLf;
-  LineBatch batch{pos_, batch_ + next_, found_ - next_, end_, crLf};
+  LineBatch batch{pos_, batch_ + next_, found_ - next_, crLf};
   if (next_ == found_) {
     if (!NextBatch()) {
       const char stop = ends_ == LineEnds::Lf ? '\n' : '\r';
@@ -91,18 +95,14 @@ LineBatch LineReader::ReadBatch() {
       ++linesRead_;
       pos_ = end_;
       lastTerminator_ = Terminator::None;
-      return LineBatch{batch.start, &lastLine_, 1, end_, crLf};
+      return LineBatch{batch.start, &lastLine_, 1, crLf};
     }
     batch.lines = batch_;
     batch.count = found_;
   }
   linesRead_ += static_cast<long>(batch.count);
   next_ = found_;
-  const LineSpan& last = batch.lines[batch.count - 1];
-  pos_ = batch.After(last);
-  lastTerminator_ = ends_ == LineEnds::Lf  ? Terminator::Lf
-                    : pos_ == last.end + 1 ? Terminator::Cr
-                                           : Terminator::CrLf;
+  PassTerminator(batch.lines[batch.count - 1].end);
   return batch;
 }
 

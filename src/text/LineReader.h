@@ -30,14 +30,15 @@ struct LineBatch {
   const char* start = nullptr;
   const LineSpan* lines = nullptr;
   size_t count = 0;
-  const char* fileEnd = nullptr;  // where the bytes end
-  bool crLf = false;              // a CR may have an LF after it, which ends the line too
+  bool crLf = false;  // a CR may have an LF after it, which ends the line too
 
   // Where the line after the one that span describes starts.
   // REQUIRES: span is one of lines, but not the last one.
   const char* After(const LineSpan& span) const {
+    // Safe: the next line's stop byte comes after span's, so the byte after
+    // span's stop is in the file.
     const char* next = span.end + 1;  // a line in a batch ends at its stop byte
-    return crLf && next != fileEnd && *next == '\n' ? next + 1 : next;
+    return crLf && *next == '\n' ? next + 1 : next;
   }
 };
 
@@ -100,6 +101,8 @@ class LineReader {
   bool NextBatch();
   // The rest of the file, which holds no stop byte.
   std::string_view LastLine();
+  // Moves past the terminator that starts at the stop byte stop.
+  void PassTerminator(const char* stop);
   // Takes the line that starts at start and that span describes as the one last read.
   void Count(const char* start, const LineSpan& span);
 
