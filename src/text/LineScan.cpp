@@ -216,34 +216,46 @@ TESSARY_AVX2 size_t ScanLinesAvx2(const char* p, const char* end, char stop, Lin
   const __m256i s = _mm256_set1_epi8(stop), tab = _mm256_set1_epi8('\t');
   LineSpan open;
   size_t found = 0;
-  for (; end - p >= 64; p += 64) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    if (!TakeLines(p, Mask64(low, high, s), Mask64(low, high, tab), &open, lines, max, &found)) {
-      return found;
+  if (end - p >= 64) {
+    for (const char* last = end - 64; p <= last; p += 64) {
+      const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+      const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+      if (!TakeLines(p, Mask64(low, high, s), Mask64(low, high, tab), &open, lines, max, &found)) {
+        return found;
+      }
     }
   }
   return ScanLinesFrom(p, end, stop, lines, max, found, open);
 }
 
-TESSARY_AVX2 const char* TallyTabsAvx2(const char* p, const char* end, char stop, char alarm,
-                                       TabTally* tally) {
+// The blocks of TallyTabsAvx2, with an alarm of its own or (a CR file's
+// walk, whose stop is its alarm) with none, which needs no third mask.
+template <bool kAlarm>
+TESSARY_AVX2 __attribute__((always_inline)) inline const char* TallyBlocksAvx2(
+    const char* p, const char* end, char stop, char alarm, TabTally* tally) {
   const __m256i s = _mm256_set1_epi8(stop), a = _mm256_set1_epi8(alarm);
   const __m256i tab = _mm256_set1_epi8('\t');
   TabTally local = *tally;  // kept in registers, and written back at each exit
-  for (; end - p >= 64; p += 64) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    int alarmAt = 0;
-    // Without an alarm of its own (a CR file), the block needs no third mask.
-    const uint64_t alarms = alarm == stop ? 0 : Mask64(low, high, a);
-    if (TallyBlock(Mask64(low, high, s), Mask64(low, high, tab), alarms, &local, &alarmAt)) {
-      *tally = local;
-      return p + alarmAt;
+  if (end - p >= 64) {
+    for (const char* last = end - 64; p <= last; p += 64) {
+      const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+      const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+      int alarmAt = 0;
+      const uint64_t alarms = kAlarm ? Mask64(low, high, a) : 0;
+      if (TallyBlock(Mask64(low, high, s), Mask64(low, high, tab), alarms, &local, &alarmAt)) {
+        *tally = local;
+        return p + alarmAt;
+      }
     }
   }
   *tally = local;
   return TallyTabsPlain(p, end, stop, alarm, tally);
+}
+
+TESSARY_AVX2 const char* TallyTabsAvx2(const char* p, const char* end, char stop, char alarm,
+                                       TabTally* tally) {
+  return alarm == stop ? TallyBlocksAvx2<false>(p, end, stop, alarm, tally)
+                       : TallyBlocksAvx2<true>(p, end, stop, alarm, tally);
 }
 
 TESSARY_AVX2 size_t CountStopsAvx2(const char* p, const char* end, char stop) {
