@@ -121,11 +121,10 @@ __attribute__((always_inline)) inline void WriteAnnotationRowsWith(
       }
       continue;
     }
-    for (size_t i = 0;;) {
-      const LineSpan& span = batch.lines[i];
-      WriteAnnotationRow(step, move, out, start, span, maxTabs, index, grammar, row);
-      if (++i == batch.count) break;
-      start = batch.After(span);
+    for (const LineSpan *span = batch.lines, *last = span + batch.count - 1;; ++span) {
+      WriteAnnotationRow(step, move, out, start, *span, maxTabs, index, grammar, row);
+      if (span == last) break;
+      start = batch.After(*span);
     }
   }
 }
