@@ -26,7 +26,7 @@ TESSARY_CRC32 uint64_t InstructionNameHash(std::string_view name) {
 
 }  // namespace
 
-uint32_t PlainCrcStep(uint32_t crc, uint64_t word) {
+uint64_t PlainCrcStep(uint64_t crc, uint64_t word) {
   for (int byte = 0; byte < 8; ++byte) {
     crc = kCrcTable[(crc ^ word) & 0xFF] ^ (crc >> 8);
     word >>= 8;

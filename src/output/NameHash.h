@@ -34,15 +34,16 @@ uint64_t PlainNameHash(std::string_view name);
 // it (TESSARY_CRC32) may compute the hash inline with InstructionCrcStep.
 bool NameHashHasInstruction();
 
-// Adds the eight bytes of word to a CRC32C, a table lookup a byte.
-uint32_t PlainCrcStep(uint32_t crc, uint64_t word);
+// Adds the eight bytes of word to a CRC32C (in the low 32 bits of crc), a
+// table lookup a byte.
+uint64_t PlainCrcStep(uint64_t crc, uint64_t word);
 
 #if defined(__x86_64__)
 #define TESSARY_CRC32 __attribute__((target("sse4.2")))
 // PlainCrcStep in one instruction. REQUIRES: NameHashHasInstruction().
-TESSARY_CRC32 __attribute__((always_inline)) inline uint32_t InstructionCrcStep(uint32_t crc,
+TESSARY_CRC32 __attribute__((always_inline)) inline uint64_t InstructionCrcStep(uint64_t crc,
                                                                                 uint64_t word) {
-  return static_cast<uint32_t>(_mm_crc32_u64(crc, word));
+  return _mm_crc32_u64(crc, word);
 }
 #endif
 
@@ -71,10 +72,13 @@ __attribute__((always_inline)) inline uint64_t NameHashWith(std::string_view nam
   };
   const char* p = name.data();
   const size_t size = name.size();
-  uint32_t crc = static_cast<uint32_t>(size);
+  uint64_t crc = size & UINT32_MAX;  // held in 64 bits, as the instruction takes it
   if (size >= 8) {
-    for (const char* last = p + size - 8; p < last; p += 8) crc = step(crc, load8(p));
-    crc = step(crc, load8(name.data() + size - 8));
+    const char* last = p + size - 8;
+    // Two steps a turn: the CRC's chain is the same, with half the turns.
+    for (; last - p > 8; p += 16) crc = step(step(crc, load8(p)), load8(p + 8));
+    if (p < last) crc = step(crc, load8(p));
+    crc = step(crc, load8(last));
   } else if (size >= 4) {
     crc = step(crc, load4(p) | load4(p + size - 4) << 32);
   } else if (size > 0) {
@@ -82,7 +86,7 @@ __attribute__((always_inline)) inline uint64_t NameHashWith(std::string_view nam
                         static_cast<uint64_t>(static_cast<uint8_t>(p[size / 2])) << 8 |
                         static_cast<uint64_t>(static_cast<uint8_t>(p[size - 1])) << 16);
   }
-  return (crc | static_cast<uint64_t>(crc) << 32) * 0x9E3779B97F4A7C15ull;
+  return (crc | crc << 32) * 0x9E3779B97F4A7C15ull;
 }
 
 }  // namespace tessary
