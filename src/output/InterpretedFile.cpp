@@ -90,7 +90,7 @@ __attribute__((always_inline)) inline void WriteAnnotationRow(
     }
     std::memcpy(p, kTabs.data(), 2);
     p += empty;
-    p = CopyInlineWith(p, columns, move);
+    if (named) p = CopyInlineWith(p, columns, move);  // none for a line that names nothing
     p[0] = '\r';
     p[1] = '\n';
     return;
@@ -109,6 +109,9 @@ template <typename Step, typename Move>
 __attribute__((always_inline)) inline void WriteAnnotationRowsWith(
     Step step, Move move, TableOutput& out, LineReader& annotation, int32_t maxTabs,
     ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
+  // A copy whose address the loop keeps to itself, so that the compiler
+  // need not load it again after each row's stores.
+  RowCounter counter = row;
   while (!annotation.AtEnd()) {
     const LineBatch batch = annotation.ReadBatch();
     const char* start = batch.start;
@@ -116,17 +119,18 @@ __attribute__((always_inline)) inline void WriteAnnotationRowsWith(
       // Each line starts right after the one before's LF; past the last
       // one that is at most the end of the bytes.
       for (const LineSpan *span = batch.lines, *last = span + batch.count; span != last; ++span) {
-        WriteAnnotationRow(step, move, out, start, *span, maxTabs, index, grammar, row);
+        WriteAnnotationRow(step, move, out, start, *span, maxTabs, index, grammar, counter);
         start = span->end + 1;
       }
       continue;
     }
     for (const LineSpan *span = batch.lines, *last = span + batch.count - 1;; ++span) {
-      WriteAnnotationRow(step, move, out, start, *span, maxTabs, index, grammar, row);
+      WriteAnnotationRow(step, move, out, start, *span, maxTabs, index, grammar, counter);
       if (span == last) break;
       start = batch.After(*span);
     }
   }
+  row = counter;
 }
 
 void WriteAnnotationRowsPlain(TableOutput& out, LineReader& annotation, int32_t maxTabs,
