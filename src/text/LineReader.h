@@ -113,7 +113,7 @@ class LineReader {
   const ScanKit& kit_;
   // The lines ahead, found a batch at a time in one pass; each starts where
   // the terminator of the one before it ends.
-  static constexpr size_t kBatch = 64;
+  static constexpr size_t kBatch = 256;
   LineSpan batch_[kBatch];
   LineSpan lastLine_;  // the file's last line, when ReadBatch gives it
   size_t next_ = 0;
