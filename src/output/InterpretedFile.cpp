@@ -70,26 +70,25 @@ __attribute__((always_inline)) inline void WriteAnnotationRow(
   if (hasGrammar) grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
   // Pad so that the weight stands under "Wght." however many columns the line has.
   const size_t padding = named ? Padding(maxTabs, span.tabs, 1) : 0;
-  const size_t empty = hasGrammar || !named ? 0 : 2;  // TABs in place of the grammar columns
+  // The padding, and two TABs in place of the grammar columns of a line
+  // that names only trace entries.
+  const size_t tabs = hasGrammar || !named ? padding : padding + 2;
   const std::string_view columns(match.grammarColumns.data(),
                                  match.grammarColumns.size() + match.traceGroups.size());
   const size_t numberSize = row.Text().size();
   // The whole row in one piece, straight into the output's buffer. The
-  // fixed-size moves of the number, the padding and the empty columns may
-  // run past the row into the writer's slack (LineWriter::kSlack, 32).
-  if (char* p =
-          out.ReserveLine(numberSize + 1 + line.size() + padding + empty + columns.size() + 2)) {
+  // fixed-size moves of the number and the TABs may run past the row into
+  // the writer's slack (LineWriter::kSlack, 32).
+  if (char* p = out.ReserveLine(numberSize + 1 + line.size() + tabs + columns.size() + 2)) {
     p = row.CopyTo(p, move);
     *p++ = '\t';
     p = CopyInlineWith(p, line, move);
-    if (padding <= kTabs.size()) {
+    if (tabs <= kTabs.size()) {
       move(p, kTabs.data());
-      p += padding;
+      p += tabs;
     } else {
-      p = std::fill_n(p, padding, '\t');
+      p = std::fill_n(p, tabs, '\t');
     }
-    std::memcpy(p, kTabs.data(), 2);
-    p += empty;
     if (named) p = CopyInlineWith(p, columns, move);  // none for a line that names nothing
     p[0] = '\r';
     p[1] = '\n';
@@ -98,7 +97,7 @@ __attribute__((always_inline)) inline void WriteAnnotationRow(
   out.Write(row.Text());
   out.Write('\t');
   out.Write(line);
-  out.WriteRepeated('\t', padding + empty);
+  out.WriteRepeated('\t', tabs);
   out.Write(columns);
   out.EndRow(RowKind::Annotation);
 }
