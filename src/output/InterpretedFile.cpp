@@ -57,8 +57,9 @@ void WriteHeading(TableOutput& out, LineReader& annotation, int32_t maxTabs) {
 // moves 32 bytes (CopyInlineWith).
 template <typename Step, typename Move>
 __attribute__((always_inline)) inline void WriteAnnotationRow(
-    Step step, Move move, TableOutput& out, const char* start, const LineSpan& span,
-    int32_t maxTabs, ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
+    Step step, Move move, TableOutput& out, LineWriter* inPlace, const char* start,
+    const LineSpan& span, int32_t maxTabs, ConstraintIndex& index, GrammarEntry* grammar,
+    RowCounter& row) {
   const std::string_view read(start, static_cast<size_t>(span.end - start));
   const std::string_view line = Trim(read);
   row.Next();
@@ -67,7 +68,7 @@ __attribute__((always_inline)) inline void WriteAnnotationRow(
   const ConstraintIndex::Match match = index.Find(key, NameHashWith(key, step));
   const bool hasGrammar = match.grammarPosition != 0;
   const bool named = hasGrammar || !match.traceGroups.empty();
-  if (hasGrammar) grammar[static_cast<size_t>(match.grammarPosition - 1)].Annotated = true;
+  if (hasGrammar) grammar[match.grammarPosition - 1].Annotated = true;
   // Pad so that the weight stands under "Wght." however many columns the line has.
   const size_t padding = named ? Padding(maxTabs, span.tabs, 1) : 0;
   // The padding, and two TABs in place of the grammar columns of a line
@@ -79,7 +80,8 @@ __attribute__((always_inline)) inline void WriteAnnotationRow(
   // The whole row in one piece, straight into the output's buffer. The
   // fixed-size moves of the number and the TABs may run past the row into
   // the writer's slack (LineWriter::kSlack, 32).
-  if (char* p = out.ReserveLine(numberSize + 1 + line.size() + tabs + columns.size() + 2)) {
+  const size_t size = numberSize + 1 + line.size() + tabs + columns.size() + 2;
+  if (char* p = inPlace != nullptr ? inPlace->Reserve(size) : nullptr) {
     p = row.CopyTo(p, move);
     *p++ = '\t';
     p = CopyInlineWith(p, line, move);
@@ -111,6 +113,9 @@ __attribute__((always_inline)) inline void WriteAnnotationRowsWith(
   // A copy whose address the loop keeps to itself, so that the compiler
   // need not load it again after each row's stores.
   RowCounter counter = row;
+  LineWriter* const inPlace = out.LineWriterForInPlaceLines();
+  // The table's entries do not move while the rows mark them.
+  GrammarEntry* const entries = grammar.size() != 0 ? &grammar[0] : nullptr;
   while (!annotation.AtEnd()) {
     const LineBatch batch = annotation.ReadBatch();
     const char* start = batch.start;
@@ -118,13 +123,14 @@ __attribute__((always_inline)) inline void WriteAnnotationRowsWith(
       // Each line starts right after the one before's LF; past the last
       // one that is at most the end of the bytes.
       for (const LineSpan *span = batch.lines, *last = span + batch.count; span != last; ++span) {
-        WriteAnnotationRow(step, move, out, start, *span, maxTabs, index, grammar, counter);
+        WriteAnnotationRow(step, move, out, inPlace, start, *span, maxTabs, index, entries,
+                           counter);
         start = span->end + 1;
       }
       continue;
     }
     for (const LineSpan *span = batch.lines, *last = span + batch.count - 1;; ++span) {
-      WriteAnnotationRow(step, move, out, start, *span, maxTabs, index, grammar, counter);
+      WriteAnnotationRow(step, move, out, inPlace, start, *span, maxTabs, index, entries, counter);
       if (span == last) break;
       start = batch.After(*span);
     }

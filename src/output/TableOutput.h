@@ -29,12 +29,11 @@ class TableOutput {
     out_.WriteRepeated(c, count);
     if (copy_ != nullptr) line_.append(count, c);
   }
-  // Room for a whole line of size bytes, its CR LF included, straight in the
-  // output's buffer, for a caller that assembles the line in place and so
-  // ends it; LineWriter::kSlack bytes after it may be written over too. Null
-  // when the line must go piece by piece instead: a copy takes each line, or
-  // the line is larger than the buffer. Throws FileError.
-  char* ReserveLine(size_t size) { return copy_ == nullptr ? out_.Reserve(size) : nullptr; }
+  // The writer to reserve whole lines in (LineWriter::Reserve), for a caller
+  // that assembles each line in place, its CR LF included, and so ends it.
+  // Null when every line must go piece by piece instead, as a copy takes
+  // each line. A line larger than the buffer goes piece by piece too.
+  LineWriter* LineWriterForInPlaceLines() { return copy_ == nullptr ? &out_ : nullptr; }
 
   // Ends the current line, a line of kind.
   void EndRow(RowKind kind) {
