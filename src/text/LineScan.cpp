@@ -107,10 +107,10 @@ __attribute__((always_inline)) inline bool TallyBlock(uint64_t stops, uint64_t t
 }
 
 // Takes one 64-byte block's masks: each stop bit ends the open line, which
-// goes into lines. Returns false when max lines are found.
+// goes to *next, and *next moves on. Returns false when *next reaches limit.
 __attribute__((always_inline)) inline bool TakeLines(const char* block, uint64_t stops,
-                                                     uint64_t tabs, LineSpan* open, LineSpan* lines,
-                                                     size_t max, size_t* found) {
+                                                     uint64_t tabs, LineSpan* open, LineSpan** next,
+                                                     const LineSpan* limit) {
   while (stops != 0) {
     const uint64_t before = (stops & (0 - stops)) - 1;
     const uint64_t mine = tabs & before;
@@ -119,8 +119,8 @@ __attribute__((always_inline)) inline bool TakeLines(const char* block, uint64_t
       open->tabs += __builtin_popcountll(mine);
     }
     open->end = block + __builtin_ctzll(stops);
-    lines[(*found)++] = *open;
-    if (*found == max) return false;
+    *(*next)++ = *open;
+    if (*next == limit) return false;
     *open = LineSpan{};
     tabs &= ~before;  // the stop byte itself is no TAB, so its bit is clear already
     stops &= stops - 1;
@@ -158,13 +158,11 @@ uint64_t Mask64Sse2(const char* p, __m128i c) {
 size_t ScanLinesSse2(const char* p, const char* end, char stop, LineSpan* lines, size_t max) {
   const __m128i s = _mm_set1_epi8(stop), tab = _mm_set1_epi8('\t');
   LineSpan open;
-  size_t found = 0;
+  LineSpan* next = lines;
   for (; end - p >= 64; p += 64) {
-    if (!TakeLines(p, Mask64Sse2(p, s), Mask64Sse2(p, tab), &open, lines, max, &found)) {
-      return found;
-    }
+    if (!TakeLines(p, Mask64Sse2(p, s), Mask64Sse2(p, tab), &open, &next, lines + max)) return max;
   }
-  return ScanLinesFrom(p, end, stop, lines, max, found, open);
+  return ScanLinesFrom(p, end, stop, lines, max, static_cast<size_t>(next - lines), open);
 }
 
 const char* TallyTabsSse2(const char* p, const char* end, char stop, char alarm, TabTally* tally) {
@@ -215,17 +213,17 @@ TESSARY_AVX2 size_t ScanLinesAvx2(const char* p, const char* end, char stop, Lin
                                   size_t max) {
   const __m256i s = _mm256_set1_epi8(stop), tab = _mm256_set1_epi8('\t');
   LineSpan open;
-  size_t found = 0;
+  LineSpan* next = lines;
   if (end - p >= 64) {
     for (const char* last = end - 64; p <= last; p += 64) {
       const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
       const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-      if (!TakeLines(p, Mask64(low, high, s), Mask64(low, high, tab), &open, lines, max, &found)) {
-        return found;
+      if (!TakeLines(p, Mask64(low, high, s), Mask64(low, high, tab), &open, &next, lines + max)) {
+        return max;
       }
     }
   }
-  return ScanLinesFrom(p, end, stop, lines, max, found, open);
+  return ScanLinesFrom(p, end, stop, lines, max, static_cast<size_t>(next - lines), open);
 }
 
 // The blocks of TallyTabsAvx2, with an alarm of its own or (a CR file's
