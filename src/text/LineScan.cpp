@@ -94,6 +94,14 @@ __attribute__((always_inline)) inline bool TallyBlock(uint64_t stops, uint64_t t
     stops &= before;
     tabs &= before;
   }
+  const int64_t all = __builtin_popcountll(tabs);
+  if (stops != 0 && tally->current + all <= tally->widest) {
+    // No line that ends here can be wider than the widest so far, as none
+    // has more TABs than the open line and the whole block: only the TABs
+    // after the last stop are left open (the stop byte itself is no TAB).
+    tally->current = __builtin_popcountll(tabs & ~(~uint64_t{0} >> __builtin_clzll(stops)));
+    return alarms != 0;
+  }
   while (stops != 0) {
     const uint64_t before = (stops & (0 - stops)) - 1;
     tally->current += __builtin_popcountll(tabs & before);

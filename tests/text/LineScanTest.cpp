@@ -119,6 +119,15 @@ TEST(LineScan, EveryKitTalliesTheWidestLine) {
       {"open line ends wider", "\t\t\t\rx", {'\r', '\r'}, {5, {0, 6}}},
       {"a later line is wider", "\r\t\t\t\t\t\t\r\t", {'\r', '\r'}, {9, {1, 6}}},
       {"alarm stops the walk", "\t\n\t\t\r\t\t\t\t\t\t\n", {'\n', '\r'}, {4, {2, 5}}},
+      // Whole 64-byte blocks, as the vector kits take them.
+      {"a block too narrow for a wider line keeps open only its last TABs",
+       "\t\r" + std::string(60, 'x') + "\tx",
+       {'\r', '\r'},
+       {64, {1, 5}}},
+      {"a block of several lines, one wider",
+       "\r\t\t\t\t\t\t\r" + std::string(56, 'x'),
+       {'\r', '\r'},
+       {64, {0, 6}}},
   };
   for (const ScanKit& kit : ScanKits()) {
     for (const Case& c : cases) {
