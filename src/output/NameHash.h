@@ -56,8 +56,9 @@ TESSARY_CRC32 __attribute__((always_inline)) inline uint64_t InstructionCrcStep(
 // name shorter than eight bytes is loaded in two overlapping halves: fixed-size
 // loads that never read outside the name. The name's length starts the CRC,
 // so that the overlaps cannot make two names of different lengths alike. The
-// 32-bit CRC is then spread over 64 bits (the index takes the slot from the
-// low bits, a tag from the high).
+// 32-bit CRC is then spread over 64 bits by an odd multiplier (the index
+// takes the slot from the low bits, which mix the CRC's low bits one to one,
+// and a tag from the high).
 template <typename Step>
 __attribute__((always_inline)) inline uint64_t NameHashWith(std::string_view name, Step step) {
   const auto load8 = [](const char* p) {
@@ -86,7 +87,7 @@ __attribute__((always_inline)) inline uint64_t NameHashWith(std::string_view nam
                         static_cast<uint64_t>(static_cast<uint8_t>(p[size / 2])) << 8 |
                         static_cast<uint64_t>(static_cast<uint8_t>(p[size - 1])) << 16);
   }
-  return (crc | crc << 32) * 0x9E3779B97F4A7C15ull;
+  return crc * 0x9E3779B97F4A7C15ull;
 }
 
 }  // namespace tessary
