@@ -167,6 +167,7 @@ void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTa
   using Rows =
       void (*)(TableOutput&, LineReader&, int32_t, ConstraintIndex&, GrammarTable&, RowCounter&);
 #if defined(__x86_64__)
+  // NameHashHasInstruction, asked first, initializes what __builtin_cpu_supports reads.
   static const Rows rows = !NameHashHasInstruction()        ? WriteAnnotationRowsPlain
                            : __builtin_cpu_supports("avx2") ? WriteAnnotationRowsAvx2
                                                             : WriteAnnotationRowsCrc32;
