@@ -42,7 +42,10 @@ bool Same(std::string_view a, std::string_view b) {
 
 ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& trace,
                                  const std::string& decimalSeparator)
-    : grammar_(grammar), trace_(trace), decimalSeparator_(decimalSeparator) {
+    : grammar_(grammar),
+      trace_(trace),
+      decimalSeparator_(decimalSeparator),
+      numbers_(new char[kLongestFloatText + decimalSeparator.size() + kLongestIntegerText]) {
   if (grammar.size() >= UINT32_MAX || trace.size() >= UINT32_MAX) throw std::bad_alloc();
   size_t capacity = 16;
   while (TooFull(grammar.size(), capacity)) capacity *= 2;
@@ -137,33 +140,37 @@ __attribute__((always_inline)) inline const ConstraintIndex::Name* ConstraintInd
 
 const ConstraintIndex::Prepared& ConstraintIndex::Prepare(Name& name) {
   const std::string_view text = Text(name);
-  std::string& columns = columns_;
-  columns.clear();
+  // The grammar columns: weight TAB viols TAB position, the two numbers
+  // written first, so that the record's size is known before it is made.
+  std::string_view weight, viols, position;
   if (name.grammar != 0) {
     const GrammarEntry& entry = grammar_[name.grammar - 1];
-    columns += NumberText(entry.Weight, decimalSeparator_);
-    columns += '\t';
-    columns += entry.Viols();
-    columns += '\t';
-    columns += NumberText(static_cast<int32_t>(name.grammar));
+    char* const numbers = numbers_.get();
+    char* const weightEnd = WriteNumberText(entry.Weight, decimalSeparator_, numbers);
+    weight = std::string_view(numbers, static_cast<size_t>(weightEnd - numbers));
+    viols = entry.Viols();
+    const char* const positionEnd = WriteNumberText(static_cast<int32_t>(name.grammar), weightEnd);
+    position = std::string_view(weightEnd, static_cast<size_t>(positionEnd - weightEnd));
   }
+  const size_t columns = name.grammar != 0 ? weight.size() + viols.size() + position.size() + 2 : 0;
   size_t groups = 0;
   for (uint32_t t = name.trace; t != 0; t = nextTrace_[t - 1]) {
     groups += trace_[t - 1].Statistics().size();
   }
   prepared_.push_back(nullptr);  // first, so that nothing can fail after the bytes are made
-  char* bytes = preparedBytes_.Allocate(sizeof(Prepared) + text.size() + columns.size() + groups);
-  Prepared* prepared = new (bytes) Prepared{Length(text.size()), Length(columns.size()),
-                                            Length(groups), static_cast<int32_t>(name.grammar)};
-  char* p = bytes + sizeof(Prepared);
-  if (!text.empty()) std::memcpy(p, text.data(), text.size());
-  p += text.size();
-  if (!columns.empty()) std::memcpy(p, columns.data(), columns.size());
-  p += columns.size();
+  char* bytes = preparedBytes_.Allocate(sizeof(Prepared) + text.size() + columns + groups);
+  Prepared* prepared = new (bytes) Prepared{Length(text.size()), Length(columns), Length(groups),
+                                            static_cast<int32_t>(name.grammar)};
+  char* p = CopyShort(bytes + sizeof(Prepared), text);
+  if (name.grammar != 0) {
+    p = CopyShort(p, weight);
+    *p++ = '\t';
+    p = CopyShort(p, viols);
+    *p++ = '\t';
+    p = CopyShort(p, position);
+  }
   for (uint32_t t = name.trace; t != 0; t = nextTrace_[t - 1]) {
-    const std::string_view statistics = trace_[t - 1].Statistics();
-    std::memcpy(p, statistics.data(), statistics.size());
-    p += statistics.size();
+    p = CopyShort(p, trace_[t - 1].Statistics());
   }
   prepared_.back() = prepared;
   name.prepared = static_cast<uint32_t>(prepared_.size());  // at most one per name

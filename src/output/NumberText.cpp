@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "io/ShortCopy.h"
+
 namespace tessary {
 namespace {
 
@@ -24,10 +26,18 @@ struct PowersOfFive {
 };
 constexpr PowersOfFive kFive;
 
-// Copies text to p and returns the byte after it.
+// Copies the size bytes at text, at most 32 of them, to p and returns the byte after them.
 char* Put(char* p, const char* text, size_t size) {
-  std::memcpy(p, text, size);
-  return p + size;
+  return CopyAtMost32(p, std::string_view(text, size));
+}
+// The separator is nearly always one byte; any other is copied as it is.
+char* PutSeparator(char* p, std::string_view separator) {
+  if (separator.size() == 1) {
+    *p = separator[0];
+    return p + 1;
+  }
+  if (!separator.empty()) std::memcpy(p, separator.data(), separator.size());
+  return p + separator.size();
 }
 char* PutZeros(char* p, int count) {
   for (int i = 0; i < count; ++i) *p++ = '0';
@@ -37,11 +47,11 @@ char* PutZeros(char* p, int count) {
 // Writes the digits of d (no leading or trailing zeros) times 10^exponent,
 // where d is read as d[0].d[1]d[2]..., the way printf's %G lays them out, to
 // p; returns the byte after them.
-char* LayOut(const char* d, int n, int exponent, const std::string& separator, char* p) {
+char* LayOut(const char* d, int n, int exponent, std::string_view separator, char* p) {
   if (exponent < -4 || exponent >= kPrecision) {
     *p++ = d[0];
     if (n > 1) {
-      p = Put(p, separator.data(), separator.size());
+      p = PutSeparator(p, separator);
       p = Put(p, d + 1, static_cast<size_t>(n - 1));
     }
     *p++ = 'E';
@@ -51,7 +61,7 @@ char* LayOut(const char* d, int n, int exponent, const std::string& separator, c
     *p++ = static_cast<char>('0' + magnitude % 10);
   } else if (exponent < 0) {
     *p++ = '0';
-    p = Put(p, separator.data(), separator.size());
+    p = PutSeparator(p, separator);
     p = PutZeros(p, -exponent - 1);
     p = Put(p, d, static_cast<size_t>(n));
   } else {
@@ -61,7 +71,7 @@ char* LayOut(const char* d, int n, int exponent, const std::string& separator, c
       p = PutZeros(p, whole - n);
     } else {
       p = Put(p, d, static_cast<size_t>(whole));
-      p = Put(p, separator.data(), separator.size());
+      p = PutSeparator(p, separator);
       p = Put(p, d + whole, static_cast<size_t>(n - whole));
     }
   }
@@ -113,7 +123,7 @@ bool Scaled(uint32_t mantissa, int binary, int k, uint32_t* whole, int* rest) {
 // seven whole digits and rounded once, to nearest with ties to even, as
 // printf rounds, written to *p, which moves past them. Returns false, with
 // nothing written, when the slow path is needed.
-bool FastDigits(float magnitude, const std::string& separator, char** p) {
+bool FastDigits(float magnitude, std::string_view separator, char** p) {
   uint32_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
   const uint32_t field = bits >> 23;
@@ -156,14 +166,14 @@ bool FastDigits(float magnitude, const std::string& separator, char** p) {
 
 // The %.7G digits by the standard library's exact conversion, written to p;
 // returns the byte after them.
-char* ExactDigits(float magnitude, const std::string& separator, char* p) {
+char* ExactDigits(float magnitude, std::string_view separator, char* p) {
   char digits[64];
   std::to_chars_result result =
       std::to_chars(digits, digits + sizeof digits, static_cast<double>(magnitude),
                     std::chars_format::general, kPrecision);
   for (const char* c = digits; c != result.ptr; ++c) {
     if (*c == '.') {
-      p = Put(p, separator.data(), separator.size());
+      p = PutSeparator(p, separator);
     } else {
       *p++ = *c == 'e' ? 'E' : *c;
     }
@@ -173,18 +183,8 @@ char* ExactDigits(float magnitude, const std::string& separator, char* p) {
 
 }  // namespace
 
-std::string NumberText(float value, const std::string& decimalSeparator) {
-  // At most a sign, seven digits, "0.000" before them or "E-45" after, the
-  // separator and the closing SPACE; made on the stack for any usual separator.
-  const size_t longest = 24 + decimalSeparator.size();
-  char onStack[40];
-  std::unique_ptr<char[]> onHeap;
-  char* text = onStack;
-  if (longest > sizeof onStack) {
-    onHeap.reset(new char[longest]);
-    text = onHeap.get();
-  }
-  char* p = text;
+char* WriteNumberText(float value, std::string_view decimalSeparator, char* to) {
+  char* p = to;
   *p++ = std::signbit(value) && value != 0 ? '-' : ' ';  // -0 is written as 0
   const float magnitude = std::fabs(value);
   if (magnitude == 0) {
@@ -193,16 +193,44 @@ std::string NumberText(float value, const std::string& decimalSeparator) {
     p = ExactDigits(magnitude, decimalSeparator, p);
   }
   *p++ = ' ';
-  return std::string(text, static_cast<size_t>(p - text));
+  return p;
+}
+
+std::string NumberText(float value, const std::string& decimalSeparator) {
+  // Made on the stack for any usual separator.
+  const size_t longest = kLongestFloatText + decimalSeparator.size();
+  char onStack[40];
+  std::unique_ptr<char[]> onHeap;
+  char* text = onStack;
+  if (longest > sizeof onStack) {
+    onHeap.reset(new char[longest]);
+    text = onHeap.get();
+  }
+  const char* end = WriteNumberText(value, decimalSeparator, text);
+  return std::string(text, static_cast<size_t>(end - text));
+}
+
+char* WriteNumberText(int32_t value, char* to) {
+  *to++ = value < 0 ? '-' : ' ';
+  // In unsigned arithmetic, where the magnitude of INT32_MIN fits.
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  char digits[10];
+  char* first = digits + sizeof digits;  // from the last digit back to the first
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  to = Put(to, first, static_cast<size_t>(digits + sizeof digits - first));
+  *to++ = ' ';
+  return to;
 }
 
 std::string NumberText(int32_t value) {
-  char text[16];
-  char* p = text;
-  if (value >= 0) *p++ = ' ';  // to_chars writes the minus sign itself
-  p = std::to_chars(p, text + sizeof text - 1, value).ptr;
-  *p++ = ' ';
-  return std::string(text, static_cast<size_t>(p - text));
+  // Larger than the text needs: the compiler cannot tell that the copy of
+  // the digits writes only as many bytes as there are.
+  char text[32];
+  const char* end = WriteNumberText(value, text);
+  return std::string(text, static_cast<size_t>(end - text));
 }
 
 }  // namespace tessary
