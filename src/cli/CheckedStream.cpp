@@ -34,6 +34,13 @@ void CheckedStream::Write(std::initializer_list<std::string_view> pieces) {
   Checked([&] { writer_.Write(pieces); });
 }
 
+char* CheckedStream::Reserve(size_t size) {
+  char* room = nullptr;
+  Checked([&] { room = writer_.Reserve(size); });
+  if (room != nullptr) written_ = true;
+  return room;
+}
+
 bool CheckedStream::Flush() {
   Checked([&] { writer_.Flush(); });
   return failure_.empty();

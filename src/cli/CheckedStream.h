@@ -4,6 +4,7 @@
 // tells of the loss.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ class CheckedStream {
   void Write(std::string_view text);
   // Appends the pieces one after another, as Write would each.
   void Write(std::initializer_list<std::string_view> pieces);
+
+  // Room for size bytes straight in the stream's buffer, for a caller that
+  // fills every one of them before its next call; they count as written.
+  // Null, with nothing written, after a failure or when they do not fit in
+  // the buffer: the caller then writes them with Write.
+  char* Reserve(size_t size);
 
   // Writes out what is buffered. Returns false once any write has failed.
   bool Flush();
