@@ -32,13 +32,39 @@ uint32_t Length(size_t size) {
 // The table holds at most five eighths as many names as it has slots: a
 // probe that misses then ends after four slots on average, and a table of a
 // million names still fits in 2^21 slots.
-bool TooFull(size_t names, size_t slots) { return 8 * names > 5 * slots; }
+size_t MostNames(size_t slots) { return slots / 8 * 5; }  // slots is a power of two, at least 16
 
 bool Same(std::string_view a, std::string_view b) {
   return a.size() == b.size() && SameShort(a.data(), b.data(), a.size());
 }
 
 }  // namespace
+
+// Inlined into the constructor's two loops, which are most of its work.
+__attribute__((always_inline)) inline uint32_t ConstraintIndex::Add(std::string_view text,
+                                                                    uint64_t hash,
+                                                                    const Name& entries,
+                                                                    bool* added) {
+  // Ends: the table is never full (a name that fills it past five eighths
+  // makes it grow), so the probe reaches an empty slot at the latest.
+  for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+    const uint32_t held = slots_[slot];
+    if (held == 0) {
+      const uint32_t name = static_cast<uint32_t>(names_.size());  // below 2^32 - 1: checked above
+      slots_[slot] = name + 1;
+      names_.push_back(entries);
+      names_.back().tag = Tag(hash);
+      if (names_.size() > growAt_) Grow();
+      *added = true;
+      return name;
+    }
+    const Name& name = names_[held - 1];
+    if (name.tag == Tag(hash) && Same(Text(name), text)) {
+      *added = false;
+      return held - 1;
+    }
+  }
+}
 
 ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& trace,
                                  const std::string& decimalSeparator)
@@ -48,9 +74,10 @@ ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& 
       numbers_(new char[kLongestFloatText + decimalSeparator.size() + kLongestIntegerText]) {
   if (grammar.size() >= UINT32_MAX || trace.size() >= UINT32_MAX) throw std::bad_alloc();
   size_t capacity = 16;
-  while (TooFull(grammar.size(), capacity)) capacity *= 2;
+  while (grammar.size() > MostNames(capacity)) capacity *= 2;
   slots_.assign(capacity, 0);
   mask_ = capacity - 1;
+  growAt_ = MostNames(capacity);
   // Room for every name there can be: pages that no name fills are never
   // touched, and a vector that grew would hold two copies for a while.
   names_.reserve(grammar.size() + trace.size());
@@ -79,33 +106,11 @@ std::string_view ConstraintIndex::Text(const Name& name) const {
   return name.grammar != 0 ? grammar_[name.grammar - 1].Name() : trace_[name.trace - 1].Name();
 }
 
-uint32_t ConstraintIndex::Add(std::string_view text, uint64_t hash, const Name& entries,
-                              bool* added) {
-  // Ends: the table is never full (a name that fills it past five eighths
-  // makes it grow), so the probe reaches an empty slot at the latest.
-  for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
-    const uint32_t held = slots_[slot];
-    if (held == 0) {
-      const uint32_t name = static_cast<uint32_t>(names_.size());  // below 2^32 - 1: checked above
-      slots_[slot] = name + 1;
-      names_.push_back(entries);
-      names_.back().tag = Tag(hash);
-      if (TooFull(names_.size(), slots_.size())) Grow();
-      *added = true;
-      return name;
-    }
-    const Name& name = names_[held - 1];
-    if (name.tag == Tag(hash) && Same(Text(name), text)) {
-      *added = false;
-      return held - 1;
-    }
-  }
-}
-
 void ConstraintIndex::Grow() {
   std::vector<uint32_t> old(2 * slots_.size(), 0);
   old.swap(slots_);
   mask_ = slots_.size() - 1;
+  growAt_ = MostNames(slots_.size());
   for (const uint32_t held : old) {
     if (held == 0) continue;
     size_t slot = NameHash(Text(names_[held - 1])) & mask_;

@@ -79,6 +79,7 @@ class ConstraintIndex {
   std::string decimalSeparator_;
   std::vector<uint32_t> slots_;  // 1 + a name's number, or 0 when empty
   size_t mask_ = 0;
+  size_t growAt_ = 0;                // more names than this make the table too full: see TooFull
   std::vector<Name> names_;          // by name number
   std::vector<uint32_t> nextTrace_;  // by trace position: 1 + the next of the same name, or 0
   std::vector<const Prepared*> prepared_;
