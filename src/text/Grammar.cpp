@@ -1,26 +1,18 @@
 #include "text/Grammar.h"
 
 #include <cmath>
-#include <cstring>
-#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "io/FileError.h"
-#include "io/ShortCopy.h"
 #include "text/LineReader.h"
 #include "text/ShortDecimal.h"
 #include "text/TextRules.h"
 
 namespace tessary {
 namespace {
-
-uint32_t Length(size_t size) {
-  if (size > UINT32_MAX) throw std::bad_alloc();
-  return static_cast<uint32_t>(size);
-}
 
 // The fields of a grammar line that a table keeps: the name trimmed, the
 // weight and the violations as found.
@@ -114,23 +106,6 @@ GrammarTable ReadGrammarFile(const std::string& path) {
 }
 
 }  // namespace
-
-GrammarEntry& GrammarTable::Add(std::string_view name, float weight, std::string_view viols) {
-  const uint32_t nameLength = Length(name.size());
-  const uint32_t violsLength = Length(viols.size());
-  const char* text = "";
-  if (nameLength + size_t{violsLength} > 0) {
-    char* bytes = bytes_.Allocate(name.size() + viols.size());
-    CopyShort(CopyShort(bytes, name), viols);
-    text = bytes;
-  }
-  GrammarEntry& entry = entries_.emplace_back();
-  entry.Weight = weight;
-  entry.text_ = text;
-  entry.nameLength_ = nameLength;
-  entry.violsLength_ = violsLength;
-  return entry;
-}
 
 GrammarTable ReadGrammar(const std::string& path) {
   return BlamingMemoryOn(path, [&] { return ReadGrammarFile(path); });
