@@ -3,19 +3,27 @@
 // allocation of its own.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "io/ShortCopy.h"
+
 namespace tessary {
 
 class NameList {
  public:
-  // Appends a copy of name.
+  // Appends a copy of name. The text grows by doubling, and a name is
+  // copied into the room it has without a call.
   void Add(std::string_view name) {
-    text_ += name;
-    ends_.push_back(text_.size());
+    if (name.size() > text_.size() - used_) {
+      text_.resize(std::max({2 * text_.size(), used_ + name.size(), size_t{256}}));
+    }
+    CopyShort(text_.data() + used_, name);
+    used_ += name.size();
+    ends_.push_back(used_);
   }
 
   size_t size() const { return ends_.size(); }
@@ -39,7 +47,8 @@ class NameList {
   }
 
  private:
-  std::string text_;
+  std::string text_;  // the names in its first used_ bytes; the rest is room
+  size_t used_ = 0;
   std::vector<size_t> ends_;  // where each name ends in text_
 };
 
