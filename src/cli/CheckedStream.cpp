@@ -2,22 +2,10 @@
 
 #include <algorithm>
 
-#include "io/FileError.h"
-
 namespace tessary::cli {
 
 CheckedStream::CheckedStream(StandardStream stream, std::string streamName)
     : file_(CurrentSystem().Adopt(stream)), writer_(file_, std::move(streamName)) {}
-
-template <typename Step>
-void CheckedStream::Checked(Step&& step) {
-  if (!failure_.empty()) return;
-  try {
-    step();
-  } catch (const FileError& error) {
-    failure_ = error.what();
-  }
-}
 
 void CheckedStream::Write(std::string_view text) {
   if (text.empty()) return;
@@ -32,13 +20,6 @@ void CheckedStream::Write(std::initializer_list<std::string_view> pieces) {
   written_ = true;
   // One check for all of them.
   Checked([&] { writer_.Write(pieces); });
-}
-
-char* CheckedStream::Reserve(size_t size) {
-  char* room = nullptr;
-  Checked([&] { room = writer_.Reserve(size); });
-  if (room != nullptr) written_ = true;
-  return room;
 }
 
 bool CheckedStream::Flush() {

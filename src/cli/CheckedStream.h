@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "io/File.h"
+#include "io/FileError.h"
 #include "io/LineWriter.h"
 #include "io/System.h"
 
@@ -31,7 +32,13 @@ class CheckedStream {
   // fills every one of them before its next call; they count as written.
   // Null, with nothing written, after a failure or when they do not fit in
   // the buffer: the caller then writes them with Write.
-  char* Reserve(size_t size);
+  // Inline: the CLI reserves room for every coverage warning.
+  char* Reserve(size_t size) {
+    char* room = nullptr;
+    Checked([&] { room = writer_.Reserve(size); });
+    if (room != nullptr) written_ = true;
+    return room;
+  }
 
   // Writes out what is buffered. Returns false once any write has failed.
   bool Flush();
@@ -47,7 +54,14 @@ class CheckedStream {
  private:
   // Does step unless a step failed before; keeps the message of a failure.
   template <typename Step>
-  void Checked(Step&& step);
+  void Checked(Step&& step) {
+    if (!failure_.empty()) return;
+    try {
+      step();
+    } catch (const FileError& error) {
+      failure_ = error.what();
+    }
+  }
 
   File file_;
   LineWriter writer_;
