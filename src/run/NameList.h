@@ -26,6 +26,13 @@ class NameList {
     ends_.push_back(used_);
   }
 
+  // Room for names more names of bytes bytes in all, so that adding them
+  // does not grow the list by copying.
+  void Reserve(size_t names, size_t bytes) {
+    ends_.reserve(ends_.size() + names);
+    if (bytes > text_.size() - used_) text_.resize(used_ + bytes);
+  }
+
   size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
   // Name i, valid until the next Add.

@@ -30,6 +30,7 @@ TEST(NameList, KeepsEveryNameAsItsTextGrows) {
   NameList list;
   std::vector<std::string> names;
   for (size_t i = 0; i < 3000; ++i) {
+    if (i == 1000) list.Reserve(500, 4000);  // room for some of those that follow, not all
     names.push_back(
         std::string(i % 7 == 0 ? 300 + i % 50 : i % 41, static_cast<char>('a' + i % 26)));
     list.Add(names.back());
