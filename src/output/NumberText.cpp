@@ -26,6 +26,15 @@ struct PowersOfFive {
 };
 constexpr PowersOfFive kFive;
 
+// The two digits of each number below 100, back to back.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the two digits of pair, below 100, at p.
+void PutPair(char* p, uint32_t pair) { std::memcpy(p, kPairs + 2 * pair, 2); }
+
 // Copies the size bytes at text, at most 32 of them, to p and returns the byte after them.
 char* Put(char* p, const char* text, size_t size) {
   return CopyAtMost32(p, std::string_view(text, size));
@@ -153,11 +162,14 @@ bool FastDigits(float magnitude, std::string_view separator, char** p) {
     whole = kSixDigits;
     ++exponent;
   }
+  // Seven digits: one, then three pairs.
   char digits[kPrecision];
-  for (int i = kPrecision - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  }
+  const uint32_t high = whole / 10000;  // 100 to 999
+  const uint32_t low = whole % 10000;
+  digits[0] = static_cast<char>('0' + high / 100);
+  PutPair(digits + 1, high % 100);
+  PutPair(digits + 3, low / 100);
+  PutPair(digits + 5, low % 100);
   int n = kPrecision;
   while (n > 1 && digits[n - 1] == '0') --n;
   *p = LayOut(digits, n, exponent, separator, *p);
@@ -215,11 +227,17 @@ char* WriteNumberText(int32_t value, char* to) {
   // In unsigned arithmetic, where the magnitude of INT32_MIN fits.
   uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
   char digits[10];
-  char* first = digits + sizeof digits;  // from the last digit back to the first
-  do {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  char* first = digits + sizeof digits;  // from the last pair back to the first
+  for (; magnitude >= 100; magnitude /= 100) {
+    first -= 2;
+    PutPair(first, magnitude % 100);
+  }
+  if (magnitude >= 10) {
+    first -= 2;
+    PutPair(first, magnitude);
+  } else {
+    *--first = static_cast<char>('0' + magnitude);
+  }
   to = Put(to, first, static_cast<size_t>(digits + sizeof digits - first));
   *to++ = ' ';
   return to;
