@@ -95,6 +95,16 @@ char* LayOut(const char* d, int n, int exponent, std::string_view separator, cha
 // only values below 10^-38 need.
 bool Scaled(uint32_t mantissa, int binary, int k, uint32_t* whole, int* rest) {
   const int shift = binary + k;  // mantissa * 2^binary * 10^k = mantissa * 5^k * 2^shift
+  if (k >= 0 && k <= 16 && shift < 0 && shift > -64) {
+    // The usual case, the same in 64 bits: 2^24 * 5^16 is below 2^62.
+    const uint64_t product = uint64_t{mantissa} * static_cast<uint64_t>(kFive.value[k]);
+    const int drop = -shift;  // 1 to 63
+    const uint64_t half = uint64_t{1} << (drop - 1);
+    const uint64_t remainder = product & ((half << 1) - 1);
+    *whole = static_cast<uint32_t>(product >> drop);
+    *rest = remainder < half ? -1 : remainder == half ? 0 : 1;
+    return true;
+  }
   Wide numerator = mantissa;
   if (k > 44) return false;  // 5^44 * 2^24 is below 2^128
   if (k >= 0) numerator *= kFive.value[k];
