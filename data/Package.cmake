@@ -18,10 +18,11 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-# The libraries the executables link, worked out by dpkg-shlibdeps, and the
-# Qt plugins the window loads at run time: its display and its icon.
+# The libraries the executables link, worked out by dpkg-shlibdeps, and what
+# they load at run time: the Qt plugins for the window's display and its
+# icon, and the workbook library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libxlsxwriter4")
 # The window's default viewer opens the output in one of these.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-calc | gnumeric")
 include(CPack)

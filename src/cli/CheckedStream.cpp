@@ -2,22 +2,10 @@
 
 #include <algorithm>
 
-#include "io/FileError.h"
-
 namespace tessary::cli {
 
 CheckedStream::CheckedStream(StandardStream stream, std::string streamName)
     : file_(CurrentSystem().Adopt(stream)), writer_(file_, std::move(streamName)) {}
-
-template <typename Step>
-void CheckedStream::Checked(Step&& step) {
-  if (!failure_.empty()) return;
-  try {
-    step();
-  } catch (const FileError& error) {
-    failure_ = error.what();
-  }
-}
 
 void CheckedStream::Write(std::string_view text) {
   if (text.empty()) return;

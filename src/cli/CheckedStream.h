@@ -4,11 +4,13 @@
 // tells of the loss.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "io/File.h"
+#include "io/FileError.h"
 #include "io/LineWriter.h"
 #include "io/System.h"
 
@@ -26,6 +28,18 @@ class CheckedStream {
   // Appends the pieces one after another, as Write would each.
   void Write(std::initializer_list<std::string_view> pieces);
 
+  // Room for size bytes straight in the stream's buffer, for a caller that
+  // fills every one of them before its next call; they count as written.
+  // Null, with nothing written, after a failure or when they do not fit in
+  // the buffer: the caller then writes them with Write.
+  // Inline: the CLI reserves room for every coverage warning.
+  char* Reserve(size_t size) {
+    char* room = nullptr;
+    Checked([&] { room = writer_.Reserve(size); });
+    if (room != nullptr) written_ = true;
+    return room;
+  }
+
   // Writes out what is buffered. Returns false once any write has failed.
   bool Flush();
 
@@ -40,7 +54,14 @@ class CheckedStream {
  private:
   // Does step unless a step failed before; keeps the message of a failure.
   template <typename Step>
-  void Checked(Step&& step);
+  void Checked(Step&& step) {
+    if (!failure_.empty()) return;
+    try {
+      step();
+    } catch (const FileError& error) {
+      failure_ = error.what();
+    }
+  }
 
   File file_;
   LineWriter writer_;

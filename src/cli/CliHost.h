@@ -18,7 +18,7 @@ class CliHost : public RunHost {
   bool ReadAndSetRanOnce() override;
   void SetCaption(const std::string&) override {}
   MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override;
-  // Writes the warning straight from its parts, with no text of its own.
+  // Writes the warning straight into the stream's buffer, with no text of its own.
   MissingAnswer AskAboutMissingConstraint(std::string_view name,
                                           std::string_view annotationFileName) override;
   // Only a Stop or a second run ends a run early, and the CLI gives neither.
@@ -31,6 +31,10 @@ class CliHost : public RunHost {
   CheckedStream& errors_;
   bool quiet_;
   bool ranOnce_ = false;
+  // The text of a warning after its name, for the annotation file named
+  // warningFile_: the same for every warning of a run, so made once.
+  std::string warningFile_;
+  std::string warningTail_;
 };
 
 }  // namespace tessary::cli

@@ -20,7 +20,7 @@ uint32_t Length(size_t size) {
 // The table holds at most five eighths as many names as it has slots: a
 // probe that misses then ends after four slots on average, and a table of a
 // million names still fits in 2^21 slots.
-bool TooFull(size_t names, size_t slots) { return 8 * names > 5 * slots; }
+size_t MostNames(size_t slots) { return slots / 8 * 5; }  // slots is a power of two, at least 16
 
 bool Same(std::string_view a, std::string_view b) {
   return a.size() == b.size() && SameShort(a.data(), b.data(), a.size());
@@ -28,14 +28,44 @@ bool Same(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+// Inlined into the constructor's two loops, which are most of its work.
+__attribute__((always_inline)) inline uint32_t ConstraintIndex::Add(std::string_view text,
+                                                                    uint64_t hash,
+                                                                    const Name& entries,
+                                                                    bool* added) {
+  // Ends: the table is never full (a name that fills it past five eighths
+  // makes it grow), so the probe reaches an empty slot at the latest.
+  for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+    const uint32_t held = slots_[slot];
+    if (held == 0) {
+      const uint32_t name = static_cast<uint32_t>(names_.size());  // below 2^32 - 1: checked above
+      slots_[slot] = name + 1;
+      names_.push_back(entries);
+      names_.back().tag = Tag(hash);
+      if (names_.size() > growAt_) Grow();
+      *added = true;
+      return name;
+    }
+    const Name& name = names_[held - 1];
+    if (name.tag == Tag(hash) && Same(Text(name), text)) {
+      *added = false;
+      return held - 1;
+    }
+  }
+}
+
 ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& trace,
                                  const std::string& decimalSeparator)
-    : grammar_(grammar), trace_(trace), decimalSeparator_(decimalSeparator) {
+    : grammar_(grammar),
+      trace_(trace),
+      decimalSeparator_(decimalSeparator),
+      numbers_(new char[kLongestFloatText + decimalSeparator.size() + kLongestIntegerText]) {
   if (grammar.size() >= UINT32_MAX || trace.size() >= UINT32_MAX) throw std::bad_alloc();
   size_t capacity = 16;
-  while (TooFull(grammar.size(), capacity)) capacity *= 2;
+  while (grammar.size() > MostNames(capacity)) capacity *= 2;
   slots_.assign(capacity, 0);
   mask_ = capacity - 1;
+  growAt_ = MostNames(capacity);
   // Room for every name there can be: pages that no name fills are never
   // touched, and a vector that grew would hold two copies for a while.
   names_.reserve(grammar.size() + trace.size());
@@ -60,33 +90,11 @@ ConstraintIndex::ConstraintIndex(const GrammarTable& grammar, const TraceTable& 
   }
 }
 
-uint32_t ConstraintIndex::Add(std::string_view text, uint64_t hash, const Name& entries,
-                              bool* added) {
-  // Ends: the table is never full (a name that fills it past five eighths
-  // makes it grow), so the probe reaches an empty slot at the latest.
-  for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
-    const uint32_t held = slots_[slot];
-    if (held == 0) {
-      const uint32_t name = static_cast<uint32_t>(names_.size());  // below 2^32 - 1: checked above
-      slots_[slot] = name + 1;
-      names_.push_back(entries);
-      names_.back().tag = Tag(hash);
-      if (TooFull(names_.size(), slots_.size())) Grow();
-      *added = true;
-      return name;
-    }
-    const Name& name = names_[held - 1];
-    if (name.tag == Tag(hash) && Same(Text(name), text)) {
-      *added = false;
-      return held - 1;
-    }
-  }
-}
-
 void ConstraintIndex::Grow() {
   std::vector<uint32_t> old(2 * slots_.size(), 0);
   old.swap(slots_);
   mask_ = slots_.size() - 1;
+  growAt_ = MostNames(slots_.size());
   for (const uint32_t held : old) {
     if (held == 0) continue;
     size_t slot = NameHash(Text(names_[held - 1])) & mask_;
@@ -98,33 +106,37 @@ void ConstraintIndex::Grow() {
 
 const ConstraintIndex::Prepared& ConstraintIndex::Prepare(Name& name) {
   const std::string_view text = Text(name);
-  std::string& columns = columns_;
-  columns.clear();
+  // The grammar columns: weight TAB viols TAB position, the two numbers
+  // written first, so that the record's size is known before it is made.
+  std::string_view weight, viols, position;
   if (name.grammar != 0) {
     const GrammarEntry& entry = grammar_[name.grammar - 1];
-    columns += NumberText(entry.Weight, decimalSeparator_);
-    columns += '\t';
-    columns += entry.Viols();
-    columns += '\t';
-    columns += NumberText(static_cast<int32_t>(name.grammar));
+    char* const numbers = numbers_.get();
+    char* const weightEnd = WriteNumberText(entry.Weight, decimalSeparator_, numbers);
+    weight = std::string_view(numbers, static_cast<size_t>(weightEnd - numbers));
+    viols = entry.Viols();
+    const char* const positionEnd = WriteNumberText(static_cast<int32_t>(name.grammar), weightEnd);
+    position = std::string_view(weightEnd, static_cast<size_t>(positionEnd - weightEnd));
   }
+  const size_t columns = name.grammar != 0 ? weight.size() + viols.size() + position.size() + 2 : 0;
   size_t groups = 0;
   for (uint32_t t = name.trace; t != 0; t = nextTrace_[t - 1]) {
     groups += trace_[t - 1].Statistics().size();
   }
   prepared_.push_back(nullptr);  // first, so that nothing can fail after the bytes are made
-  char* bytes = preparedBytes_.Allocate(sizeof(Prepared) + text.size() + columns.size() + groups);
-  Prepared* prepared = new (bytes) Prepared{Length(text.size()), Length(columns.size()),
-                                            Length(groups), static_cast<int32_t>(name.grammar)};
-  char* p = bytes + sizeof(Prepared);
-  if (!text.empty()) std::memcpy(p, text.data(), text.size());
-  p += text.size();
-  if (!columns.empty()) std::memcpy(p, columns.data(), columns.size());
-  p += columns.size();
+  char* bytes = preparedBytes_.Allocate(sizeof(Prepared) + text.size() + columns + groups);
+  Prepared* prepared = new (bytes) Prepared{Length(text.size()), Length(columns), Length(groups),
+                                            static_cast<int32_t>(name.grammar)};
+  char* p = CopyShort(bytes + sizeof(Prepared), text);
+  if (name.grammar != 0) {
+    p = CopyShort(p, weight);
+    *p++ = '\t';
+    p = CopyShort(p, viols);
+    *p++ = '\t';
+    p = CopyShort(p, position);
+  }
   for (uint32_t t = name.trace; t != 0; t = nextTrace_[t - 1]) {
-    const std::string_view statistics = trace_[t - 1].Statistics();
-    std::memcpy(p, statistics.data(), statistics.size());
-    p += statistics.size();
+    p = CopyShort(p, trace_[t - 1].Statistics());
   }
   prepared_.back() = prepared;
   name.prepared = static_cast<uint32_t>(prepared_.size());  // at most one per name

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,11 +137,14 @@ class ConstraintIndex {
   std::string decimalSeparator_;
   std::vector<uint32_t> slots_;  // 1 + a name's number, or 0 when empty
   size_t mask_ = 0;
+  size_t growAt_ = 0;                // more names than this make the table too full: see TooFull
   std::vector<Name> names_;          // by name number
   std::vector<uint32_t> nextTrace_;  // by trace position: 1 + the next of the same name, or 0
   std::vector<const Prepared*> prepared_;
   Arena preparedBytes_{alignof(uint32_t)};
-  std::string columns_;  // where Prepare puts the grammar columns together
+  // Where Prepare writes a name's weight and position, before it knows the
+  // size of the name's record.
+  std::unique_ptr<char[]> numbers_;
 };
 
 }  // namespace tessary

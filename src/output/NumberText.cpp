@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "io/ShortCopy.h"
+
 namespace tessary {
 namespace {
 
@@ -24,10 +26,27 @@ struct PowersOfFive {
 };
 constexpr PowersOfFive kFive;
 
-// Copies text to p and returns the byte after it.
+// The two digits of each number below 100, back to back.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the two digits of pair, below 100, at p.
+void PutPair(char* p, uint32_t pair) { std::memcpy(p, kPairs + 2 * pair, 2); }
+
+// Copies the size bytes at text, at most 32 of them, to p and returns the byte after them.
 char* Put(char* p, const char* text, size_t size) {
-  std::memcpy(p, text, size);
-  return p + size;
+  return CopyAtMost32(p, std::string_view(text, size));
+}
+// The separator is nearly always one byte; any other is copied as it is.
+char* PutSeparator(char* p, std::string_view separator) {
+  if (separator.size() == 1) {
+    *p = separator[0];
+    return p + 1;
+  }
+  if (!separator.empty()) std::memcpy(p, separator.data(), separator.size());
+  return p + separator.size();
 }
 char* PutZeros(char* p, int count) {
   for (int i = 0; i < count; ++i) *p++ = '0';
@@ -37,11 +56,11 @@ char* PutZeros(char* p, int count) {
 // Writes the digits of d (no leading or trailing zeros) times 10^exponent,
 // where d is read as d[0].d[1]d[2]..., the way printf's %G lays them out, to
 // p; returns the byte after them.
-char* LayOut(const char* d, int n, int exponent, const std::string& separator, char* p) {
+char* LayOut(const char* d, int n, int exponent, std::string_view separator, char* p) {
   if (exponent < -4 || exponent >= kPrecision) {
     *p++ = d[0];
     if (n > 1) {
-      p = Put(p, separator.data(), separator.size());
+      p = PutSeparator(p, separator);
       p = Put(p, d + 1, static_cast<size_t>(n - 1));
     }
     *p++ = 'E';
@@ -51,7 +70,7 @@ char* LayOut(const char* d, int n, int exponent, const std::string& separator, c
     *p++ = static_cast<char>('0' + magnitude % 10);
   } else if (exponent < 0) {
     *p++ = '0';
-    p = Put(p, separator.data(), separator.size());
+    p = PutSeparator(p, separator);
     p = PutZeros(p, -exponent - 1);
     p = Put(p, d, static_cast<size_t>(n));
   } else {
@@ -61,7 +80,7 @@ char* LayOut(const char* d, int n, int exponent, const std::string& separator, c
       p = PutZeros(p, whole - n);
     } else {
       p = Put(p, d, static_cast<size_t>(whole));
-      p = Put(p, separator.data(), separator.size());
+      p = PutSeparator(p, separator);
       p = Put(p, d + whole, static_cast<size_t>(n - whole));
     }
   }
@@ -76,6 +95,16 @@ char* LayOut(const char* d, int n, int exponent, const std::string& separator, c
 // only values below 10^-38 need.
 bool Scaled(uint32_t mantissa, int binary, int k, uint32_t* whole, int* rest) {
   const int shift = binary + k;  // mantissa * 2^binary * 10^k = mantissa * 5^k * 2^shift
+  if (k >= 0 && k <= 16 && shift < 0 && shift > -64) {
+    // The usual case, the same in 64 bits: 2^24 * 5^16 is below 2^62.
+    const uint64_t product = uint64_t{mantissa} * static_cast<uint64_t>(kFive.value[k]);
+    const int drop = -shift;  // 1 to 63
+    const uint64_t half = uint64_t{1} << (drop - 1);
+    const uint64_t remainder = product & ((half << 1) - 1);
+    *whole = static_cast<uint32_t>(product >> drop);
+    *rest = remainder < half ? -1 : remainder == half ? 0 : 1;
+    return true;
+  }
   Wide numerator = mantissa;
   if (k > 44) return false;  // 5^44 * 2^24 is below 2^128
   if (k >= 0) numerator *= kFive.value[k];
@@ -113,7 +142,7 @@ bool Scaled(uint32_t mantissa, int binary, int k, uint32_t* whole, int* rest) {
 // seven whole digits and rounded once, to nearest with ties to even, as
 // printf rounds, written to *p, which moves past them. Returns false, with
 // nothing written, when the slow path is needed.
-bool FastDigits(float magnitude, const std::string& separator, char** p) {
+bool FastDigits(float magnitude, std::string_view separator, char** p) {
   uint32_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
   const uint32_t field = bits >> 23;
@@ -143,11 +172,14 @@ bool FastDigits(float magnitude, const std::string& separator, char** p) {
     whole = kSixDigits;
     ++exponent;
   }
+  // Seven digits: one, then three pairs.
   char digits[kPrecision];
-  for (int i = kPrecision - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  }
+  const uint32_t high = whole / 10000;  // 100 to 999
+  const uint32_t low = whole % 10000;
+  digits[0] = static_cast<char>('0' + high / 100);
+  PutPair(digits + 1, high % 100);
+  PutPair(digits + 3, low / 100);
+  PutPair(digits + 5, low % 100);
   int n = kPrecision;
   while (n > 1 && digits[n - 1] == '0') --n;
   *p = LayOut(digits, n, exponent, separator, *p);
@@ -156,14 +188,14 @@ bool FastDigits(float magnitude, const std::string& separator, char** p) {
 
 // The %.7G digits by the standard library's exact conversion, written to p;
 // returns the byte after them.
-char* ExactDigits(float magnitude, const std::string& separator, char* p) {
+char* ExactDigits(float magnitude, std::string_view separator, char* p) {
   char digits[64];
   std::to_chars_result result =
       std::to_chars(digits, digits + sizeof digits, static_cast<double>(magnitude),
                     std::chars_format::general, kPrecision);
   for (const char* c = digits; c != result.ptr; ++c) {
     if (*c == '.') {
-      p = Put(p, separator.data(), separator.size());
+      p = PutSeparator(p, separator);
     } else {
       *p++ = *c == 'e' ? 'E' : *c;
     }
@@ -173,18 +205,8 @@ char* ExactDigits(float magnitude, const std::string& separator, char* p) {
 
 }  // namespace
 
-std::string NumberText(float value, const std::string& decimalSeparator) {
-  // At most a sign, seven digits, "0.000" before them or "E-45" after, the
-  // separator and the closing SPACE; made on the stack for any usual separator.
-  const size_t longest = 24 + decimalSeparator.size();
-  char onStack[40];
-  std::unique_ptr<char[]> onHeap;
-  char* text = onStack;
-  if (longest > sizeof onStack) {
-    onHeap.reset(new char[longest]);
-    text = onHeap.get();
-  }
-  char* p = text;
+char* WriteNumberText(float value, std::string_view decimalSeparator, char* to) {
+  char* p = to;
   *p++ = std::signbit(value) && value != 0 ? '-' : ' ';  // -0 is written as 0
   const float magnitude = std::fabs(value);
   if (magnitude == 0) {
@@ -193,16 +215,50 @@ std::string NumberText(float value, const std::string& decimalSeparator) {
     p = ExactDigits(magnitude, decimalSeparator, p);
   }
   *p++ = ' ';
-  return std::string(text, static_cast<size_t>(p - text));
+  return p;
+}
+
+std::string NumberText(float value, const std::string& decimalSeparator) {
+  // Made on the stack for any usual separator.
+  const size_t longest = kLongestFloatText + decimalSeparator.size();
+  char onStack[40];
+  std::unique_ptr<char[]> onHeap;
+  char* text = onStack;
+  if (longest > sizeof onStack) {
+    onHeap.reset(new char[longest]);
+    text = onHeap.get();
+  }
+  const char* end = WriteNumberText(value, decimalSeparator, text);
+  return std::string(text, static_cast<size_t>(end - text));
+}
+
+char* WriteNumberText(int32_t value, char* to) {
+  *to++ = value < 0 ? '-' : ' ';
+  // In unsigned arithmetic, where the magnitude of INT32_MIN fits.
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  char digits[10];
+  char* first = digits + sizeof digits;  // from the last pair back to the first
+  for (; magnitude >= 100; magnitude /= 100) {
+    first -= 2;
+    PutPair(first, magnitude % 100);
+  }
+  if (magnitude >= 10) {
+    first -= 2;
+    PutPair(first, magnitude);
+  } else {
+    *--first = static_cast<char>('0' + magnitude);
+  }
+  to = Put(to, first, static_cast<size_t>(digits + sizeof digits - first));
+  *to++ = ' ';
+  return to;
 }
 
 std::string NumberText(int32_t value) {
-  char text[16];
-  char* p = text;
-  if (value >= 0) *p++ = ' ';  // to_chars writes the minus sign itself
-  p = std::to_chars(p, text + sizeof text - 1, value).ptr;
-  *p++ = ' ';
-  return std::string(text, static_cast<size_t>(p - text));
+  // Larger than the text needs: the compiler cannot tell that the copy of
+  // the digits writes only as many bytes as there are.
+  char text[32];
+  const char* end = WriteNumberText(value, text);
+  return std::string(text, static_cast<size_t>(end - text));
 }
 
 }  // namespace tessary

@@ -30,6 +30,16 @@ std::string WarningAndQuestion(const std::string& warning, const std::string& qu
 
 CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
                              RunHost& host, NameList& asked) {
+  // A grammar can leave hundreds of thousands of entries unannotated: room
+  // for the names of all of them first.
+  size_t names = 0;
+  size_t bytes = 0;
+  for (const GrammarEntry& entry : grammar) {
+    if (entry.Annotated) continue;
+    ++names;
+    bytes += entry.Name().size();
+  }
+  asked.Reserve(names, bytes);
   for (const GrammarEntry& entry : grammar) {
     if (entry.Annotated) continue;
     asked.Add(entry.Name());

@@ -1,22 +1,18 @@
 #include "text/Grammar.h"
 
 #include <cmath>
-#include <cstring>
-#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "io/FileError.h"
-#include "io/ShortCopy.h"
 #include "text/LineReader.h"
 #include "text/ShortDecimal.h"
 #include "text/TextRules.h"
 
 namespace tessary {
 namespace {
-
-uint32_t Length(size_t size) {
-  if (size > UINT32_MAX) throw std::bad_alloc();
-  return static_cast<uint32_t>(size);
-}
 
 // The fields of a grammar line that a table keeps: the name trimmed, the
 // weight and the violations as found.
@@ -39,17 +35,47 @@ GrammarFields CutFields(std::string_view line, size_t firstTab) {
   return fields;
 }
 
+// Sets *second and *third to the last two TABs of the line at begin when
+// both are among its last 16 bytes, and those bytes lie after its first TAB,
+// at firstTab: found in one compare of the 16 bytes. False otherwise.
+bool LastTwoTabs(const char* begin, size_t size, size_t firstTab, const char** second,
+                 const char** third) {
+#if defined(__SSE2__)
+  if (size - firstTab - 1 >= 16) {
+    const char* const window = begin + size - 16;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
+    unsigned tabs =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
+    if ((tabs & (tabs - 1)) != 0) {  // at least two
+      const int last = 31 - __builtin_clz(tabs);
+      tabs &= ~(1u << last);
+      *third = window + last;
+      *second = window + (31 - __builtin_clz(tabs));
+      return true;
+    }
+  }
+#else
+  static_cast<void>(begin), static_cast<void>(size), static_cast<void>(firstTab);
+  static_cast<void>(second), static_cast<void>(third);
+#endif
+  return false;
+}
+
 // CutFields for a line of exactly three TABs, as nearly every line is: the
 // weight and the violations are short, so the two TABs after the name are
 // found from the line's end, with no search through the name.
 GrammarFields CutThreeTabs(std::string_view line, size_t firstTab) {
   const char* const begin = line.data();
-  const char* third = begin + line.size();
-  // Both loops end at a TAB after the first: the line holds three.
-  while (*--third != '\t') {
-  }
-  const char* second = third;
-  while (*--second != '\t') {
+  const char* second = nullptr;
+  const char* third = nullptr;
+  if (!LastTwoTabs(begin, line.size(), firstTab, &second, &third)) {
+    third = begin + line.size();
+    // Both loops end at a TAB after the first: the line holds three.
+    while (*--third != '\t') {
+    }
+    second = third;
+    while (*--second != '\t') {
+    }
   }
   GrammarFields fields;
   fields.name = Trim(
@@ -80,23 +106,6 @@ GrammarTable ReadGrammarFile(const std::string& path) {
 }
 
 }  // namespace
-
-GrammarEntry& GrammarTable::Add(std::string_view name, float weight, std::string_view viols) {
-  const uint32_t nameLength = Length(name.size());
-  const uint32_t violsLength = Length(viols.size());
-  const char* text = "";
-  if (nameLength + size_t{violsLength} > 0) {
-    char* bytes = bytes_.Allocate(name.size() + viols.size());
-    CopyShort(CopyShort(bytes, name), viols);
-    text = bytes;
-  }
-  GrammarEntry& entry = entries_.emplace_back();
-  entry.Weight = weight;
-  entry.text_ = text;
-  entry.nameLength_ = nameLength;
-  entry.violsLength_ = violsLength;
-  return entry;
-}
 
 GrammarTable ReadGrammar(const std::string& path) {
   return BlamingMemoryOn(path, [&] { return ReadGrammarFile(path); });

@@ -3,10 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "io/ShortCopy.h"
 #include "text/Arena.h"
 
 namespace tessary {
@@ -42,8 +44,24 @@ class GrammarTable {
   // Room for count entries, so that the table does not grow by copying.
   void Reserve(size_t count) { entries_.reserve(count); }
   // Appends an entry with copies of name and viols. Throws std::bad_alloc,
-  // also for a text of 4 GiB or more.
-  GrammarEntry& Add(std::string_view name, float weight, std::string_view viols);
+  // also when the two texts together are 4 GiB or more. Inline: the reader
+  // adds an entry for every line.
+  GrammarEntry& Add(std::string_view name, float weight, std::string_view viols) {
+    const size_t size = name.size() + viols.size();  // no overflow: both are in memory
+    if (size > UINT32_MAX) throw std::bad_alloc();
+    const char* text = "";
+    if (size > 0) {
+      char* bytes = bytes_.Allocate(size);
+      CopyShort(CopyShort(bytes, name), viols);
+      text = bytes;
+    }
+    GrammarEntry& entry = entries_.emplace_back();
+    entry.Weight = weight;
+    entry.text_ = text;
+    entry.nameLength_ = static_cast<uint32_t>(name.size());  // at most size, which fits
+    entry.violsLength_ = static_cast<uint32_t>(viols.size());
+    return entry;
+  }
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "io/FileError.h"
-#include "io/ShortCopy.h"
 #include "text/LineReader.h"
 #include "text/TextRules.h"
 
@@ -65,17 +64,6 @@ const TraceEntry& TraceTable::Add(std::string_view name, std::string_view plog,
   entry.text_ = text;
   entry.nameLength_ = static_cast<uint32_t>(name.size());  // at most size, which fits
   entry.length_ = static_cast<uint32_t>(size);
-  return entries_.emplace_back(entry);
-}
-
-const TraceEntry& TraceTable::AddFields(std::string_view fields, size_t nameLength) {
-  if (fields.size() > UINT32_MAX) throw std::bad_alloc();
-  char* text = bytes_.Allocate(fields.size());
-  CopyShort(text, fields);
-  TraceEntry entry;
-  entry.text_ = text;
-  entry.nameLength_ = static_cast<uint32_t>(nameLength);
-  entry.length_ = static_cast<uint32_t>(fields.size());
   return entries_.emplace_back(entry);
 }
 

@@ -3,10 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "io/ShortCopy.h"
 #include "text/Arena.h"
 
 namespace tessary {
@@ -58,7 +60,17 @@ class TraceTable {
   // The same for fields, the five of them with the TABs between them as a
   // trace line holds them after its "- ".
   // REQUIRES: fields holds exactly four TABs, the first at nameLength.
-  const TraceEntry& AddFields(std::string_view fields, size_t nameLength);
+  // Inline: the reader adds nearly every entry this way.
+  const TraceEntry& AddFields(std::string_view fields, size_t nameLength) {
+    if (fields.size() > UINT32_MAX) throw std::bad_alloc();
+    char* text = bytes_.Allocate(fields.size());
+    CopyShort(text, fields);
+    TraceEntry entry;
+    entry.text_ = text;
+    entry.nameLength_ = static_cast<uint32_t>(nameLength);
+    entry.length_ = static_cast<uint32_t>(fields.size());
+    return entries_.emplace_back(entry);
+  }
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }

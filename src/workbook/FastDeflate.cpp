@@ -7,13 +7,13 @@
 // Why this is safe. Debian's libxlsxwriter.so.4 calls minizip's
 // zipOpenNewFileInZip4_64 in libminizip.so.1, once for each part of the
 // workbook, with zlib's default level. The executable that links this unit
-// defines the same symbol, and the linker exports it because a shared
-// library in the link refers to it; the dynamic linker looks in the
-// executable first, so the library's call comes here. This definition
-// changes the level, nothing else, and hands every argument on, as it came,
-// to minizip's own function, found with RTLD_NEXT: the next definition
-// after the executable's. Nothing else in our processes calls minizip (of
-// the libraries that the programs and Qt's plugins load, only the workbook
+// defines the same symbol and exports it (the core's link options say so);
+// the dynamic linker looks in the executable first, so the library's call
+// comes here. This definition changes the level, nothing else, and hands
+// every argument on, as it came, to minizip's own function, found through
+// the workbook library's handle: among the library and what it loads, only
+// minizip defines it. Nothing else in our processes calls minizip (of the
+// libraries that the programs and Qt's plugins load, only the workbook
 // library refers to it), and the level changes only how hard deflate looks
 // for matches: the stream is ordinary deflate that every reader inflates to
 // the same bytes.
@@ -40,13 +40,7 @@ constexpr int kBestSpeed = 1;
 // minizip's ZIP_INTERNALERROR: the library fails the workbook with it.
 constexpr int kInternalError = -104;
 
-std::atomic<bool> fastDeflate{false};
-
-OpenMember MinizipsOwn() {
-  static const OpenMember own =
-      reinterpret_cast<OpenMember>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
-  return own;
-}
+std::atomic<OpenMember> minizipsOwn{nullptr};
 
 }  // namespace
 
@@ -56,15 +50,13 @@ extern "C" __attribute__((visibility("default"))) int zipOpenNewFileInZip4_64(
     const char* comment, int method, int level, int raw, int windowBits, int memLevel, int strategy,
     const char* password, unsigned long crcForCrypting, unsigned long versionMadeBy,
     unsigned long flagBase, int zip64) {
-  const OpenMember own = MinizipsOwn();
-  // A caller comes here only by calling minizip's function, so minizip is
-  // loaded; were it not found, the library would fail the workbook with
+  const OpenMember own = minizipsOwn.load(std::memory_order_acquire);
+  // The workbook library calls here only after UseFastDeflate; were
+  // minizip's function not found, the library would fail the workbook with
   // minizip's error, and the run reports that and leaves nothing behind.
   if (own == nullptr) return kInternalError;
   // A raw member is already compressed, and a stored one not at all.
-  if (fastDeflate.load(std::memory_order_relaxed) && method == kDeflated && raw == 0) {
-    level = kBestSpeed;
-  }
+  if (method == kDeflated && raw == 0) level = kBestSpeed;
   return own(file, filename, fileInfo, localExtra, localExtraSize, globalExtra, globalExtraSize,
              comment, method, level, raw, windowBits, memLevel, strategy, password, crcForCrypting,
              versionMadeBy, flagBase, zip64);
@@ -72,6 +64,9 @@ extern "C" __attribute__((visibility("default"))) int zipOpenNewFileInZip4_64(
 
 namespace tessary {
 
-void UseFastDeflate() { fastDeflate.store(true, std::memory_order_relaxed); }
+void UseFastDeflate(void* workbookLibrary) {
+  minizipsOwn.store(reinterpret_cast<OpenMember>(dlsym(workbookLibrary, "zipOpenNewFileInZip4_64")),
+                    std::memory_order_release);
+}
 
 }  // namespace tessary

@@ -7,10 +7,10 @@
 
 namespace tessary {
 
-// From now on, the zip members that the workbook library opens in this
-// process are deflated at zlib's fastest level. Harmless where the level
-// cannot be set this way (see FastDeflate.cpp): the workbook is the same
-// sheet, written more slowly.
-void UseFastDeflate();
+// From now on, the zip members that the workbook library, loaded as
+// workbookLibrary (a handle from dlopen), opens in this process are deflated
+// at zlib's fastest level. Harmless where the level cannot be set this way
+// (see FastDeflate.cpp): the workbook is the same sheet, written more slowly.
+void UseFastDeflate(void* workbookLibrary);
 
 }  // namespace tessary

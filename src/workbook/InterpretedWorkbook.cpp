@@ -11,6 +11,7 @@
 #include "workbook/CellText.h"
 #include "workbook/FastDeflate.h"
 #include "workbook/PlainNumber.h"
+#include "workbook/XlsxLibrary.h"
 
 namespace tessary {
 namespace {
@@ -44,6 +45,7 @@ InterpretedWorkbook::InterpretedWorkbook(std::string path, const std::string& sh
     : path_(std::move(path)),
       decimalSeparator_(std::move(decimalSeparator)),
       notice_(std::move(notice)),
+      xlsx_(TheXlsxLibrary(path_)),
       file_(path_) {
   // The library writes only to a file that it opens by name. Named through
   // /proc, that file is the staged one itself: nothing else is created, and
@@ -51,29 +53,28 @@ InterpretedWorkbook::InterpretedWorkbook(std::string path, const std::string& sh
   const std::string through = file_.NameForWriting();
   // Constant memory: each row goes to a temporary file, unnamed at once, as
   // soon as the next one starts, so memory stays flat however long the table.
-  UseFastDeflate();
+  UseFastDeflate(xlsx_.handle);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
-  workbook_.reset(workbook_new_opt(through.c_str(), &options));
+  workbook_ = std::unique_ptr<lxw_workbook, Free>(xlsx_.workbook_new_opt(through.c_str(), &options),
+                                                  Free{xlsx_.lxw_workbook_free});
   if (workbook_ == nullptr) throw FileError(ErrorKind::OutOfMemory, path_);
-  sheet_ = workbook_add_worksheet(workbook_.get(), sheetName.c_str());
-  bold_ = workbook_add_format(workbook_.get());
+  sheet_ = xlsx_.workbook_add_worksheet(workbook_.get(), sheetName.c_str());
+  bold_ = xlsx_.workbook_add_format(workbook_.get());
   if (sheet_ == nullptr || bold_ == nullptr) Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
-  format_set_bold(bold_);
-  worksheet_freeze_panes(sheet_, 1, 2);  // the heading, Index and the constraint stay in view
+  xlsx_.format_set_bold(bold_);
+  xlsx_.worksheet_freeze_panes(sheet_, 1, 2);  // the heading, Index and the constraint stay in view
 }
 
 // Unwritten: closing it would write the whole file only for it to be discarded.
-void InterpretedWorkbook::Free::operator()(lxw_workbook* workbook) const {
-  lxw_workbook_free(workbook);
-}
+void InterpretedWorkbook::Free::operator()(lxw_workbook* workbook) const { free(workbook); }
 
 InterpretedWorkbook::~InterpretedWorkbook() = default;
 
 void InterpretedWorkbook::Fail(int result) const {
   if (result == LXW_ERROR_MEMORY_MALLOC_FAILED) throw FileError(ErrorKind::OutOfMemory, path_);
   if (errno != 0) throw ErrorFromErrno(errno, path_);
-  throw FileError(ErrorKind::System, path_, 0, lxw_strerror(static_cast<lxw_error>(result)));
+  throw FileError(ErrorKind::System, path_, 0, xlsx_.lxw_strerror(static_cast<lxw_error>(result)));
 }
 
 void InterpretedWorkbook::AddRow(RowKind kind, std::string_view line) {
@@ -126,7 +127,8 @@ void InterpretedWorkbook::AddCell(uint32_t column, RowKind kind, std::string_vie
   lxw_error result = LXW_NO_ERROR;
   size_t width = 0;
   if (number) {
-    result = worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(column), *number, nullptr);
+    result = xlsx_.worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(column), *number,
+                                          nullptr);
     width = Width(field);
   } else {
     const CellText text = ToCellText(field);
@@ -135,8 +137,9 @@ void InterpretedWorkbook::AddCell(uint32_t column, RowKind kind, std::string_vie
               " characters, as much as a cell holds: " + path_ + ", cell " +
               CellName(row_, column));
     }
-    result = worksheet_write_string(sheet_, row_, static_cast<lxw_col_t>(column), text.Text.c_str(),
-                                    kind == RowKind::Heading ? bold_ : nullptr);
+    result =
+        xlsx_.worksheet_write_string(sheet_, row_, static_cast<lxw_col_t>(column),
+                                     text.Text.c_str(), kind == RowKind::Heading ? bold_ : nullptr);
     width = Width(text.Text);
   }
   if (result != LXW_NO_ERROR) Fail(result);
@@ -153,7 +156,7 @@ void InterpretedWorkbook::SetFilter() {
   const lxw_col_t lastColumn =
       static_cast<lxw_col_t>(std::min<uint32_t>(headingColumns_, LXW_COL_MAX) - 1);
   errno = 0;
-  const lxw_error result = worksheet_autofilter(sheet_, 0, 0, last, lastColumn);
+  const lxw_error result = xlsx_.worksheet_autofilter(sheet_, 0, 0, last, lastColumn);
   if (result != LXW_NO_ERROR) Fail(result);
 }
 
@@ -162,11 +165,11 @@ void InterpretedWorkbook::Complete() {
   for (size_t column = 0; column < widths_.size(); ++column) {
     const size_t width = std::clamp(widths_[column] + kWidthMargin, kMinimumWidth, kMaximumWidth);
     const auto c = static_cast<lxw_col_t>(column);
-    worksheet_set_column(sheet_, c, c, static_cast<double>(width), nullptr);
+    xlsx_.worksheet_set_column(sheet_, c, c, static_cast<double>(width), nullptr);
   }
   errno = 0;
   // Closed or not, the library frees the workbook.
-  const lxw_error result = workbook_close(workbook_.release());
+  const lxw_error result = xlsx_.workbook_close(workbook_.release());
   if (result != LXW_NO_ERROR) Fail(result);
   // On disk before either file takes its name.
   file_.PutOnDisk();

@@ -19,6 +19,8 @@ struct lxw_format;
 
 namespace tessary {
 
+struct XlsxLibrary;
+
 class InterpretedWorkbook : public TableCopy {
  public:
   // Prepares to replace path with a workbook whose one sheet is sheetName;
@@ -52,8 +54,10 @@ class InterpretedWorkbook : public TableCopy {
   std::string decimalSeparator_;
   std::function<void(const std::string&)> notice_;
   struct Free {
+    void (*free)(lxw_workbook*);
     void operator()(lxw_workbook* workbook) const;
   };
+  const XlsxLibrary& xlsx_;
   TemporaryFile file_;
   std::unique_ptr<lxw_workbook, Free> workbook_;  // until it is closed
   lxw_worksheet* sheet_ = nullptr;

@@ -43,6 +43,11 @@ TEST(NumberText, UsesTheGivenDecimalSeparator) {
   EXPECT_EQ(NumberText(2.5f, ","), " 2,5 ");
   EXPECT_EQ(NumberText(12345678.0f, ","), " 1,234568E+07 ");
   EXPECT_EQ(NumberText(3.0f, ","), " 3 ");
+  // Separators of more than one byte, one longer than the text on the stack.
+  EXPECT_EQ(NumberText(0.001f, "::"), " 0::001 ");
+  EXPECT_EQ(NumberText(-1.5E+20f, "::"), "-1::5E+20 ");
+  const std::string longSeparator(30, '#');
+  EXPECT_EQ(NumberText(1.5f, longSeparator), " 1" + longSeparator + "5 ");
 }
 
 TEST(NumberText, WritesIntegers) {
@@ -50,6 +55,15 @@ TEST(NumberText, WritesIntegers) {
   EXPECT_EQ(NumberText(0), " 0 ");
   EXPECT_EQ(NumberText(-3), "-3 ");
   EXPECT_EQ(NumberText(INT32_MIN), "-2147483648 ");
+  // Every count of digits, odd and even, and the ends of each.
+  int32_t power = 1;
+  for (int digits = 1; digits <= 10; ++digits) {
+    for (const int32_t value : {power, digits < 10 ? power * 10 - 1 : INT32_MAX, power + 7}) {
+      EXPECT_EQ(NumberText(value), " " + std::to_string(value) + " ");
+      EXPECT_EQ(NumberText(-value), std::to_string(-value) + " ");
+    }
+    if (digits < 10) power *= 10;
+  }
 }
 
 }  // namespace

@@ -24,5 +24,19 @@ TEST(NameList, KeepsEachNameAsAddedAndInOrder) {
   EXPECT_TRUE(list != other);
 }
 
+// Enough names, some longer than the text's first room, that the text grows
+// many times, and each name is still the one added.
+TEST(NameList, KeepsEveryNameAsItsTextGrows) {
+  NameList list;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < 3000; ++i) {
+    if (i == 1000) list.Reserve(500, 4000);  // room for some of those that follow, not all
+    names.push_back(
+        std::string(i % 7 == 0 ? 300 + i % 50 : i % 41, static_cast<char>('a' + i % 26)));
+    list.Add(names.back());
+  }
+  EXPECT_TRUE(list == names);
+}
+
 }  // namespace
 }  // namespace tessary

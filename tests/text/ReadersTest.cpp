@@ -57,6 +57,15 @@ TEST(ReadGrammar, CutsTheSameFieldsWhateverTheNumberOfTabs) {
       {"1\tx\t2", "x", 2.0f, ""},
       {"1\tx", "x", 0.0f, ""},
       {"x", "", 0.0f, ""},
+      // Long enough that the last 16 bytes after the name's TAB are looked
+      // at together: both TABs among them, the second the first of them,
+      // only one, none.
+      {"1\t*[+syllabic][-son]\t14.378\t1251", "*[+syllabic][-son]", 14.378f, "1251"},
+      {"1\t a name of 16 b\t\t", "a name of 16 b", 0.0f, ""},
+      {"1\tabcdefgh\t1234567\t1234567", "abcdefgh", 1234567.0f, "1234567"},
+      {"1\tabcdefgh\t12345678\t1234567", "abcdefgh", 12345678.0f, "1234567"},
+      {"1\tabcdefgh\t1.5\t12345678901234", "abcdefgh", 1.5f, "12345678901234"},
+      {"1\tabcdefgh\t1.5\t123456789012345678", "abcdefgh", 1.5f, "123456789012345678"},
   };
   for (const char* end : {"\n", "\r\n"}) {
     std::string text = "heading";

@@ -61,5 +61,40 @@ TEST(ShortDecimal, AgreesWithLeadingSingleOnRandomDecimals) {
   }
 }
 
+// The word's reading against the byte-at-a-time twin: every text of up to
+// five bytes drawn from digits, points, signs and the bytes on either side
+// of the digits, and longer random ones; the same answer and the same bits.
+TEST(ShortDecimal, ReadsAWordAsItsTwinReadsTheBytes) {
+  const std::string alphabet("0159.-+/:\x00\xff\xfa\x3f\x40 e", 16);
+  const auto expectSame = [](const std::string& text) {
+    float word = 12345, bytes = 12345;
+    const bool wordTaken = ReadShortDecimal(text, &word);
+    ASSERT_EQ(wordTaken, ReadShortDecimalByBytes(text, &bytes)) << text;
+    ASSERT_EQ(Bits(word), Bits(bytes)) << text;
+  };
+  for (size_t size = 0; size <= 5; ++size) {
+    size_t count = 1;
+    for (size_t i = 0; i < size; ++i) count *= alphabet.size();
+    for (size_t n = 0; n < count; ++n) {
+      std::string text;
+      for (size_t rest = n, i = 0; i < size; ++i, rest /= alphabet.size()) {
+        text += alphabet[rest % alphabet.size()];
+      }
+      expectSame(text);
+    }
+  }
+  std::mt19937 random(5);
+  for (int round = 0; round < 300000; ++round) {
+    std::string text = random() % 3 == 0 ? "-" : "";
+    const size_t size = 6 + random() % 5;
+    while (text.size() < size) {
+      text += random() % 8 == 0 ? alphabet[random() % alphabet.size()]
+                                : static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 2 == 0) text[random() % text.size()] = '.';
+    expectSame(text);
+  }
+}
+
 }  // namespace
 }  // namespace tessary
