@@ -160,21 +160,28 @@ __attribute__((target("sse4.2,avx2"))) void WriteAnnotationRowsAvx2(
 }
 #endif
 
-// The annotation rows, with the keys' hashes computed and the rows' pieces
-// moved inline the fastest way this processor has (chosen once per process).
-void WriteAnnotationRows(TableOutput& out, LineReader& annotation, int32_t maxTabs,
-                         ConstraintIndex& index, GrammarTable& grammar, RowCounter& row) {
-  using Rows =
-      void (*)(TableOutput&, LineReader&, int32_t, ConstraintIndex&, GrammarTable&, RowCounter&);
+using RowWriter = void (*)(TableOutput&, LineReader&, int32_t, ConstraintIndex&, GrammarTable&,
+                           RowCounter&);
+struct RowWay {
+  const char* name;
+  RowWriter write;
+};
+
+// The ways this processor can run, the plain one first, the fastest last;
+// found once per process.
+const std::vector<RowWay>& RowWays() {
+  static const std::vector<RowWay> ways = [] {
+    std::vector<RowWay> found = {{"plain", WriteAnnotationRowsPlain}};
 #if defined(__x86_64__)
-  // NameHashHasInstruction, asked first, initializes what __builtin_cpu_supports reads.
-  static const Rows rows = !NameHashHasInstruction()        ? WriteAnnotationRowsPlain
-                           : __builtin_cpu_supports("avx2") ? WriteAnnotationRowsAvx2
-                                                            : WriteAnnotationRowsCrc32;
-#else
-  static const Rows rows = WriteAnnotationRowsPlain;
+    // NameHashHasInstruction, asked first, initializes what __builtin_cpu_supports reads.
+    if (NameHashHasInstruction()) {
+      found.push_back({"crc32", WriteAnnotationRowsCrc32});
+      if (__builtin_cpu_supports("avx2")) found.push_back({"avx2", WriteAnnotationRowsAvx2});
+    }
 #endif
-  rows(out, annotation, maxTabs, index, grammar, row);
+    return found;
+  }();
+  return ways;
 }
 
 // One row for each line of the parameters file at path, numbered on from row.
@@ -191,6 +198,12 @@ void WriteParameterRows(TableOutput& out, const std::string& path, RowCounter& r
 }
 
 }  // namespace
+
+std::vector<std::string> AnnotationRowWays() {
+  std::vector<std::string> names;
+  for (const RowWay& way : RowWays()) names.push_back(way.name);
+  return names;
+}
 
 void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
                           const TraceTable& trace, const std::string& wholeGrammarPlog) {
@@ -223,7 +236,10 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     WriteHeading(out, annotation, maxTabs);
     ConstraintIndex index(grammar, trace, job.DecimalSeparator);
     RowCounter row;
-    WriteAnnotationRows(out, annotation, maxTabs, index, grammar, row);
+    const std::vector<RowWay>& ways = RowWays();
+    const RowWriter rows =
+        job.RowWay < 0 ? ways.back().write : ways.at(static_cast<size_t>(job.RowWay)).write;
+    rows(out, annotation, maxTabs, index, grammar, row);
     // Written over in place during the passes, the file gave rows of one
     // version padded for another.
     if (!system.Status(annotation.Source(), job.AnnotationPath).SameVersionAs(version)) {

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "Entries.h"
 #include "TempFolder.h"
@@ -121,6 +124,66 @@ TEST_F(InterpretedFileTest, TraceOnlyRowsStandUnderTheirHeadings) {
   std::string out = Write("h\th\th\r\n1\r\n2\r\n3\r\n4\r\n5\r\nx\r\nCoda\tx\r\n");
   EXPECT_NE(out.find("\r\n7\tCoda\tx\t\t\t\t\ta\tb\tc\td\r\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\r\n6\tx\r\n"), std::string::npos) << out;
+}
+
+// Random annotation lines over names of every kind (in the grammar, only
+// traced, both, neither; short and longer than a 32-byte move), with spaces
+// around keys, from no TAB to more than a padding's 32, fields of up to 80
+// bytes and more lines than a batch, in each kind of line end: every way of
+// writing the rows gives the plain way's bytes and marks.
+TEST_F(InterpretedFileTest, EveryWayOfWritingRowsGivesThePlainWaysBytes) {
+  const std::vector<std::string> names = {"*CC",
+                                          "Onset",
+                                          "*[+syllabic][-son][+cont,-strident]#",
+                                          "",
+                                          "x",
+                                          "Coda",
+                                          "*#[-nasal,+voice][+son][+son][+son][+son][+son][+son]",
+                                          "ghost"};
+  grammar = Grammar({{"*CC", 2.5f, "14"},
+                     {"Onset", -0.125f, "0"},
+                     {names[2], 1e-7f, "3"},
+                     {"", 7, "1"},
+                     {names[6], 123456.7f, "22"}});
+  trace = Trace({{"*CC", "-10.5", "3.2", ".07", "ns"},
+                 {"Coda", "-1", "0.5", "0.48", "ns"},
+                 {names[6], "-2", "1", "0.3", "*"},
+                 {"*CC", "-0.5", "0.2", "0.6", "ns"}});
+  std::mt19937 random(7);
+  auto below = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+  const std::vector<std::string> ends = {"\r\n", "\n", "\r"};
+  const std::vector<std::string> ways = AnnotationRowWays();
+  ASSERT_EQ(ways.front(), "plain");
+  for (const std::string& end : ends) {
+    std::string annotation = "Name\tGloss\tNote" + end;
+    for (int line = 0; line < 700; ++line) {
+      annotation +=
+          std::string(below(3), ' ') + names[below(names.size())] + std::string(below(2), ' ');
+      const size_t fields = below(8) == 0 ? 33 + below(8) : below(4);
+      for (size_t f = 0; f < fields; ++f) {
+        annotation += '\t' + std::string(below(6) == 0 ? 33 + below(48) : below(6),
+                                         static_cast<char>('a' + f % 26));
+      }
+      annotation += end;
+    }
+    program.Write("notes.txt", annotation);
+    std::vector<std::string> outputs;
+    std::vector<std::vector<bool>> marks;
+    for (size_t way = 0; way < ways.size(); ++way) {
+      for (size_t i = 0; i < grammar.size(); ++i) grammar[i].Annotated = false;
+      job.RowWay = static_cast<int>(way);
+      WriteInterpretedFile(job, grammar, trace, plog);
+      outputs.push_back(program.Read("out.txt"));
+      marks.emplace_back();
+      for (size_t i = 0; i < grammar.size(); ++i) marks.back().push_back(grammar[i].Annotated);
+    }
+    EXPECT_NE(outputs[0].find("\t 2.5 \t14\t 1 \t-10.5\t3.2\t.07\tns\t-0.5\t0.2\t0.6\tns\r\n"),
+              std::string::npos);
+    for (size_t way = 1; way < ways.size(); ++way) {
+      EXPECT_EQ(outputs[way], outputs[0]) << ways[way];
+      EXPECT_EQ(marks[way], marks[0]) << ways[way];
+    }
+  }
 }
 
 TEST_F(InterpretedFileTest, WeightsUseTheGivenDecimalSeparator) {
