@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -131,30 +130,6 @@ TEST(LineReader, ReadingABatchPastTheEndFails) {
     FAIL() << "no failure";
   } catch (const FileError& e) {
     EXPECT_EQ(e.Kind(), ErrorKind::InputPastEndOfFile);
-  }
-}
-
-// A file cut short while it is read in batches fails, at the latest when the
-// reader reports its end, whether the cut is at a page boundary or inside a
-// page; the bytes of the lost pages read as zeros meanwhile.
-TEST(LineReader, AFileThatShrinksWhileReadInBatchesFails) {
-  TempFolder folder;
-  std::string bytes;
-  for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + "\tcolumn\r\n";
-  for (off_t cut : {off_t{0}, off_t{5000}, static_cast<off_t>(bytes.size() - 3)}) {
-    folder.Write("f.txt", bytes);
-    LineReader reader(folder / "f.txt");
-    reader.ReadBatch();
-    ASSERT_EQ(truncate((folder / "f.txt").c_str(), cut), 0);
-    try {
-      while (!reader.AtEnd()) reader.ReadBatch();
-      ADD_FAILURE() << "no failure at " << cut;
-    } catch (const FileError& e) {
-      EXPECT_EQ(
-          std::string(e.what()).rfind("File shrank while it was read: " + (folder / "f.txt"), 0),
-          0u)
-          << e.what();
-    }
   }
 }
 

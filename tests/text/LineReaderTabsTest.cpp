@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -50,26 +51,30 @@ TEST(LineReader, CountsEachLinesTabsAsItReadsIt) {
   }
 }
 
-// A file cut short while it is read fails the read with a message before the
-// reader reports its end, at a page boundary or inside a page; it never ends
-// the process.
+// A file cut short while it is read fails the read with a message by the
+// time the reader reports its end, at a page boundary or inside a page,
+// whether it is read a line or a batch at a time; it never ends the process.
 TEST(LineReader, AFileThatShrinksWhileReadFails) {
   TempFolder folder;
   std::string bytes;
   for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + "\tcolumn\r\n";
-  for (off_t cut : {off_t{0}, off_t{5000}, static_cast<off_t>(bytes.size() - 3)}) {
-    folder.Write("f.txt", bytes);
-    LineReader reader(folder / "f.txt");
-    reader.ReadLine();
-    ASSERT_EQ(truncate((folder / "f.txt").c_str(), cut), 0);
-    try {
-      while (!reader.AtEnd()) reader.ReadLine();
-      ADD_FAILURE() << "no failure at " << cut;
-    } catch (const FileError& e) {
-      EXPECT_EQ(
-          std::string(e.what()).rfind("File shrank while it was read: " + (folder / "f.txt"), 0),
-          0u)
-          << e.what();
+  const std::function<void(LineReader&)> reads[] = {[](LineReader& r) { r.ReadLine(); },
+                                                    [](LineReader& r) { r.ReadBatch(); }};
+  for (const auto& read : reads) {
+    for (off_t cut : {off_t{0}, off_t{5000}, static_cast<off_t>(bytes.size() - 3)}) {
+      folder.Write("f.txt", bytes);
+      LineReader reader(folder / "f.txt");
+      read(reader);
+      ASSERT_EQ(truncate((folder / "f.txt").c_str(), cut), 0);
+      try {
+        while (!reader.AtEnd()) read(reader);
+        ADD_FAILURE() << "no failure at " << cut;
+      } catch (const FileError& e) {
+        EXPECT_EQ(
+            std::string(e.what()).rfind("File shrank while it was read: " + (folder / "f.txt"), 0),
+            0u)
+            << e.what();
+      }
     }
   }
 }
