@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "io/BufferSize.h"
 #include "io/FileError.h"
@@ -145,19 +146,25 @@ std::string_view LineReader::LastLine() {
 
 namespace {
 
-// Tallies the TABs of every line of map when its lines end at stop. Returns
-// false, having read only part of the map, when it meets a CR in a file read
-// as LF-ended.
-bool WidestLine(MappedFile& map, char stop, int64_t* widest) {
+// Tallies the TABs of every line of file when its lines end at stop, reading
+// it from its start through buffer, of kWindow bytes. Returns false, having
+// read only part of the file, when it meets a CR in a file read as LF-ended.
+//
+// This pass reads into one buffer rather than through a map: it needs no
+// byte again, and copying the file a window at a time costs far less than
+// mapping each of its pages, reading it once and giving the pages back. A
+// file written over meanwhile is no danger here: the second pass maps it,
+// and the run compares the file's version before and after both passes.
+bool WidestLine(const File& file, const std::string& path, char stop, char* buffer,
+                int64_t* widest) {
   const ScanKit& kit = FastScan();
+  System& system = CurrentSystem();
   TabTally tally;
-  for (size_t at = 0; at < map.Size(); at += kWindow) {
-    const char* begin = map.Data() + at;
-    const char* end = begin + std::min(kWindow, map.Size() - at);
-    const char* stopped = kit.tallyTabs(begin, end, stop, '\r', &tally);
-    map.Check(0);
-    map.ReleaseBefore(static_cast<size_t>(end - map.Data()));
-    if (stopped != end) return false;
+  uint64_t offset = 0;
+  while (const size_t got = system.ReadAt(file, buffer, kWindow, offset, path)) {
+    const char* end = buffer + got;
+    if (kit.tallyTabs(buffer, end, stop, '\r', &tally) != end) return false;
+    offset += got;
   }
   *widest = std::max(tally.current, tally.widest);
   return true;
@@ -166,16 +173,15 @@ bool WidestLine(MappedFile& map, char stop, int64_t* widest) {
 }  // namespace
 
 TabScan ScanTabs(const File& file, const std::string& path) {
-  MappedFile map(file, path);
+  const std::unique_ptr<char[]> buffer(new char[kWindow]);
   TabScan scan;
   int64_t widest = 0;
   // Most files are LF-ended throughout or hold CRs from the start; a first CR
   // further on means starting again with CR line ends.
-  if (!WidestLine(map, '\n', &widest)) {
+  if (!WidestLine(file, path, '\n', buffer.get(), &widest)) {
     scan.ends = LineEnds::CrOrCrLf;
-    WidestLine(map, '\r', &widest);
+    WidestLine(file, path, '\r', buffer.get(), &widest);
   }
-  map.CheckAtEnd(0);
   scan.maxTabs =
       static_cast<int32_t>(std::min<int64_t>(widest, std::numeric_limits<int32_t>::max()));
   return scan;
