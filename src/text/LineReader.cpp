@@ -91,11 +91,8 @@ LineBatch LineReader::ReadBatch() {
   LineBatch batch{pos_, batch_ + next_, found_ - next_, crLf};
   if (next_ == found_) {
     if (!NextBatch()) {
-      const char stop = ends_ == LineEnds::Lf ? '\n' : '\r';
-      lastLine_ = kit_.scanLine(pos_, end_, stop, stop);  // finds no stop: none is left
+      lastLine_ = TakeLastLine();
       ++linesRead_;
-      pos_ = end_;
-      lastTerminator_ = Terminator::None;
       return LineBatch{batch.start, &lastLine_, 1, crLf};
     }
     batch.lines = batch_;
@@ -108,7 +105,7 @@ LineBatch LineReader::ReadBatch() {
 }
 
 size_t LineReader::LinesLeftAtMost() {
-  const char stop = ends_ == LineEnds::Lf ? '\n' : '\r';
+  const char stop = Stop();
   size_t lines = 1;
   for (const char* p = pos_; p != end_;) {
     const char* window = p + std::min(kWindow, static_cast<size_t>(end_ - p));
@@ -129,19 +126,22 @@ bool LineReader::NextBatch() {
     releaseAt_ = pos_ + kWindow;
   }
   next_ = 0;
-  found_ = kit_.scanLines(pos_, end_, ends_ == LineEnds::Lf ? '\n' : '\r', batch_, kBatch);
+  found_ = kit_.scanLines(pos_, end_, Stop(), batch_, kBatch);
   return found_ > 0;
 }
 
 std::string_view LineReader::LastLine() {
   const char* start = pos_;
-  const char stop = ends_ == LineEnds::Lf ? '\n' : '\r';
-  const LineSpan span = kit_.scanLine(start, end_, stop, stop);  // finds no stop: none is left
-  Count(start, span);
-  pos_ = end_;
-  lastTerminator_ = Terminator::None;
+  Count(start, TakeLastLine());
   map_.Check(linesRead_);
   return std::string_view(start, static_cast<size_t>(end_ - start));
+}
+
+LineSpan LineReader::TakeLastLine() {
+  const LineSpan span = kit_.scanLine(pos_, end_, Stop(), Stop());  // finds no stop: none is left
+  pos_ = end_;
+  lastTerminator_ = Terminator::None;
+  return span;
 }
 
 namespace {

@@ -101,6 +101,10 @@ class LineReader {
   bool NextBatch();
   // The rest of the file, which holds no stop byte.
   std::string_view LastLine();
+  // Scans that rest and moves past it, to the end; the caller counts it.
+  LineSpan TakeLastLine();
+  // The byte that ends a line.
+  char Stop() const { return ends_ == LineEnds::Lf ? '\n' : '\r'; }
   // Moves past the terminator that starts at the stop byte stop.
   void PassTerminator(const char* stop);
   // Takes the line that starts at start and that span describes as the one last read.

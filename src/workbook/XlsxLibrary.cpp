@@ -33,18 +33,9 @@ XlsxLibrary OpenXlsxLibrary(const char* fileName, const std::string& reportPath)
   XlsxLibrary functions{};
   functions.handle = library;
   std::string missing;
-  Find(library, "workbook_new_opt", &functions.workbook_new_opt, &missing);
-  Find(library, "workbook_add_worksheet", &functions.workbook_add_worksheet, &missing);
-  Find(library, "workbook_add_format", &functions.workbook_add_format, &missing);
-  Find(library, "workbook_close", &functions.workbook_close, &missing);
-  Find(library, "lxw_workbook_free", &functions.lxw_workbook_free, &missing);
-  Find(library, "format_set_bold", &functions.format_set_bold, &missing);
-  Find(library, "worksheet_freeze_panes", &functions.worksheet_freeze_panes, &missing);
-  Find(library, "worksheet_write_number", &functions.worksheet_write_number, &missing);
-  Find(library, "worksheet_write_string", &functions.worksheet_write_string, &missing);
-  Find(library, "worksheet_autofilter", &functions.worksheet_autofilter, &missing);
-  Find(library, "worksheet_set_column", &functions.worksheet_set_column, &missing);
-  Find(library, "lxw_strerror", &functions.lxw_strerror, &missing);
+#define TESSARY_XLSX_FIND(name) Find(library, #name, &functions.name, &missing);
+  TESSARY_XLSX_FUNCTIONS(TESSARY_XLSX_FIND)
+#undef TESSARY_XLSX_FIND
   if (!missing.empty()) {
     dlclose(library);
     throw FileError(ErrorKind::System, reportPath, 0,

@@ -9,21 +9,28 @@
 
 namespace tessary {
 
-// The library's functions that the workbook calls, under their own names.
+// The library's functions that the workbook calls, each named once: the
+// struct below holds them and the loader looks each up by its name.
+#define TESSARY_XLSX_FUNCTIONS(X) \
+  X(workbook_new_opt)             \
+  X(workbook_add_worksheet)       \
+  X(workbook_add_format)          \
+  X(workbook_close)               \
+  X(lxw_workbook_free)            \
+  X(format_set_bold)              \
+  X(worksheet_freeze_panes)       \
+  X(worksheet_write_number)       \
+  X(worksheet_write_string)       \
+  X(worksheet_autofilter)         \
+  X(worksheet_set_column)         \
+  X(lxw_strerror)
+
+// Those functions, under their own names.
 struct XlsxLibrary {
   void* handle;  // dlopen's, for what else is looked up in the library
-  decltype(&::workbook_new_opt) workbook_new_opt;
-  decltype(&::workbook_add_worksheet) workbook_add_worksheet;
-  decltype(&::workbook_add_format) workbook_add_format;
-  decltype(&::workbook_close) workbook_close;
-  decltype(&::lxw_workbook_free) lxw_workbook_free;
-  decltype(&::format_set_bold) format_set_bold;
-  decltype(&::worksheet_freeze_panes) worksheet_freeze_panes;
-  decltype(&::worksheet_write_number) worksheet_write_number;
-  decltype(&::worksheet_write_string) worksheet_write_string;
-  decltype(&::worksheet_autofilter) worksheet_autofilter;
-  decltype(&::worksheet_set_column) worksheet_set_column;
-  decltype(&::lxw_strerror) lxw_strerror;
+#define TESSARY_XLSX_MEMBER(name) decltype(&::name) name;
+  TESSARY_XLSX_FUNCTIONS(TESSARY_XLSX_MEMBER)
+#undef TESSARY_XLSX_MEMBER
 };
 
 // Loads the shared library fileName (looked up as the dynamic linker looks
