@@ -10,7 +10,7 @@
 #               its workbook against LibreOffice's conversion
 #   make fuzz   run each libFuzzer target for FUZZ_SECONDS (default 60)
 #   make format re-formats the C++ sources with clang-format
-#   make clean / make distclean
+#   make clean / make distclean (FORCE=1 deletes files of yours in build/bin too)
 
 BUILD := build
 SANITIZE_BUILD := build-sanitize
@@ -18,15 +18,38 @@ BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-PREFIX ?= $(HOME)/.local
+
+# PREFIX and DESTDIR reach the install scripts byte for byte, through the
+# environment: taken as given, never expanded (make would run a $(shell ...)
+# in them) and never written into a command line (a shell would run a
+# backtick). Without a PREFIX the default is ~/.local. Nor does any make
+# started from here get them, or any variable given to this one, on its
+# command line, where it would expand them: it finds them in its environment,
+# and this Makefile's own recursions name the build folder themselves.
+ifneq ($(filter command environment,$(firstword $(origin PREFIX))),)
+override PREFIX := $(value PREFIX)
+else
+PREFIX := $(value HOME)/.local
+endif
+export PREFIX
+ifneq ($(filter command environment,$(firstword $(origin DESTDIR))),)
+override DESTDIR := $(value DESTDIR)
+export DESTDIR
+endif
+MAKEOVERRIDES :=
 
 # The core writes the workbook with libxlsxwriter; the tests read it back with openpyxl.
 CORE_PACKAGES := pkg-config libxlsxwriter-dev
 READER_PACKAGES := python3-openpyxl
+# What configuring and compiling the build tree need.
+COMPILE_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev $(CORE_PACKAGES)
 # libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry;
 # dpkg-dev and file work out the Debian package's dependencies.
-BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins libqt6svg6 \
-  fonts-dejavu-core desktop-file-utils dpkg-dev file $(CORE_PACKAGES) $(READER_PACKAGES)
+BUILD_PACKAGES := $(COMPILE_PACKAGES) qt6-qpa-plugins libqt6svg6 fonts-dejavu-core \
+  desktop-file-utils dpkg-dev file $(READER_PACKAGES)
+# The package test checks the Debian package with lintian, and the install
+# tests render the man pages with man-db.
+TEST_PACKAGES := lintian man-db
 
 .PHONY: all deps run test install uninstall package sanitize bench fuzz format clean distclean
 
@@ -36,34 +59,45 @@ all: $(BUILD)/CMakeCache.txt
 deps:
 	./scripts/install-deps.sh $(BUILD_PACKAGES)
 
+# Before ./setup or make deps, says so, rather than that cmake is not found.
 $(BUILD)/CMakeCache.txt:
+	@./scripts/install-deps.sh --check $(COMPILE_PACKAGES)
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_WERROR=ON
 
+# The window ends with status 1 after its own message of a failed run or of no
+# spreadsheet to open the output in: that is said in one line, and is no
+# failure of make's. A crash or a signal still fails.
 run: deps
-	$(MAKE) $(BUILD)/CMakeCache.txt
+	$(MAKE) BUILD=$(BUILD) $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target tessary
-	$(BUILD)/bin/tessary
+	@status=0; $(BUILD)/bin/tessary || status=$$?; \
+	case $$status in \
+	  0) ;; \
+	  1) echo "The window ended with status 1, after its own message; the build succeeded." ;; \
+	  *) echo "The window ended with status $$status." >&2; exit $$status ;; \
+	esac
 
 test: deps
-	$(MAKE) all
+	./scripts/install-deps.sh $(TEST_PACKAGES)
+	$(MAKE) BUILD=$(BUILD) all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Builds the two programs first where the build tree is ours to write in; a
 # tree that someone else built is installed as it stands.
 install: deps
 	@if [ ! -e $(BUILD) ] || [ -w $(BUILD) ]; then \
-	  $(MAKE) $(BUILD)/CMakeCache.txt && \
+	  $(MAKE) BUILD=$(BUILD) $(BUILD)/CMakeCache.txt && \
 	  cmake --build $(BUILD) -j $(JOBS) --target tessary tessary-cli; \
 	else \
 	  echo "$(BUILD) is not yours to build in: installing it as it was built."; \
 	fi
-	./scripts/install.sh $(BUILD) "$(PREFIX)"
+	./scripts/install.sh $(BUILD) "$$PREFIX"
 
 uninstall:
-	./scripts/uninstall.sh "$(PREFIX)"
+	./scripts/uninstall.sh "$$PREFIX"
 
 package: deps
-	$(MAKE) $(BUILD)/CMakeCache.txt
+	$(MAKE) BUILD=$(BUILD) $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target tessary tessary-cli
 	rm -f $(BUILD)/tessary_*.deb
 	cd $(BUILD) && cpack
@@ -101,5 +135,7 @@ format:
 clean:
 	-cmake --build $(BUILD) --target clean
 
+# Refuses, listing them, while build/bin holds files the build did not make
+# (annotation files, outputs, records); FORCE=1 deletes them too.
 distclean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	TESSARY_FORCE=$(if $(FORCE),1) ./scripts/distclean.sh $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

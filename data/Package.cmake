@@ -3,7 +3,7 @@
 # like any other install.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessary)
-set(CPACK_PACKAGE_CONTACT "Tessary maintainers <maintainers@users.noreply.c-seed-cb939f9e.example>")
+set(CPACK_PACKAGE_CONTACT "${TESSARY_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "join a phonotactic learner's results with your notes on its constraints")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -21,13 +21,25 @@ trim() {
   printf '%s\n' "$path"
 }
 
-# CMake reads a backslash in a path as a folder separator.
-case $2 in
-  *\\*)
-    echo "A prefix with a backslash cannot be installed into: $2" >&2
-    exit 1
-    ;;
-esac
+if [ -z "$2" ]; then
+  echo "No folder to install into: name one, as in make install PREFIX=~/.local." >&2
+  exit 1
+fi
+# CMake reads a backslash in a path as a folder separator, and the list of
+# what went in holds one path a line.
+for path in "$2" "${DESTDIR:-}"; do
+  case $path in
+    *\\*)
+      echo "A folder with a backslash in its name cannot be installed into: $path" >&2
+      exit 1
+      ;;
+    *"
+"*)
+      echo "A folder with a line break in its name cannot be installed into: $path" >&2
+      exit 1
+      ;;
+  esac
+done
 if [ -n "${DESTDIR:-}" ]; then
   # Staging names the prefix of the live system; it is never created there.
   prefix=$(trim "$(absolute "$2")")
@@ -60,7 +72,9 @@ if [ -f "$list" ]; then
 fi
 cp "$work/list" "$list"
 
+# Folders are not listed: the uninstall removes those it leaves empty.
 record() {
+  [ -d "$dest/$1" ] && [ ! -L "$dest/$1" ] && return
   grep -qxF -- "$1" "$list" || printf '%s\n' "$1" >>"$list"
 }
 

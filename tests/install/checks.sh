@@ -22,3 +22,12 @@ same_as_built() {
   cmp "$work/$1/InterpretedAnnotatedTempGrammar.txt" "$work/built/InterpretedAnnotatedTempGrammar.txt"
   cmp "$work/$1.err" "$work/built.err"
 }
+
+# The man page $1 renders in the C locale and in UTF-8 without a warning.
+renders_cleanly() {
+  for locale in C C.UTF-8; do
+    warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null) ||
+      fail "man $1 failed in $locale: $warnings"
+    [ -z "$warnings" ] || fail "man $1 in $locale warns: $warnings"
+  done
+}

@@ -30,10 +30,15 @@ installed="./bin/tessary -> ../lib/tessary/tessary
 ./lib/tessary/tessary
 ./lib/tessary/tessary-cli
 ./share/applications/tessary.desktop
+./share/doc/tessary/changelog.gz
+./share/doc/tessary/copyright
 ./share/icons/hicolor/scalable/apps/tessary.svg
-./share/man/man1/tessary-cli.1
-./share/man/man1/tessary.1
-./share/tessary/AnnotatedTempGrammar.txt"
+./share/man/man1/tessary-cli.1.gz
+./share/man/man1/tessary.1.gz
+./share/tessary/AnnotatedTempGrammar.txt
+./share/tessary/examples/learner/grammar.txt
+./share/tessary/examples/learner/parameters.params
+./share/tessary/examples/learner/programtrace.txt"
 
 # The list names every installed file but itself, relative to the prefix.
 listed() {
@@ -54,6 +59,7 @@ install "$prefix"
 [ "$(contents)" = "$installed" ] || fail "installed: $(contents)"
 cmp "$prefix/share/tessary/AnnotatedTempGrammar.txt" "$src/examples/AnnotatedTempGrammar.txt"
 cmp "$prefix/share/icons/hicolor/scalable/apps/tessary.svg" "$src/data/tessary.svg"
+diff -r "$prefix/share/tessary/examples/learner" "$src/examples/learner"
 [ "$(sort "$prefix/lib/tessary/installed-files.txt")" = "$(listed)" ] ||
   fail "list: $(cat "$prefix/lib/tessary/installed-files.txt")"
 
@@ -66,10 +72,11 @@ desktop-file-validate "$entry"
 grep -qxF "Exec=\"$prefix/bin/tessary\"" "$entry" || fail "Exec: $(grep Exec "$entry")"
 grep -qxF "TryExec=$prefix/bin/tessary" "$entry" || fail "TryExec: $(grep TryExec "$entry")"
 
-echo "The man pages carry the project's version"
+echo "The man pages carry the project's version and render cleanly"
 for page in tessary tessary-cli; do
-  head -1 "$prefix/share/man/man1/$page.1" | grep -qF "\"Tessary $version\"" ||
-    fail "$page.1 begins $(head -1 "$prefix/share/man/man1/$page.1")"
+  first=$(zcat "$prefix/share/man/man1/$page.1.gz" | head -1)
+  printf '%s\n' "$first" | grep -qF "\"Tessary $version\"" || fail "$page.1 begins $first"
+  renders_cleanly "$prefix/share/man/man1/$page.1.gz"
 done
 
 echo "The installed tessary-cli, through its link, writes what the built one writes"
@@ -197,10 +204,45 @@ grep -qxF "TryExec=$odd/bin/tessary" "$odd/share/applications/tessary.desktop" |
   fail "TryExec: $(grep TryExec "$odd/share/applications/tessary.desktop")"
 uninstall "$odd"
 
-echo "A prefix with a backslash is refused before anything is written"
-if "$src/scripts/install.sh" "$build" "$work/back\\slash" >"$work/log" 2>&1; then fail "installed"; fi
-[ ! -e "$work/back" ] && [ ! -e "$work/back\\slash" ] || fail "written: $(ls "$work")"
+echo "A prefix or DESTDIR with a backslash or a line break is refused before anything is written"
+for bad in "$work/back\\slash" "$work/line
+break"; do
+  if "$src/scripts/install.sh" "$build" "$bad" >"$work/log" 2>&1; then fail "installed into $bad"; fi
+  grep -qF "cannot be installed into" "$work/log" || fail "said: $(cat "$work/log")"
+  if DESTDIR="$bad" "$src/scripts/install.sh" "$build" "$work/x" >"$work/log" 2>&1; then
+    fail "staged under $bad"
+  fi
+  grep -qF "cannot be installed into" "$work/log" || fail "said: $(cat "$work/log")"
+done
+[ ! -e "$work/back" ] && [ ! -e "$work/back\\slash" ] && [ ! -e "$work/line" ] && [ ! -e "$work/x" ] ||
+  fail "written: $(ls "$work")"
 
 echo "Still nothing written into the build tree"
 [ -z "$(written_into_build)" ] || fail "written into the build tree: $(written_into_build)"
+# make, as a user runs it: nothing of an outer make's flags or variables.
+run_make() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$src" BUILD="$build" "$@"; }
+
+echo "make install and make uninstall take PREFIX and DESTDIR as named and run nothing in them"
+for odd in "$work/a\`touch $work/ran\`b" "$work/a\$(touch $work/ran)b" "$work/a\$\$(touch $work/ran)b" \
+  "$work/a\$(shell touch $work/ran)b" "$work/q\"uo'te d"; do
+  run_make install PREFIX="$odd" >"$work/log" 2>&1 || fail "make install into $odd: $(cat "$work/log")"
+  [ ! -e "$work/ran" ] || fail "make install ran a command in $odd"
+  [ "$(contents "$odd")" = "$installed" ] || fail "installed into $odd: $(ls -A "$work")"
+  grep -qxF "TryExec=$odd/bin/tessary" "$odd/share/applications/tessary.desktop" ||
+    fail "TryExec: $(grep TryExec "$odd/share/applications/tessary.desktop")"
+  run_make uninstall PREFIX="$odd" >"$work/log" 2>&1 || fail "make uninstall from $odd: $(cat "$work/log")"
+  [ ! -e "$work/ran" ] || fail "make uninstall ran a command in $odd"
+  [ -z "$(ls -A "$odd")" ] || fail "left in $odd: $(contents "$odd")"
+  rm -rf "$odd"
+done
+stage="$work/s\`touch $work/ran\`\$(touch $work/ran)\$(shell touch $work/ran)\"'d"
+run_make install DESTDIR="$stage" PREFIX="$work/live" >"$work/log" 2>&1 ||
+  fail "make install DESTDIR=$stage: $(cat "$work/log")"
+[ ! -e "$work/ran" ] || fail "make install ran a command in DESTDIR $stage"
+[ "$(contents "$stage$work/live")" = "$installed" ] || fail "staged under $stage: $(ls -A "$work")"
+[ ! -e "$work/live" ] || fail "written to the live system"
+
+echo "An empty PREFIX is refused"
+if run_make install PREFIX= >"$work/log" 2>&1; then fail "installed with an empty PREFIX"; fi
+grep -qF "No folder to install into" "$work/log" || fail "said: $(cat "$work/log")"
 echo "All passed"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Debian package, built with CPack into a temporary folder and checked
-# without touching the system's own /usr: its name, control fields and
-# contents, and the unpacked tessary-cli and window at work.
+# without touching the system's own /usr: its name, control fields, contents,
+# changelog and lintian's verdict, and the unpacked tessary-cli, man pages and
+# window at work.
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION
 set -eu
 src=$1
@@ -37,11 +38,29 @@ echo "It holds exactly the installed files, under /usr"
 ./usr/lib/tessary/tessary
 ./usr/lib/tessary/tessary-cli
 ./usr/share/applications/tessary.desktop
+./usr/share/doc/tessary/changelog.gz
+./usr/share/doc/tessary/copyright
 ./usr/share/icons/hicolor/scalable/apps/tessary.svg
-./usr/share/man/man1/tessary-cli.1
-./usr/share/man/man1/tessary.1
-./usr/share/tessary/AnnotatedTempGrammar.txt" ] || fail "contents: $(dpkg-deb --contents "$deb")"
+./usr/share/man/man1/tessary-cli.1.gz
+./usr/share/man/man1/tessary.1.gz
+./usr/share/tessary/AnnotatedTempGrammar.txt
+./usr/share/tessary/examples/learner/grammar.txt
+./usr/share/tessary/examples/learner/parameters.params
+./usr/share/tessary/examples/learner/programtrace.txt" ] || fail "contents: $(dpkg-deb --contents "$deb")"
 dpkg-deb --contents "$deb" | awk '{ print $6 }' | grep -v '^\./usr/' && fail "a path outside /usr"
+
+echo "lintian finds no error in it, where lintian is installed"
+if command -v lintian >/dev/null 2>&1; then
+  lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+else
+  echo "lintian is not installed: not checked"
+fi
+
+echo "Its changelog is this version's"
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/tessary/changelog.gz | gzip -dc >"$work/changelog"
+cmp "$work/changelog" "$src/data/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+  fail "changelog version: $(dpkg-parsechangelog -l "$work/changelog" -S Version)"
 
 echo "Unpacked, its desktop entry starts /usr/bin/tessary"
 dpkg-deb -x "$deb" "$work/root"
@@ -49,6 +68,10 @@ desktop-file-validate "$work/root/usr/share/applications/tessary.desktop"
 grep -qxF 'Exec="/usr/bin/tessary"' "$work/root/usr/share/applications/tessary.desktop" ||
   fail "Exec: $(grep Exec "$work/root/usr/share/applications/tessary.desktop")"
 cmp "$work/root/usr/share/tessary/AnnotatedTempGrammar.txt" "$src/examples/AnnotatedTempGrammar.txt"
+
+echo "It carries the example learner folder, and man pages that render cleanly"
+diff -r "$work/root/usr/share/tessary/examples/learner" "$src/examples/learner"
+for page in tessary tessary-cli; do renders_cleanly "$work/root/usr/share/man/man1/$page.1.gz"; done
 
 echo "Its tessary-cli writes, byte for byte, what the built one writes"
 same_as_built packaged "$work/root/usr/bin/tessary-cli"
