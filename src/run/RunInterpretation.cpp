@@ -54,7 +54,8 @@ void RefuseToReplaceInputs(const RunSettings& settings, const RunPaths& paths) {
 
 // Warns of each output that LibreOffice has open, before any is written:
 // it would go on showing the earlier one.
-void WarnOfOutputsOpenElsewhere(const RunSettings& settings, const RunPaths& paths, RunHost& host) {
+void WarnOfOutputsOpenInLibreOffice(const RunSettings& settings, const RunPaths& paths,
+                                    RunHost& host) {
   if (!settings.OutputToStandardOutput && LibreOfficeHasOpen(paths.Output)) {
     host.Warn(OutputOpenInLibreOffice(paths.Output));
   }
@@ -103,7 +104,7 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
   };
   const bool written = ReportingFailures(host, [&] {
     RefuseToReplaceInputs(settings, paths);
-    WarnOfOutputsOpenElsewhere(settings, paths, host);
+    WarnOfOutputsOpenInLibreOffice(settings, paths, host);
     if (settings.WriteLastFileRecord)
       WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
     writeTable();
