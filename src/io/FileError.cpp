@@ -70,4 +70,8 @@ FileError ErrorFromErrno(int err, const std::string& path) {
   }
 }
 
+FileError ChangedWhileRead(const std::string& path) {
+  return FileError(ErrorKind::System, path, 0, "File changed while it was read");
+}
+
 }  // namespace tessary

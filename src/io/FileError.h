@@ -51,4 +51,8 @@ std::string KindText(ErrorKind kind);
 // Tells a missing file from a missing folder by looking at the path's folder.
 FileError ErrorFromErrno(int err, const std::string& path);
 
+// The failure of a file that another program changed or replaced while it
+// was read: "File changed while it was read: <path>".
+FileError ChangedWhileRead(const std::string& path);
+
 }  // namespace tessary

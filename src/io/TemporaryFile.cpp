@@ -307,6 +307,7 @@ void TemporaryFile::Commit() {
   // earlier file or the whole new one, never an empty one.
   PutOnDisk();
   if (temporaryName_.empty()) Name();
+  RefuseChangedTarget();  // the last step before the rename: see there
   if (const int err = system_.Rename(folder_, temporaryName_, name_)) {
     throw ErrorFromErrno(err, target_);
   }
@@ -314,6 +315,27 @@ void TemporaryFile::Commit() {
   // The new file is in place already; a failure here means only that the
   // rename might not survive a power cut.
   system_.Sync(folder_, target_);
+}
+
+void TemporaryFile::CommitIfStill(const FileInfo& version) {
+  replaces_ = version;
+  Commit();
+}
+
+void TemporaryFile::RefuseChangedTarget() {
+  if (!replaces_) return;
+  // No system call renames over a name only while it gives a given file, so
+  // a save can still slip in between this look and the rename. What is left
+  // is the time between two calls that follow each other directly, with the
+  // copy written and on disk before either: an editor's own rename must land
+  // in those microseconds, where without the look any save during the whole
+  // copy and sync was lost. An editor that writes over the file in place
+  // changes its size or time of change, which the look sees too.
+  FileInfo named;
+  const int err = system_.StatusAt(folder_, name_, &named);
+  if (err == ENOENT) throw ChangedWhileRead(target_);  // moved away, perhaps to be saved again
+  if (err != 0) throw ErrorFromErrno(err, target_);
+  if (!named.SameVersionAs(*replaces_)) throw ChangedWhileRead(target_);
 }
 
 TemporaryFile::~TemporaryFile() { Discard(); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "io/File.h"
@@ -47,6 +48,13 @@ class TemporaryFile {
   // folder's new entry on disk. Throws FileError against target.
   void Commit();
 
+  // Commit(), but only while the target's name still gives the file that
+  // version describes, unchanged (see FileInfo::SameVersionAs): otherwise
+  // throws ChangedWhileRead against target and leaves what the name gives
+  // alone. For a new file made from the target's own contents, so that a
+  // save from another program meanwhile is not replaced.
+  void CommitIfStill(const FileInfo& version);
+
  private:
   void Prepare();
   // Makes the file, with permissions (narrowed by the umask), and locks it.
@@ -70,6 +78,9 @@ class TemporaryFile {
   void Discard();
   // Gives the unnamed file a temporary name in the folder.
   void Name();
+  // Throws ChangedWhileRead when the target's name no longer gives
+  // replaces_; does nothing when replaces_ is not set.
+  void RefuseChangedTarget();
   // Has an interrupting signal remove temporaryName_, which is not made yet.
   // Throws FileError.
   void ArmCleanup();
@@ -84,6 +95,8 @@ class TemporaryFile {
   std::string name_;           // the target's name in its folder
   std::string temporaryName_;  // empty while the file has no name
   int cleanupSlot_ = -1;       // the interrupt cleanup's hold on temporaryName_
+  // The only version of the target that Commit replaces; any when not set.
+  std::optional<FileInfo> replaces_;
 };
 
 // Whether name is one that TemporaryFile gives its files: the prefix and

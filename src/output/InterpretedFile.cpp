@@ -243,7 +243,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     // Written over in place during the passes, the file gave rows of one
     // version padded for another.
     if (!system.Status(annotation.Source(), job.AnnotationPath).SameVersionAs(version)) {
-      throw FileError(ErrorKind::System, job.AnnotationPath, 0, "File changed while it was read");
+      throw ChangedWhileRead(job.AnnotationPath);
     }
 
     current = &job.ParametersPath;

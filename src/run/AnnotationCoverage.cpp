@@ -100,13 +100,19 @@ std::string MissingRows(const MissingConstraints& missing) {
 
 void AddMissingConstraints(const RunPaths& paths) {
   const std::string& path = paths.Annotation;
+  System& system = CurrentSystem();
+  // The version is taken before the rows are listed: the new file takes the
+  // name only while the name still gives this file unchanged, so rows listed
+  // from a later save, and any save made meanwhile, fail the step instead of
+  // being lost.
+  const File in = system.OpenForReading(path);
+  const FileInfo version = system.Status(in, path);
   const std::string rows = MissingRows(ListMissingConstraints(paths));
   if (rows.empty()) return;
-  const File in = CurrentSystem().OpenForReading(path);
   TemporaryFile out(path);
   out.CopyFrom(in, path);
   out.Writer().Write(rows);
-  out.Commit();
+  out.CommitIfStill(version);
 }
 
 }  // namespace tessary

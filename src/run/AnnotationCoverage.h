@@ -82,7 +82,9 @@ void WriteMissingRows(const MissingConstraints& missing, Write write) {
 
 // Appends MissingRows to the annotation file of paths by replacing it with a
 // complete new file (its permissions kept; one the user may not write is
-// refused). Throws FileError.
+// refused). When the name no longer gives the file as it was read (an
+// editor saved it meanwhile), throws ChangedWhileRead and leaves the file
+// there alone. Throws FileError.
 void AddMissingConstraints(const RunPaths& paths);
 
 }  // namespace tessary

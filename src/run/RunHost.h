@@ -41,6 +41,11 @@ class RunHost {
   // Tells of something the run did that the user may want to know, such as a
   // cell cut short; the run goes on. A host may say nothing.
   virtual void Notice(const std::string& message) { static_cast<void>(message); }
+
+  // Tells, before the run writes, of something the user should see and may
+  // put right meanwhile, such as a file another program has open; the run
+  // goes on when it returns. A Notice unless the host can wait for the user.
+  virtual void Warn(const std::string& message) { Notice(message); }
 };
 
 }  // namespace tessary

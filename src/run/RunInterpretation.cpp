@@ -9,6 +9,7 @@
 #include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
+#include "run/LibreOfficeLock.h"
 #include "run/RunFailure.h"
 #include "run/RunPaths.h"
 #include "text/Grammar.h"
@@ -48,6 +49,18 @@ void RefuseToReplaceInputs(const RunSettings& settings, const RunPaths& paths) {
         throw FileError(ErrorKind::ReplacesInput, outputs[later]);
       }
     }
+  }
+}
+
+// Warns of each output that LibreOffice has open, before any is written:
+// it would go on showing the earlier one.
+void WarnOfOutputsOpenInLibreOffice(const RunSettings& settings, const RunPaths& paths,
+                                    RunHost& host) {
+  if (!settings.OutputToStandardOutput && LibreOfficeHasOpen(paths.Output)) {
+    host.Warn(OutputOpenInLibreOffice(paths.Output));
+  }
+  if (!paths.Workbook.empty() && LibreOfficeHasOpen(paths.Workbook)) {
+    host.Warn(OutputOpenInLibreOffice(paths.Workbook));
   }
 }
 
@@ -91,6 +104,7 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
   };
   const bool written = ReportingFailures(host, [&] {
     RefuseToReplaceInputs(settings, paths);
+    WarnOfOutputsOpenInLibreOffice(settings, paths, host);
     if (settings.WriteLastFileRecord)
       WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
     writeTable();
@@ -103,6 +117,11 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
     case CoverageResult::AddAll:
       // The table is made again, so that it has rows for the names just added.
       if (!ReportingFailures(host, [&] {
+            // Said before the rows are written, so that the file can be
+            // closed there first: its next save there would drop them.
+            if (LibreOfficeHasOpen(paths.Annotation)) {
+              host.Warn(AnnotationOpenInLibreOffice(paths.Annotation));
+            }
             AddMissingConstraints(paths);
             writeTable();
           })) {

@@ -279,6 +279,8 @@ void Form1::ReportFailure(const std::string& message) {
   EndProgram();
 }
 
+void Form1::Warn(const std::string& message) { ShowMessage(ShownText(message)); }
+
 void Form1::ShowMessage(const QString& text) {
   boxes_->Ask(this, text, QMessageBox::Ok, QMessageBox::Ok, QString());
 }

@@ -61,6 +61,9 @@ class Form1 : public QWidget, public tessary::RunHost {
   MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override;
   void EndProgram() override;
   void ReportFailure(const std::string& message) override;
+  // Shows message in a box with OK: the run goes on once the user has read
+  // it, and perhaps done what it asks.
+  void Warn(const std::string& message) override;
 
  signals:
   // The program is to end: the window has closed and the event loop should be left.

@@ -595,4 +595,20 @@ TEST_F(CliTest, CellCutShortIsReportedOnStderr) {
   }
 }
 
+// An output that LibreOffice has open (its lock file beside it) is named on
+// stderr before anything is written, even with --quiet; the run goes on.
+TEST_F(CliTest, OutputsOpenInLibreOfficeAreNamedOnStderr) {
+  for (const char* lock : {".~lock.Interpretednotes.txt#", ".~lock.out.xlsx#"})
+    program.Write(lock, "Someone,host,someone,17.12.2026 12:00,file:///home/someone;");
+  const std::string open =
+      " open: it goes on showing the file as it was before this run, and saving it there would "
+      "put that back. Close it there without saving and open it again.\n";
+  Result r = Run(Args({"--xlsx", "out.xlsx", "--quiet"}), program.Path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "tessary-cli: LibreOffice has " + (program / "Interpretednotes.txt") + open +
+                       "tessary-cli: LibreOffice has out.xlsx" + open);
+  EXPECT_EQ(program.Read("Interpretednotes.txt"), kTable);
+  EXPECT_EQ(program.Read("out.xlsx").substr(0, 2), "PK");
+}
+
 }  // namespace

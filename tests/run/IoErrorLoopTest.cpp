@@ -104,5 +104,60 @@ TEST_F(IoErrorLoopTest, EachCallFailingInTurn) {
   }
 }
 
+// The same for a run that adds the missing constraints to the annotation
+// file: whichever call fails, the file is the earlier one or the earlier one
+// with its rows, and nothing is left beside it.
+TEST_F(IoErrorLoopTest, AddMissingWithEachCallFailingInTurn) {
+  learner.Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\nx\tCoda\t1\t2\r\n");
+  const std::string earlier = "Name\tGloss\r\n*CC\tno clusters at all\r\n";
+  const std::string added = earlier + "Coda\t\r\n";
+  const auto run = [&] {
+    program.Write("notes.txt", earlier);
+    RecordingHost host;
+    host.missingAnswers = {RunHost::MissingAnswer::AddAll};
+    RunInterpretation(settings, host);
+    return host.Failure();
+  };
+  for (const bool named : {false, true}) {
+    const auto start = [&] {
+      twin.Reset();
+      if (named) {
+        twin.OnEveryAttempt([](const char* call) {
+          return std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
+        });
+      }
+    };
+    start();
+    ASSERT_EQ(run(), "");
+    const long calls = twin.Attempts();
+    ASSERT_EQ(program.Read("notes.txt"), added);
+    const std::string listing = program.Listing() + " | " + learner.Listing();
+    for (const int error : {EINTR, EIO, ENOSPC}) {
+      for (long failing = 1; failing <= calls; ++failing) {
+        start();
+        twin.FailAttempt(failing, error);
+        const std::string failure = run();
+        twin.Reset();
+        const std::string where = std::string(strerrorname_np(error)) + " at call " +
+                                  std::to_string(failing) + " of " + std::to_string(calls) +
+                                  (named ? ", named" : ", unnamed");
+        const std::string annotation = program.Read("notes.txt");
+        EXPECT_EQ(program.Listing() + " | " + learner.Listing(), listing) << where;
+        if (error == EINTR) {
+          EXPECT_EQ(failure, "") << where;
+        }
+        if (failure.empty()) {
+          EXPECT_EQ(annotation, added) << where;
+          continue;
+        }
+        EXPECT_TRUE(failure.find(program.Path() + "/") != std::string::npos ||
+                    failure.find(learner.Path() + "/") != std::string::npos)
+            << where << ": " << failure;
+        EXPECT_TRUE(annotation == earlier || annotation == added) << where;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessary

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -7,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "FailingSystem.h"
 #include "TempFolder.h"
 #include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
+#include "run/LibreOfficeLock.h"
 #include "run/RecordingHost.h"
 #include "run/RunFailure.h"
 #include "run/RunInterpretation.h"
@@ -18,6 +22,7 @@
 namespace tessary {
 namespace {
 
+using testing::FailingSystem;
 using testing::RecordingHost;
 using testing::TempFolder;
 
@@ -234,6 +239,170 @@ TEST_F(RunTest, AddAllAnswerAddsTheMissingConstraintsAndWritesTheTableAgain) {
   RunInterpretation(settings, fresh);
   EXPECT_EQ(table, twin.Read("InterpretedAnnotatedTempGrammar.txt"));
   EXPECT_NE(table.find("\tCoda\t\t 3 \t4\t"), std::string::npos) << table;
+}
+
+// A host that answers Add Missing to File, calling atQuestion first, and
+// keeps, with each notice, what the annotation file held then.
+class AddingHost : public RecordingHost {
+ public:
+  explicit AddingHost(const std::string& annotation) : annotation_(annotation) {
+    missingAnswers = {MissingAnswer::AddAll};
+  }
+  MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override {
+    if (atQuestion) atQuestion();
+    return RecordingHost::AskAboutMissing(warning, question);
+  }
+  void Notice(const std::string& message) override {
+    RecordingHost::Notice(message);
+    annotationAtNotice.push_back(TempFolder::ReadFile(annotation_));
+  }
+
+  std::function<void()> atQuestion;
+  std::vector<std::string> annotationAtNotice;
+
+ private:
+  std::string annotation_;
+};
+
+// Refuses unnamed files, as a file system without O_TMPFILE does, so that
+// the new annotation file has a name from the start.
+int NoUnnamedFiles(const char* call) {
+  return std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
+}
+
+// An editor saves the annotation file while Add Missing to File makes its
+// new one, by renaming its own file over the name or by writing over it in
+// place (to another size, as an edit gives). From the moment the step has
+// opened the file until the look just before the rename, the save wins: the
+// run fails naming the file, the editor's bytes stay exactly as saved, and
+// nothing is left beside them. A save before the step opens the file is the
+// file that the rows are added to.
+TEST_F(RunTest, AnnotationFileSavedDuringAddMissingIsLeftAlone) {
+  const std::string path = program / "AnnotatedTempGrammar.txt";
+  const std::string saved = "Name\r\nOnset\tedited there\r\n";
+  const std::string rows = "*CC\t\r\nCoda\t\r\n";
+  const struct Moment {
+    const char* name;
+    const char* call;  // the save comes just before the first such call
+    bool afterSync;    // ... after the new file's data went on disk
+    bool kept;         // the step adds the rows to the saved file
+  } moments[] = {
+      {"before the step opens the file", "open", false, true},
+      {"while the step reads the file", "read", false, false},
+      {"as the new file goes on disk", "fdatasync", false, false},
+      {"just before the rename", "fstatat", true, false},
+  };
+  for (const bool named : {false, true}) {
+    for (const bool inPlace : {false, true}) {
+      for (const Moment& m : moments) {
+        const std::string name = std::string(m.name) + (inPlace ? ", in place" : ", renamed over") +
+                                 (named ? ", named files" : "");
+        Arrange();
+        FailingSystem twin;
+        bool armed = false, synced = false, hasSaved = false;
+        twin.OnEveryAttempt([&](const char* call) {
+          if (armed && !hasSaved && std::strcmp(call, "fdatasync") == 0) synced = true;
+          if (armed && !hasSaved && std::strcmp(call, m.call) == 0 && (synced || !m.afterSync)) {
+            hasSaved = true;
+            if (inPlace) {
+              program.Write("AnnotatedTempGrammar.txt", saved);
+            } else {
+              program.Write("editor.tmp", saved);
+              std::filesystem::rename(program / "editor.tmp", path);
+            }
+          }
+          return named ? NoUnnamedFiles(call) : 0;
+        });
+        AddingHost adding(path);
+        adding.atQuestion = [&] { armed = true; };
+        const RunOutcome outcome = RunInterpretation(settings, adding);
+        EXPECT_TRUE(hasSaved) << name;
+        if (m.kept) {
+          EXPECT_EQ(outcome.End, RunEnd::Completed) << name;
+          EXPECT_EQ(program.Read("AnnotatedTempGrammar.txt"), saved + rows) << name;
+        } else {
+          EXPECT_EQ(outcome.End, RunEnd::Failed) << name;
+          EXPECT_EQ(adding.Failure(), "File changed while it was read: " + path) << name;
+          EXPECT_EQ(program.Read("AnnotatedTempGrammar.txt"), saved) << name;
+        }
+        EXPECT_EQ(program.Listing(),
+                  "AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "
+                  "LastFileOpened.txt")
+            << name;
+      }
+    }
+  }
+}
+
+// LibreOffice's lock file beside a file says it has the file open: the run
+// says so before it writes, and goes on. For the annotation file, before the
+// rows are added; for an output, before the first output is written.
+TEST_F(RunTest, FilesOpenInLibreOfficeAreNamedBeforeWriting) {
+  const std::string annotation = program / "AnnotatedTempGrammar.txt";
+  const std::string output = program / "InterpretedAnnotatedTempGrammar.txt";
+  EXPECT_EQ(AnnotationOpenInLibreOffice(annotation),
+            "LibreOffice has " + annotation +
+                " open: it goes on showing the file without the rows added to it now, and saving "
+                "it there would remove them. Close it there without saving and open it again.");
+  EXPECT_EQ(OutputOpenInLibreOffice(output),
+            "LibreOffice has " + output +
+                " open: it goes on showing the file as it was before this run, and saving it "
+                "there would put that back. Close it there without saving and open it again.");
+
+  const std::string before = "Name\r\nOnset\r\n";
+  const std::string after = before + "*CC\t\r\nCoda\t\r\n";
+  const std::string annotationLock = ".~lock.AnnotatedTempGrammar.txt#";
+  const std::string outputLock = ".~lock.InterpretedAnnotatedTempGrammar.txt#";
+  const std::string workbookLock = ".~lock.InterpretedAnnotatedTempGrammar.xlsx#";
+  const struct Case {
+    const char* name;
+    std::vector<std::string> locks;  // beside the files, in the program folder
+    std::vector<std::string> open;   // the files named, in the order they are named
+  } cases[] = {
+      {"none", {}, {}},
+      {"annotation file", {annotationLock}, {"AnnotatedTempGrammar.txt"}},
+      {"interpreted file", {outputLock}, {"InterpretedAnnotatedTempGrammar.txt"}},
+      {"workbook", {workbookLock}, {"InterpretedAnnotatedTempGrammar.xlsx"}},
+      {"all three, the outputs first",
+       {annotationLock, outputLock, workbookLock},
+       {"InterpretedAnnotatedTempGrammar.txt", "InterpretedAnnotatedTempGrammar.xlsx",
+        "AnnotatedTempGrammar.txt"}},
+      {"other files' locks", {".~lock.Other.txt#", "~lock.AnnotatedTempGrammar.txt#"}, {}},
+  };
+  settings.WorkbookInProgramFolder = true;
+  for (const Case& c : cases) {
+    TempFolder fresh;
+    settings.ProgramFolder = fresh.Path();
+    fresh.Write("AnnotatedTempGrammar.txt", before);
+    for (const std::string& lock : c.locks) fresh.Write(lock, "Someone,host,someone,17.12.2026;");
+    std::vector<std::string> notices;
+    for (const std::string& name : c.open) {
+      notices.push_back(name == "AnnotatedTempGrammar.txt"
+                            ? AnnotationOpenInLibreOffice(fresh / name)
+                            : OutputOpenInLibreOffice(fresh / name));
+    }
+    AddingHost adding(fresh / "AnnotatedTempGrammar.txt");
+    EXPECT_EQ(RunInterpretation(settings, adding).End, RunEnd::Completed) << c.name;
+    EXPECT_EQ(adding.notices, notices) << c.name;
+    // Each was said while the annotation file was still as it was.
+    EXPECT_EQ(adding.annotationAtNotice, std::vector<std::string>(notices.size(), before))
+        << c.name;
+    EXPECT_EQ(fresh.Read("AnnotatedTempGrammar.txt"), after) << c.name;
+  }
+}
+
+// The lock file is ".~lock.<name>#" in the file's own folder, and only an
+// ordinary file of that name is one.
+TEST_F(RunTest, OnlyALockFileSaysLibreOfficeHasTheFileOpen) {
+  EXPECT_EQ(LibreOfficeLockPath("/a b/notes.txt"), "/a b/.~lock.notes.txt#");
+  EXPECT_EQ(LibreOfficeLockPath("notes.txt"), "./.~lock.notes.txt#");
+  const std::string annotation = program / "AnnotatedTempGrammar.txt";
+  EXPECT_FALSE(LibreOfficeHasOpen(annotation));
+  program.MakeFolder(".~lock.AnnotatedTempGrammar.txt#");
+  EXPECT_FALSE(LibreOfficeHasOpen(annotation));
+  std::filesystem::remove(program / ".~lock.AnnotatedTempGrammar.txt#");
+  program.Write(".~lock.AnnotatedTempGrammar.txt#", "");
+  EXPECT_TRUE(LibreOfficeHasOpen(annotation));
 }
 
 // A listing of the missing constraints and the questions at the end of a run

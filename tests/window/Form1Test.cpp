@@ -26,6 +26,7 @@
 #include "DetachedStart.h"
 #include "Form1.h"
 #include "TempFolder.h"
+#include "run/LibreOfficeLock.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "workbook/WorkbookReader.h"
@@ -1240,6 +1241,34 @@ class Form1Test : public QObject {
     QCOMPARE(program->Listing(),
              std::string("AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "
                          "InterpretedAnnotatedTempGrammar.xlsx LastFileOpened.txt"));
+  }
+
+  // LibreOffice holds the workbook and the annotation file open: each is
+  // named in a box of its own before it is written, real boxes as the user
+  // sees them, and the run goes on once the box is answered.
+  void filesOpenInLibreOfficeAreNamedBeforeWriting() {
+    for (const char* lock :
+         {".~lock.AnnotatedTempGrammar.txt#", ".~lock.InterpretedAnnotatedTempGrammar.xlsx#"})
+      program->Write(lock, "Someone,host,someone,17.12.2026 12:00,file:///home/someone;");
+    Form1 form(program->Path(), ".");
+    Fill(form);
+    form.show();
+    QSignalSpy ended(&form, &Form1::programEnded);
+    Boxes& answerer = *Answer(form, {QMessageBox::Ok, QMessageBox::Apply, QMessageBox::Ok}, true);
+    Click(form);
+    QCOMPARE(
+        answerer.texts,
+        (QStringList{
+            Q(tessary::OutputOpenInLibreOffice(*program / "InterpretedAnnotatedTempGrammar.xlsx")),
+            "Caution:  the constraint Coda was present in the output file, but not in the "
+            "annotation file AnnotatedTempGrammar.txt.  Continue?",
+            Q(tessary::AnnotationOpenInLibreOffice(*program / "AnnotatedTempGrammar.txt"))}));
+    QCOMPARE(answerer.buttons.size(), 3);
+    QCOMPARE(answerer.buttons.first(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(answerer.buttons.last(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(program->Read("AnnotatedTempGrammar.txt"), std::string("Name\r\n*CC\r\nCoda\t\r\n"));
+    QVERIFY(Caption(form).startsWith("Done."));
+    QCOMPARE(ended.count(), 0);
   }
 
   void numberOfTabsCountsTabs() {
