@@ -7,6 +7,7 @@
 #include "io/Paths.h"
 #include "output/InterpretedFile.h"
 #include "run/AnnotationCoverage.h"
+#include "run/FailureAdvice.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
 #include "run/RunFailure.h"
@@ -25,7 +26,10 @@ namespace {
 void RefuseToReplaceInputs(const RunSettings& settings, const RunPaths& paths) {
   const std::string inputs[] = {paths.Annotation, paths.Grammar, paths.Trace, paths.Parameters};
   std::vector<std::string> outputs;  // in the order they are written
-  if (settings.WriteLastFileRecord) outputs.push_back(paths.LastFileRecord);
+  if (settings.WriteLastFileRecord) {
+    outputs.push_back(paths.LastFileRecord);
+    outputs.push_back(paths.LastLearnerFolderRecord);
+  }
   if (!settings.OutputToStandardOutput) outputs.push_back(paths.Output);
   if (!paths.Workbook.empty()) outputs.push_back(paths.Workbook);
   for (const std::string& output : outputs) {
@@ -53,8 +57,8 @@ void RefuseToReplaceInputs(const RunSettings& settings, const RunPaths& paths) {
 
 }  // namespace
 
-std::string CompletionCaption(const std::string& outputName) {
-  return "Done.  The output file is in this folder, entitled " + outputName +
+std::string CompletionCaption(const std::string& outputName, const std::string& folder) {
+  return "Done.  The output file is in this folder, " + folder + ", entitled " + outputName +
          ".  Click this button again to exit.";
 }
 
@@ -89,23 +93,38 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
     job.Copy = workbook.get();
     WriteInterpretedFile(job, grammar, trace.Table, trace.WholeGrammarPlog);
   };
-  const bool written = ReportingFailures(host, [&] {
-    RefuseToReplaceInputs(settings, paths);
-    if (settings.WriteLastFileRecord)
-      WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
-    writeTable();
-  });
-  if (!written) return outcome;
+  const auto advice = [&](const FileError& failure) {
+    return FailureAdvice(failure, settings, paths);
+  };
+  // A failed run wrote nothing that counts: it is not the one run of this start.
+  const auto notCounted = [&host] { host.ClearRanOnce(); };
+  const bool written = ReportingFailures(
+      host,
+      [&] {
+        RefuseToReplaceInputs(settings, paths);
+        if (settings.WriteLastFileRecord)
+          WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
+        writeTable();
+      },
+      advice);
+  if (!written) {
+    notCounted();
+    return outcome;
+  }
 
   switch (CoverageCheck(grammar, settings.AnnotationFileName, host, outcome.Missing)) {
     case CoverageResult::Completed:
       break;
     case CoverageResult::AddAll:
       // The table is made again, so that it has rows for the names just added.
-      if (!ReportingFailures(host, [&] {
-            AddMissingConstraints(paths);
-            writeTable();
-          })) {
+      if (!ReportingFailures(
+              host,
+              [&] {
+                AddMissingConstraints(paths);
+                writeTable();
+              },
+              advice)) {
+        notCounted();
         return outcome;
       }
       break;
@@ -113,7 +132,15 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
       outcome.End = RunEnd::Declined;
       return outcome;
   }
-  host.SetCaption(CompletionCaption(outputName));
+  // Only a run that completed is worth starting from next time.
+  if (settings.WriteLastFileRecord &&
+      !ReportingFailures(
+          host, [&] { WriteLastFileRecord(paths.LastLearnerFolderRecord, settings.LearnerFolder); },
+          advice)) {
+    notCounted();
+    return outcome;
+  }
+  host.SetCaption(CompletionCaption(outputName, settings.ProgramFolder));
   outcome.End = RunEnd::Completed;
   return outcome;
 }
