@@ -23,10 +23,14 @@ PREFIX ?= $(HOME)/.local
 # The core writes the workbook with libxlsxwriter; the tests read it back with openpyxl.
 CORE_PACKAGES := pkg-config libxlsxwriter-dev
 READER_PACKAGES := python3-openpyxl
+# The window's screen reader test reads it through AT-SPI on a virtual display.
+SCREEN_READER_PACKAGES := xvfb xauth dbus-daemon dbus-bin dbus-x11 at-spi2-core python3-gi \
+  gir1.2-atspi-2.0
 # libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry;
 # dpkg-dev and file work out the Debian package's dependencies.
 BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins libqt6svg6 \
-  fonts-dejavu-core desktop-file-utils dpkg-dev file $(CORE_PACKAGES) $(READER_PACKAGES)
+  fonts-dejavu-core desktop-file-utils dpkg-dev file $(CORE_PACKAGES) $(READER_PACKAGES) \
+  $(SCREEN_READER_PACKAGES)
 
 .PHONY: all deps run test install uninstall package sanitize bench fuzz format clean distclean
 

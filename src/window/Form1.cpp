@@ -216,6 +216,7 @@ QLabel* Form1::AddLabel(const char* name, const QString& text, PathBox* box) {
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setFocusPolicy(Qt::NoFocus);
+  label->setAccessibleName(Spoken(text));
   if (box != nullptr) {
     label->setBuddy(box);
     box->setAccessibleName(Spoken(text));

@@ -580,6 +580,7 @@ class Form1Test : public QObject {
       const auto labelledBy = spoken->relations(QAccessible::Label);
       QCOMPARE(labelledBy.size(), 1);
       QCOMPARE(labelledBy.first().first->object(), label);
+      QCOMPARE(labelledBy.first().first->text(QAccessible::Name), Spoken(label));
       QAccessibleInterface* chooser =
           QAccessible::queryAccessibleInterface(Find<QToolButton>(form, c.chooser));
       QCOMPARE(chooser->text(QAccessible::Name), c.choose);
