@@ -28,7 +28,7 @@
 
 namespace {
 
-// The layout is given in twips; at 96 dots per inch a twip is 1/15 of a pixel.
+// The sizes were drawn in twips; at 96 dots per inch a twip is 1/15 of a pixel.
 constexpr int Px(int twips) { return twips / 15; }
 
 // The size the window opens at, where the screen has room.
