@@ -26,12 +26,10 @@ namespace {
 void RefuseToReplaceInputs(const RunSettings& settings, const RunPaths& paths) {
   const std::string inputs[] = {paths.Annotation, paths.Grammar, paths.Trace, paths.Parameters};
   std::vector<std::string> outputs;  // in the order they are written
-  if (settings.WriteLastFileRecord) {
-    outputs.push_back(paths.LastFileRecord);
-    outputs.push_back(paths.LastLearnerFolderRecord);
-  }
+  if (settings.WriteLastFileRecord) outputs.push_back(paths.LastFileRecord);
   if (!settings.OutputToStandardOutput) outputs.push_back(paths.Output);
   if (!paths.Workbook.empty()) outputs.push_back(paths.Workbook);
+  if (settings.WriteLastFileRecord) outputs.push_back(paths.LastLearnerFolderRecord);
   for (const std::string& output : outputs) {
     for (const std::string& input : inputs) {
       if (NameSameFile(output, input)) throw FileError(ErrorKind::ReplacesInput, output);

@@ -96,7 +96,7 @@ class Form1 : public QWidget, public tessary::RunHost {
   void FitToScreen();
   void ShowMessage(QMessageBox::Icon icon, const QString& text);
 
-  std::string programFolder_;     // holds the annotation file, the outputs and the last-file record
+  std::string programFolder_;     // holds the annotation file, the outputs and the records
   std::string decimalSeparator_;  // what the weights are written with
   std::unique_ptr<PathChooser> chooser_;
   std::unique_ptr<MessageBoxes> boxes_;
