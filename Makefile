@@ -43,10 +43,13 @@ CORE_PACKAGES := pkg-config libxlsxwriter-dev
 READER_PACKAGES := python3-openpyxl
 # What configuring and compiling the build tree need.
 COMPILE_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev $(CORE_PACKAGES)
+# The window's screen reader test reads it through AT-SPI on a virtual display.
+SCREEN_READER_PACKAGES := xvfb xauth dbus-daemon dbus-bin dbus-x11 at-spi2-core python3-gi \
+  gir1.2-atspi-2.0
 # libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry;
 # dpkg-dev and file work out the Debian package's dependencies.
 BUILD_PACKAGES := $(COMPILE_PACKAGES) qt6-qpa-plugins libqt6svg6 fonts-dejavu-core \
-  desktop-file-utils dpkg-dev file $(READER_PACKAGES)
+  desktop-file-utils dpkg-dev file $(READER_PACKAGES) $(SCREEN_READER_PACKAGES)
 # The package test checks the Debian package with lintian, and the install
 # tests render the man pages with man-db.
 TEST_PACKAGES := lintian man-db

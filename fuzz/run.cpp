@@ -221,13 +221,14 @@ Outcome NaiveRun(Files files) {
 class FuzzHost : public RunHost {
  public:
   bool ReadAndSetRanOnce() override { return false; }
+  void ClearRanOnce() override {}
   void SetCaption(const std::string& text) override { caption = text; }
   MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override {
     questions.push_back(WarningAndQuestion(warning, question));
     return MissingAnswer::Continue;
   }
   void EndProgram() override { std::abort(); }  // neither No nor a second run happens here
-  void ReportFailure(const std::string& message) override { failure = message; }
+  void ReportFailure(const std::string& message, const std::string&) override { failure = message; }
   std::string caption;
   std::string failure;
   std::vector<std::string> questions;
@@ -264,6 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end + 3;
   }
   program.Write("Interpretednotes.txt", "earlier");
+  std::filesystem::remove(program / "LastLearnerFolder.txt");  // written by completed runs only
 
   RunSettings settings;
   settings.LearnerFolder = learner.Path();
@@ -273,14 +275,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const RunOutcome outcome = RunInterpretation(settings, host);
   const Outcome expected = NaiveRun(files);
 
-  const std::string listing =
-      std::string("Interpretednotes.txt LastFileOpened.txt") + (files.notes ? " notes.txt" : "");
+  const std::string listing = std::string("Interpretednotes.txt LastFileOpened.txt") +
+                              (expected.failure.empty() ? " LastLearnerFolder.txt" : "") +
+                              (files.notes ? " notes.txt" : "");
   if (program.Listing() != listing) std::abort();  // no temporary file is ever left
   if (host.failure != expected.failure) std::abort();
   const std::string output = program.Read("Interpretednotes.txt");
   if (expected.failure.empty()) {
     if (output != expected.output) std::abort();
-    if (host.caption != CompletionCaption("Interpretednotes.txt")) std::abort();
+    if (host.caption != CompletionCaption("Interpretednotes.txt", program.Path())) std::abort();
     std::vector<std::string> questions;
     for (const std::string& name : expected.missing) {
       questions.push_back(CoverageWarning(name, "notes.txt") + "  Continue?");

@@ -42,7 +42,9 @@ RunHost::MissingAnswer CliHost::AskAboutMissingConstraint(std::string_view name,
   return MissingAnswer::Continue;
 }
 
-void CliHost::ReportFailure(const std::string& message) { WriteProblemLine(errors_, message); }
+void CliHost::ReportFailure(const std::string& message, const std::string&) {
+  WriteProblemLine(errors_, message);
+}
 
 void CliHost::Notice(const std::string& message) { WriteProblemLine(errors_, message); }
 

@@ -16,6 +16,7 @@ class CliHost : public RunHost {
   CliHost(CheckedStream& errors, bool quiet) : errors_(errors), quiet_(quiet) {}
 
   bool ReadAndSetRanOnce() override;
+  void ClearRanOnce() override { ranOnce_ = false; }
   void SetCaption(const std::string&) override {}
   MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override;
   // Writes the warning straight into the stream's buffer, with no text of its own.
@@ -23,7 +24,8 @@ class CliHost : public RunHost {
                                           std::string_view annotationFileName) override;
   // Only a Stop or a second run ends a run early, and the CLI gives neither.
   void EndProgram() override {}
-  void ReportFailure(const std::string& message) override;
+  // Prints message alone: the advice speaks of the window's boxes.
+  void ReportFailure(const std::string& message, const std::string& advice) override;
   // Printed after "tessary-cli: ", even with quiet.
   void Notice(const std::string& message) override;
 

@@ -5,10 +5,10 @@
 
 namespace tessary {
 
-void WriteLastFileRecord(const std::string& path, const std::string& annotationFileName) {
+void WriteLastFileRecord(const std::string& path, const std::string& text) {
   // Staged like the output, so a full disk cannot leave half a name behind.
   TemporaryFile record(path);
-  record.Writer().Write(annotationFileName);
+  record.Writer().Write(text);
   record.Writer().EndLine();
   record.Commit();
 }

@@ -13,6 +13,10 @@ class RunHost {
   // Reads the host's RanOnce flag and sets it; returns the value it had.
   virtual bool ReadAndSetRanOnce() = 0;
 
+  // Clears RanOnce again: a run that failed wrote nothing that counts, so it
+  // is not the one run of this start.
+  virtual void ClearRanOnce() = 0;
+
   // Shows caption on the run's button.
   virtual void SetCaption(const std::string& caption) = 0;
 
@@ -35,8 +39,12 @@ class RunHost {
   // Closes every open file and ends the program. The run does nothing more afterwards.
   virtual void EndProgram() = 0;
 
-  // Reports a failed step and ends the program. The run does nothing more afterwards.
-  virtual void ReportFailure(const std::string& message) = 0;
+  // Reports a failed step: message names the failure's kind and its file;
+  // advice, one line, says what to do about it, or is empty where the cause
+  // is not known. The run has cleared RanOnce and does nothing more
+  // afterwards; the host stays, ready for the user to mend what failed and
+  // run again.
+  virtual void ReportFailure(const std::string& message, const std::string& advice) = 0;
 
   // Tells of something the run did that the user may want to know, such as a
   // cell cut short; the run goes on. A host may say nothing.

@@ -7,6 +7,7 @@
 #include "io/Paths.h"
 #include "output/InterpretedFile.h"
 #include "run/AnnotationCoverage.h"
+#include "run/FailureAdvice.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
 #include "run/LibreOfficeLock.h"
@@ -29,6 +30,7 @@ void RefuseToReplaceInputs(const RunSettings& settings, const RunPaths& paths) {
   if (settings.WriteLastFileRecord) outputs.push_back(paths.LastFileRecord);
   if (!settings.OutputToStandardOutput) outputs.push_back(paths.Output);
   if (!paths.Workbook.empty()) outputs.push_back(paths.Workbook);
+  if (settings.WriteLastFileRecord) outputs.push_back(paths.LastLearnerFolderRecord);
   for (const std::string& output : outputs) {
     for (const std::string& input : inputs) {
       if (NameSameFile(output, input)) throw FileError(ErrorKind::ReplacesInput, output);
@@ -66,8 +68,8 @@ void WarnOfOutputsOpenInLibreOffice(const RunSettings& settings, const RunPaths&
 
 }  // namespace
 
-std::string CompletionCaption(const std::string& outputName) {
-  return "Done.  The output file is in this folder, entitled " + outputName +
+std::string CompletionCaption(const std::string& outputName, const std::string& folder) {
+  return "Done.  The output file is in this folder, " + folder + ", entitled " + outputName +
          ".  Click this button again to exit.";
 }
 
@@ -102,29 +104,44 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
     job.Copy = workbook.get();
     WriteInterpretedFile(job, grammar, trace.Table, trace.WholeGrammarPlog);
   };
-  const bool written = ReportingFailures(host, [&] {
-    RefuseToReplaceInputs(settings, paths);
-    WarnOfOutputsOpenInLibreOffice(settings, paths, host);
-    if (settings.WriteLastFileRecord)
-      WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
-    writeTable();
-  });
-  if (!written) return outcome;
+  const auto advice = [&](const FileError& failure) {
+    return FailureAdvice(failure, settings, paths);
+  };
+  // A failed run wrote nothing that counts: it is not the one run of this start.
+  const auto notCounted = [&host] { host.ClearRanOnce(); };
+  const bool written = ReportingFailures(
+      host,
+      [&] {
+        RefuseToReplaceInputs(settings, paths);
+        WarnOfOutputsOpenInLibreOffice(settings, paths, host);
+        if (settings.WriteLastFileRecord)
+          WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
+        writeTable();
+      },
+      advice);
+  if (!written) {
+    notCounted();
+    return outcome;
+  }
 
   switch (CoverageCheck(grammar, settings.AnnotationFileName, host, outcome.Missing)) {
     case CoverageResult::Completed:
       break;
     case CoverageResult::AddAll:
       // The table is made again, so that it has rows for the names just added.
-      if (!ReportingFailures(host, [&] {
-            // Said before the rows are written, so that the file can be
-            // closed there first: its next save there would drop them.
-            if (LibreOfficeHasOpen(paths.Annotation)) {
-              host.Warn(AnnotationOpenInLibreOffice(paths.Annotation));
-            }
-            AddMissingConstraints(paths);
-            writeTable();
-          })) {
+      if (!ReportingFailures(
+              host,
+              [&] {
+                // Said before the rows are written, so that the file can be
+                // closed there first: its next save there would drop them.
+                if (LibreOfficeHasOpen(paths.Annotation)) {
+                  host.Warn(AnnotationOpenInLibreOffice(paths.Annotation));
+                }
+                AddMissingConstraints(paths);
+                writeTable();
+              },
+              advice)) {
+        notCounted();
         return outcome;
       }
       break;
@@ -132,7 +149,15 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
       outcome.End = RunEnd::Declined;
       return outcome;
   }
-  host.SetCaption(CompletionCaption(outputName));
+  // Only a run that completed is worth starting from next time.
+  if (settings.WriteLastFileRecord &&
+      !ReportingFailures(
+          host, [&] { WriteLastFileRecord(paths.LastLearnerFolderRecord, settings.LearnerFolder); },
+          advice)) {
+    notCounted();
+    return outcome;
+  }
+  host.SetCaption(CompletionCaption(outputName, settings.ProgramFolder));
   outcome.End = RunEnd::Completed;
   return outcome;
 }

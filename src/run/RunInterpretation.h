@@ -10,15 +10,15 @@
 
 namespace tessary {
 
-// "Done.  The output file is in this folder, entitled <outputName>.  Click this button again to
-// exit."
-std::string CompletionCaption(const std::string& outputName);
+// "Done.  The output file is in this folder, <folder>, entitled <outputName>.  Click this button
+// again to exit.": folder is the program folder, where the output is.
+std::string CompletionCaption(const std::string& outputName, const std::string& folder);
 
 // How a run ended.
 enum class RunEnd {
   Completed,  // the interpreted file is written and the completion caption shown
   Declined,   // a question was answered Stop; the host has ended the program
-  Failed,     // a step failed; the host has reported it and ended the program
+  Failed,     // a step failed; the host has reported it, and RanOnce is clear again
   Exited,     // the host had run once already; it has ended the program, no file touched
 };
 
@@ -36,9 +36,11 @@ struct RunOutcome {
 // settings ask for it), reads the learner's grammar and trace files, writes
 // the interpreted file, asks about unannotated constraints (when the user asks
 // for them to be added: adds them to the annotation file, as --missing lists
-// them, and writes the interpreted file again) and shows the
-// completion caption. The first failure is reported through the host, which
-// ends the program; nothing is thrown. Returns how the run ended.
+// them, and writes the interpreted file again), records the learner folder
+// (when the settings ask for the records) and shows the completion caption.
+// The first failure is reported through the host with its advice
+// (FailureAdvice), and RanOnce is cleared, so that a failed run does not
+// count as the one run; nothing is thrown. Returns how the run ended.
 RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host);
 
 }  // namespace tessary

@@ -14,6 +14,10 @@ std::string LastFileRecordPath(const std::string& programFolder) {
   return ProgramFolderFile(programFolder, kLastFileRecordName);
 }
 
+std::string LastLearnerFolderRecordPath(const std::string& programFolder) {
+  return ProgramFolderFile(programFolder, kLastLearnerFolderRecordName);
+}
+
 RunPaths PathsFor(const RunSettings& settings) {
   RunPaths paths;
   paths.Grammar = JoinPath(settings.LearnerFolder, "grammar.txt");
@@ -33,6 +37,7 @@ RunPaths PathsFor(const RunSettings& settings) {
           ? ProgramFolderFile(settings.ProgramFolder, WorkbookFileName(settings.AnnotationFileName))
           : settings.WorkbookPath;
   paths.LastFileRecord = LastFileRecordPath(settings.ProgramFolder);
+  paths.LastLearnerFolderRecord = LastLearnerFolderRecordPath(settings.ProgramFolder);
   return paths;
 }
 

@@ -19,6 +19,8 @@ struct RunPaths {
   std::string Output;          // the interpreted file; kStandardOutputName on standard output
   std::string Workbook;        // the workbook of the same table; empty for none
   std::string LastFileRecord;  // the program folder's "LastFileOpened.txt"
+  // the program folder's "LastLearnerFolder.txt"
+  std::string LastLearnerFolderRecord;
 };
 
 // programFolder + "/" + name: where a file of the program folder lives.
@@ -27,6 +29,10 @@ std::string ProgramFolderFile(const std::string& programFolder, const std::strin
 // The program folder's last-file record, which the run writes and the
 // window reads at its start.
 std::string LastFileRecordPath(const std::string& programFolder);
+
+// The program folder's record of the learner folder of the last completed
+// run, which the run writes and the window reads at its start.
+std::string LastLearnerFolderRecordPath(const std::string& programFolder);
 
 // The paths of a run with settings. The output is kStandardOutputName when
 // the table goes to standard output, else OutputPath when it is set, else the

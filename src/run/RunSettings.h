@@ -9,7 +9,9 @@ struct RunSettings {
   std::string LearnerFolder;       // holds grammar.txt, programtrace.txt, parameters.params
   std::string AnnotationFileName;  // a file in ProgramFolder; also the basis of the output name
   std::string ProgramFolder;       // holds the annotation file, the output and the record
-  // Whether the run rewrites the last-file record; the window does, the CLI does not.
+  // Whether the run rewrites the program folder's records: the last-file
+  // record, and after a completed run the learner folder's. The window does,
+  // the CLI does not.
   bool WriteLastFileRecord = true;
   // The decimal separator that weights are written with.
   std::string DecimalSeparator = ".";

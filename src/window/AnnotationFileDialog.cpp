@@ -14,12 +14,15 @@
 namespace {
 
 // Whether name, in folder, is a file that Tessary wrote rather than one of the
-// user's: the record, a temporary file, or the output of an annotation file
+// user's: a record, a temporary file, or the output of an annotation file
 // beside it (so a file of the user's that merely begins with "Interpreted"
 // stays).
 bool IsTessarysOwn(const QString& folder, const QString& name) {
   const std::string bytes = QFile::encodeName(name).toStdString();
-  if (bytes == tessary::kLastFileRecordName || tessary::IsTemporaryFileName(bytes)) return true;
+  if (bytes == tessary::kLastFileRecordName || bytes == tessary::kLastLearnerFolderRecordName ||
+      tessary::IsTemporaryFileName(bytes)) {
+    return true;
+  }
   // Only two annotation files can have written name: the one it names after
   // "Interpreted", and the one the rule names specially.
   const QString prefix = "Interpreted";

@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QScreen>
 #include <QShortcut>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
 #include "DetachedStart.h"
-#include "LastAnnotationFile.h"
+#include "LastRecords.h"
 #include "QueuedInput.h"
 #include "ShownText.h"
 #include "SpreadsheetViewers.h"
@@ -24,16 +28,31 @@
 
 namespace {
 
-// The layout is given in twips; at 96 dots per inch a twip is 1/15 of a pixel.
+// The sizes were drawn in twips; at 96 dots per inch a twip is 1/15 of a pixel.
 constexpr int Px(int twips) { return twips / 15; }
 
-constexpr int kLeft = Px(1320);
-constexpr int kBoxWidth = Px(6375);
+// The size the window opens at, where the screen has room.
+const QSize kOpeningSize(Px(8820), Px(8805));
+constexpr int kMargin = 40;  // on every side
+constexpr int kButtonHeight = Px(855);
 constexpr int kBoxHeight = Px(495);
 constexpr int kChooserGap = 6;
+constexpr int kAfterButton = 24;
+constexpr int kBetweenGroups = 16;
+constexpr int kLabelToBox = 6;
 
 // Each chooser opens from the keyboard too, while its box has the focus.
 const QKeySequence kChooserKey(Qt::CTRL | Qt::Key_O);
+
+// A path as a label shows it: a line may break after any "/", so that a long
+// path wraps rather than widening the window.
+QString Breakable(const std::string& path) {
+  return ShownText(path).replace('/', QString("/") + QChar(0x200B));
+}
+
+// What a label says, as a screen reader should say it: without the breaks
+// that Breakable adds.
+QString Spoken(QString text) { return text.remove(QChar(0x200B)); }
 
 }  // namespace
 
@@ -47,41 +66,56 @@ Form1::Form1(const std::string& programFolder, const std::string& decimalSeparat
   setObjectName("Form1");
   setWindowTitle(tr("Tessary"));
   setWindowIcon(QIcon(":/tessary.svg"));
-  setFixedSize(Px(8820), Px(8805));
 
-  Command1 = new WrappingButton(tr("Go"), this);
+  scrollArea = new QScrollArea(this);
+  scrollArea->setObjectName("scrollArea");
+  scrollArea->setWidgetResizable(true);
+  scrollArea->setFrameShape(QFrame::NoFrame);
+  // Tab visits only the button and the boxes; the area scrolls to each in turn.
+  scrollArea->setFocusPolicy(Qt::NoFocus);
+  auto* contents = new QWidget;
+  contents->setObjectName("contents");
+  scrollArea->setWidget(contents);
+
+  Command1 = new WrappingButton(tr("Go"), kButtonHeight, contents);
   Command1->setObjectName("Command1");
-  Command1->setGeometry(kLeft, Px(720), kBoxWidth, Px(855));
   Command1->setDefault(true);
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+
+  txtDorranProgramFolder =
+      AddTextBox("txtDorranProgramFolder", "C:\\Dorran2", PathBox::Takes::Folder);
+  Text1 = AddTextBox("Text1", "AnnotatedTempGrammar.txt", PathBox::Takes::File);
+  textExcelLocation = AddTextBox("textExcelLocation", kDefaultViewer, PathBox::Takes::File);
 
   Label1 = AddLabel("Label1",
                     tr("This program joins the grammar file of Dorran Kelvey's current phonotactic "
                        "learner with a source file explaining the constraints that the learner "
-                       "selected from."),
-                    Px(2040), Px(6255), Px(615));
+                       "selected from."));
   Label4 = AddLabel("Label4",
                     tr("List here the folder where Dorran Kelvey's current (2010) phonotactic "
                        "learner is running:"),
-                    Px(2640), Px(6735), Px(495));
-  txtDorranProgramFolder =
-      AddTextBox("txtDorranProgramFolder", "C:\\Dorran2", Px(3120), PathBox::Takes::Folder);
+                    txtDorranProgramFolder);
+  // Names the program folder where it is: beside the program in a copy run
+  // where it was built, elsewhere (the user's own) in an installed one.
+  const bool besideProgram = tessary::NameSameFile(tessary::ExecutableFolder(), programFolder_);
   Label2 = AddLabel("Label2",
-                    tr("In the same folder as this program you must place a file that has the "
-                       "constraints Dorran's program selected from, along with helpful "
-                       "annotations.  The name of this file should appear in the box below."),
-                    Px(3960), kBoxWidth, Px(615));
-  Text1 = AddTextBox("Text1", "AnnotatedTempGrammar.txt", Px(4920), PathBox::Takes::File);
+                    (besideProgram ? tr("In the same folder as this program, %1, you must place a "
+                                        "file that has the constraints Dorran's program selected "
+                                        "from, along with helpful annotations.  The name of this "
+                                        "file should appear in the box below.")
+                                   : tr("In the program folder, %1, you must place a file that has "
+                                        "the constraints Dorran's program selected from, along "
+                                        "with helpful annotations.  The name of this file should "
+                                        "appear in the box below."))
+                        .arg(Breakable(programFolder_)),
+                    Text1);
   Label3 = AddLabel("Label3",
                     tr("Program output will appear in a file in the program folder, same name as "
-                       "above but prefixed with \"Interpreted\"."),
-                    Px(6000), Px(6495), Px(615));
+                       "above but prefixed with \"Interpreted\"."));
   Label5 = AddLabel("Label5",
                     tr("The output will auto-open if you list the program you want to use (e.g. "
                        "Excel) here:"),
-                    Px(6840), Px(6615), Px(375));
-  textExcelLocation =
-      AddTextBox("textExcelLocation", kDefaultViewer, Px(7440), PathBox::Takes::File);
+                    textExcelLocation);
 
   chooseLearnerFolder = AddChooser("chooseLearnerFolder", txtDorranProgramFolder,
                                    tr("Choose the learner folder"), &Form1::ChooseLearnerFolder);
@@ -95,50 +129,108 @@ Form1::Form1(const std::string& programFolder, const std::string& decimalSeparat
   // Queued: a message box must not open while the file manager waits for the drop to finish.
   connect(Text1, &PathBox::pathDropped, this, &Form1::TakeAnnotationFile, Qt::QueuedConnection);
 
-  FitFontToLabels();
+  LayOut();
 
   setTabOrder(Command1, Text1);
   setTabOrder(Text1, txtDorranProgramFolder);
   setTabOrder(txtDorranProgramFolder, textExcelLocation);
   Command1->setFocus();
 
+  if (std::optional<std::string> last = RestoreLastLearnerFolder(programFolder_)) {
+    txtDorranProgramFolder->SetBytes(*last);
+  }
   if (std::optional<std::string> last = RestoreLastAnnotationFile(programFolder_)) {
     Text1->SetBytes(*last);
   }
 }
 
-QLabel* Form1::AddLabel(const char* name, const QString& text, int top, int width, int height) {
-  QLabel* label = new QLabel(text, this);
-  label->setObjectName(name);
-  label->setGeometry(kLeft, top, width, height);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setFocusPolicy(Qt::NoFocus);
-  return label;
+void Form1::LayOut() {
+  auto* column = new QVBoxLayout(scrollArea->widget());
+  column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  column->setSpacing(0);
+  const auto boxRow = [&](PathBox* box, QToolButton* chooser) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(kChooserGap);
+    row->addWidget(box, 1);
+    row->addWidget(chooser);
+    column->addSpacing(kLabelToBox);
+    column->addLayout(row);
+  };
+  // Height to spare goes between the groups, as much to each, and below them.
+  const auto gap = [&](int least) {
+    column->addSpacing(least);
+    column->addStretch(1);
+  };
+  column->addWidget(Command1);
+  gap(kAfterButton);
+  column->addWidget(Label1);
+  gap(kBetweenGroups);
+  column->addWidget(Label4);
+  boxRow(txtDorranProgramFolder, chooseLearnerFolder);
+  gap(kBetweenGroups);
+  column->addWidget(Label2);
+  boxRow(Text1, chooseAnnotationFile);
+  gap(kBetweenGroups);
+  column->addWidget(Label3);
+  gap(kBetweenGroups);
+  column->addWidget(Label5);
+  boxRow(textExcelLocation, chooseViewer);
+  column->addStretch(1);
+
+  auto* whole = new QVBoxLayout(this);
+  whole->setContentsMargins(0, 0, 0, 0);
+  whole->addWidget(scrollArea);
+  // Where the screen has room; else its free area, and the area scrolls.
+  resize(kOpeningSize.boundedTo(screen()->availableGeometry().size()));
 }
 
-void Form1::FitFontToLabels() {
-  // The fixed layout was drawn for a small dialog font. Where the desktop's
-  // font is larger, step it down until every label's text fits its box.
-  QFont fitted = font();
-  const qreal start = fitted.pointSizeF() > 0 ? fitted.pointSizeF() : 9;
-  for (qreal size = start; size >= 6; size -= 0.5) {
-    fitted.setPointSizeF(size);
-    setFont(fitted);
-    const QList<QLabel*> labels = findChildren<QLabel*>();
-    if (std::all_of(labels.begin(), labels.end(), [](QLabel* label) {
-          return label->heightForWidth(label->width()) <= label->height();
-        })) {
-      return;
-    }
+void Form1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!fitted_) {
+    fitted_ = true;
+    FitToScreen();
   }
 }
 
-PathBox* Form1::AddTextBox(const char* name, const QString& text, int top, PathBox::Takes takes) {
-  PathBox* box = new PathBox(text, takes, this);
+void Form1::FitToScreen() {
+  const QRect available = screen()->availableGeometry();
+  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+  const QSize room(available.width() - frame.left() - frame.right(),
+                   available.height() - frame.top() - frame.bottom());
+  if (room.isEmpty()) return;
+  if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+  // Moved only where the frame would stick out.
+  QRect outer = frameGeometry();
+  if (available.contains(outer)) return;
+  outer.moveLeft(std::clamp(outer.left(), available.left(), available.right() - outer.width() + 1));
+  outer.moveTop(std::clamp(outer.top(), available.top(), available.bottom() - outer.height() + 1));
+  move(outer.topLeft());
+}
+
+QLabel* Form1::AddLabel(const char* name, const QString& text, PathBox* box) {
+  // A label with a box takes "&" for a shortcut's mark, "&&" for itself.
+  QLabel* label =
+      new QLabel(box != nullptr ? QString(text).replace('&', "&&") : text, scrollArea->widget());
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setFocusPolicy(Qt::NoFocus);
+  label->setAccessibleName(Spoken(text));
+  if (box != nullptr) {
+    label->setBuddy(box);
+    box->setAccessibleName(Spoken(text));
+  }
+  return label;
+}
+
+PathBox* Form1::AddTextBox(const char* name, const QString& text, PathBox::Takes takes) {
+  PathBox* box = new PathBox(text, takes, scrollArea->widget());
   box->setObjectName(name);
-  box->setGeometry(kLeft, top, kBoxWidth, kBoxHeight);
+  box->setMinimumHeight(kBoxHeight);
   box->setAlignment(Qt::AlignCenter);
+  // Enter in a box presses the button, as in any form.
+  connect(box, &QLineEdit::returnPressed, Command1, &QAbstractButton::click);
   return box;
 }
 
@@ -147,10 +239,11 @@ QToolButton* Form1::AddChooser(const char* name, PathBox* box, const QString& wh
   // A small square right of its box. It takes no focus, so Tab still visits
   // only the button and the three boxes; the keyboard reaches it through
   // kChooserKey in the box instead.
-  QToolButton* button = new QToolButton(this);
+  QToolButton* button = new QToolButton(scrollArea->widget());
   button->setObjectName(name);
   button->setText(QString::fromUtf8("\u2026"));
-  button->setGeometry(box->geometry().right() + 1 + kChooserGap, box->y(), kBoxHeight, kBoxHeight);
+  button->setAccessibleName(what);
+  button->setFixedSize(kBoxHeight, kBoxHeight);
   button->setFocusPolicy(Qt::NoFocus);
   button->setToolTip(what + " (" + kChooserKey.toString(QKeySequence::NativeText) + ")");
   connect(button, &QToolButton::clicked, this, choose);
@@ -170,8 +263,16 @@ void Form1::Command1_Click() {
   settings.ProgramFolder = programFolder_;
   settings.DecimalSeparator = decimalSeparator_;
   settings.WorkbookInProgramFolder = true;
+  yesToAll_ = false;
+  const tessary::RunEnd end = tessary::RunInterpretation(settings, *this).End;
+  failed_ = end == tessary::RunEnd::Failed;
+  if (failed_) {
+    // Ready for the user to mend a box and press again.
+    Command1->setText(tr("Go"));
+    return;
+  }
   // Any other end has ended the program already.
-  if (tessary::RunInterpretation(settings, *this).End != tessary::RunEnd::Completed) return;
+  if (end != tessary::RunEnd::Completed) return;
   // What was pressed while the run worked was meant for the window as it
   // was; the completion caption waits for a press made after it shows.
   DiscardQueuedInput();
@@ -198,9 +299,10 @@ void Form1::OpenOutputFile(const std::string& MyOutputFileName) {
       tried.empty() ? "nothing in the viewer box to try" : "tried " + tried + "; none could start";
   std::fprintf(stderr, "tessary: could not open %s: %s\n", file.c_str(), what.c_str());
   failed_ = true;
-  ShowMessage(tr("Trouble opening output file with your program; please open %1 (in program "
-                 "folder) by hand.")
-                  .arg(ShownText(MyOutputFileName)));
+  ShowMessage(QMessageBox::Critical,
+              tr("Trouble opening output file with your program; please open %1 (in program "
+                 "folder, %2) by hand.")
+                  .arg(ShownText(MyOutputFileName), ShownText(programFolder_)));
   EndProgram();
 }
 
@@ -228,7 +330,8 @@ void Form1::TakeAnnotationFile(const QString& path) {
   // Compared as the folders themselves: the program folder's name need not
   // be UTF-8, and a link to it is the same folder.
   if (!tessary::NameSameFile(TypedBytes(file.absolutePath()), programFolder_)) {
-    ShowMessage(tr("The annotation file must be in the program folder, %1. Copy it there, then "
+    ShowMessage(QMessageBox::Warning,
+                tr("The annotation file must be in the program folder, %1. Copy it there, then "
                    "choose it again.")
                     .arg(ShownText(programFolder_)));
     return;
@@ -245,11 +348,15 @@ void Form1::ChooseViewer() {
 
 bool Form1::ReadAndSetRanOnce() { return std::exchange(ranOnce_, true); }
 
+void Form1::ClearRanOnce() { ranOnce_ = false; }
+
 void Form1::SetCaption(const std::string& caption) {
   // "&&" is a literal "&" to the toolkit: a name such as "R&D.txt" must not
   // give the button a keyboard shortcut.
   Command1->setText(ShownText(caption).replace('&', "&&"));
-  // The run holds the event loop, so the caption is painted now or not at all.
+  // The run holds the event loop, so the caption is laid out and painted now
+  // or not at all; a long one makes the button taller.
+  if (isVisible()) scrollArea->widget()->layout()->activate();
   Command1->repaint();
 }
 
@@ -258,10 +365,10 @@ tessary::RunHost::MissingAnswer Form1::AskAboutMissing(const std::string& warnin
   if (yesToAll_) return MissingAnswer::Continue;
   // Add is a standard button, so that its answer comes back as one; M is free
   // of the mnemonics of Yes, Yes to All and No.
-  const QMessageBox::StandardButton answer =
-      boxes_->Ask(this, ShownText(tessary::WarningAndQuestion(warning, question)),
-                  QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::Yes,
-                  tr("Add &Missing to File"));
+  const QMessageBox::StandardButton answer = boxes_->Ask(
+      this, QMessageBox::Question, ShownText(tessary::WarningAndQuestion(warning, question)),
+      QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::Yes,
+      tr("Add &Missing to File"));
   yesToAll_ = answer == QMessageBox::YesToAll;
   switch (answer) {
     case QMessageBox::Apply:
@@ -273,16 +380,16 @@ tessary::RunHost::MissingAnswer Form1::AskAboutMissing(const std::string& warnin
   }
 }
 
-void Form1::ReportFailure(const std::string& message) {
-  failed_ = true;
-  ShowMessage(ShownText(message));
-  EndProgram();
+void Form1::ReportFailure(const std::string& message, const std::string& advice) {
+  ShowMessage(QMessageBox::Critical, ShownText(advice.empty() ? message : message + "\n" + advice));
 }
 
-void Form1::Warn(const std::string& message) { ShowMessage(ShownText(message)); }
+void Form1::Warn(const std::string& message) {
+  ShowMessage(QMessageBox::Warning, ShownText(message));
+}
 
-void Form1::ShowMessage(const QString& text) {
-  boxes_->Ask(this, text, QMessageBox::Ok, QMessageBox::Ok, QString());
+void Form1::ShowMessage(QMessageBox::Icon icon, const QString& text) {
+  boxes_->Ask(this, icon, text, QMessageBox::Ok, QMessageBox::Ok, QString());
 }
 
 int Form1::Exec() {

@@ -1,9 +1,12 @@
 // The main window: one button, three text boxes with a chooser each, and the
-// host services a run needs.
+// host services a run needs. It opens at the size its layout was drawn for,
+// or the screen's free area where that is smaller, and scrolls what does not
+// fit; its boxes and button grow with its width.
 #pragma once
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
@@ -36,7 +39,8 @@ class Form1 : public QWidget, public tessary::RunHost {
   void OpenOutputFile(const std::string& MyOutputFileName);
 
   // Shows the window and handles its events until the program ends. Returns
-  // the program's exit status: 1 after a failure message, else 0.
+  // the program's exit status: 1 when the last run failed, or the output
+  // could not be opened; else 0.
   int Exec();
 
   // Puts chooser in place of the desktop's folder and file choosers.
@@ -53,6 +57,7 @@ class Form1 : public QWidget, public tessary::RunHost {
 
   // Host services for the run.
   bool ReadAndSetRanOnce() override;
+  void ClearRanOnce() override;
   void SetCaption(const std::string& caption) override;
   // Shows the warning and the question in one box with Yes (the default),
   // Yes to All, No and Add Missing to File (Alt+M). Yes to All answers Yes to
@@ -60,7 +65,9 @@ class Form1 : public QWidget, public tessary::RunHost {
   // asks for every missing constraint to be added to the annotation file.
   MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override;
   void EndProgram() override;
-  void ReportFailure(const std::string& message) override;
+  // Shows message, and advice on a line of its own under it, as a failure;
+  // the window stays as the user left it, for another press of the button.
+  void ReportFailure(const std::string& message, const std::string& advice) override;
   // Shows message in a box with OK: the run goes on once the user has read
   // it, and perhaps done what it asks.
   void Warn(const std::string& message) override;
@@ -68,6 +75,10 @@ class Form1 : public QWidget, public tessary::RunHost {
  signals:
   // The program is to end: the window has closed and the event loop should be left.
   void programEnded();
+
+ protected:
+  // The first time: keeps the window, frame and all, within the screen's free area.
+  void showEvent(QShowEvent* event) override;
 
  private slots:
   void Command1_Click();
@@ -79,21 +90,26 @@ class Form1 : public QWidget, public tessary::RunHost {
   void TakeAnnotationFile(const QString& path);
 
  private:
-  QLabel* AddLabel(const char* name, const QString& text, int top, int width, int height);
-  PathBox* AddTextBox(const char* name, const QString& text, int top, PathBox::Takes takes);
+  // A label; with box, the label that names it, to the eye and to a screen reader.
+  QLabel* AddLabel(const char* name, const QString& text, PathBox* box = nullptr);
+  PathBox* AddTextBox(const char* name, const QString& text, PathBox::Takes takes);
   QToolButton* AddChooser(const char* name, PathBox* box, const QString& what,
                           void (Form1::*choose)());
-  void FitFontToLabels();
-  void ShowMessage(const QString& text);
+  void LayOut();
+  void FitToScreen();
+  void ShowMessage(QMessageBox::Icon icon, const QString& text);
 
-  std::string programFolder_;     // holds the annotation file, the outputs and the last-file record
+  std::string programFolder_;     // holds the annotation file, the outputs and the records
   std::string decimalSeparator_;  // what the weights are written with
   std::unique_ptr<PathChooser> chooser_;
   std::unique_ptr<MessageBoxes> boxes_;
   ProgramStarter start_;
-  bool ranOnce_ = false;   // the run has been started once; the next press ends the program
-  bool failed_ = false;    // a failure message was shown: the exit status is 1
+  bool ranOnce_ = false;   // a run is under way or has completed; the next press ends the program
+  bool failed_ = false;    // the last run failed, or its output could not be opened: status 1
   bool yesToAll_ = false;  // Yes to All was answered: no further question is shown
+  bool fitted_ = false;    // the window has been kept within the screen once
+
+  QScrollArea* scrollArea;  // holds the controls; scrolls where the window is too small
 
   // The one button: starts the run, shows its progress and its end, then ends the program.
   WrappingButton* Command1;

@@ -2,9 +2,10 @@
 
 #include "PlainMessageBox.h"
 
-QMessageBox::StandardButton PlainMessageBoxes::Ask(QWidget* parent, const QString& text,
+QMessageBox::StandardButton PlainMessageBoxes::Ask(QWidget* parent, QMessageBox::Icon icon,
+                                                   const QString& text,
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton,
                                                    const QString& applyText) {
-  return AskInPlainBox(parent, text, buttons, defaultButton, applyText);
+  return AskInPlainBox(parent, icon, text, buttons, defaultButton, applyText);
 }

@@ -10,11 +10,12 @@ class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
 
-  // Shows text, as it stands, with buttons over parent until the user
-  // answers, and returns the answer. A non-empty applyText adds an Apply
-  // button with that caption.
-  virtual QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
-                                          QMessageBox::StandardButtons buttons,
+  // Shows text, as it stands, with icon (the standard one for a question, a
+  // warning or a failure) and buttons over parent until the user answers,
+  // and returns the answer. A non-empty applyText adds an Apply button with
+  // that caption.
+  virtual QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon,
+                                          const QString& text, QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton,
                                           const QString& applyText) = 0;
 };
@@ -23,7 +24,7 @@ class MessageBoxes {
 // while the program was busy answers them.
 class PlainMessageBoxes : public MessageBoxes {
  public:
-  QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
+  QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                   QMessageBox::StandardButtons buttons,
                                   QMessageBox::StandardButton defaultButton,
                                   const QString& applyText) override;

@@ -5,12 +5,11 @@
 
 #include "QueuedInput.h"
 
-QMessageBox::StandardButton AskInPlainBox(QWidget* parent, const QString& text,
-                                          QMessageBox::StandardButtons buttons,
+QMessageBox::StandardButton AskInPlainBox(QWidget* parent, QMessageBox::Icon icon,
+                                          const QString& text, QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton,
                                           const QString& applyText) {
-  QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("Form1", "Tessary"), text,
-                  buttons, parent);
+  QMessageBox box(icon, QCoreApplication::translate("Form1", "Tessary"), text, buttons, parent);
   box.setTextFormat(Qt::PlainText);
   if (!applyText.isEmpty()) box.addButton(QMessageBox::Apply)->setText(applyText);
   box.setDefaultButton(defaultButton);

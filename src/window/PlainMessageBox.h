@@ -8,11 +8,11 @@
 
 class QWidget;
 
-// Shows text in a box with buttons over parent until the user answers, and
+// Shows text in a box with icon and buttons over parent until the user answers, and
 // returns the answer. A non-empty applyText adds an Apply button with that
 // caption. Input queued while the program was busy is discarded first, so
 // that no press meant for the window answers the box.
-QMessageBox::StandardButton AskInPlainBox(QWidget* parent, const QString& text,
-                                          QMessageBox::StandardButtons buttons,
+QMessageBox::StandardButton AskInPlainBox(QWidget* parent, QMessageBox::Icon icon,
+                                          const QString& text, QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton,
                                           const QString& applyText = QString());

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     programFolder = tessary::OpenProgramFolder(tessary::ExecutableFolder());
   } catch (const tessary::FileError& failure) {
     // No window yet to be modal to; without the workspace no run could work.
-    QMessageBox box(QMessageBox::NoIcon, QObject::tr("Tessary"),
+    QMessageBox box(QMessageBox::Critical, QObject::tr("Tessary"),
                     QString::fromLocal8Bit(failure.what()), QMessageBox::Ok);
     box.exec();
     return 1;

@@ -15,6 +15,7 @@ namespace tessary::testing {
 class RecordingHost : public RunHost {
  public:
   bool ReadAndSetRanOnce() override { return std::exchange(ranOnce, true); }
+  void ClearRanOnce() override { ranOnce = false; }
   void SetCaption(const std::string& caption) override { events.push_back("caption: " + caption); }
   // Answers from missingAnswers while it lasts, then from answers: Continue
   // for true, Stop for false.
@@ -31,7 +32,10 @@ class RecordingHost : public RunHost {
     return yes ? MissingAnswer::Continue : MissingAnswer::Stop;
   }
   void EndProgram() override { events.push_back("end"); }
-  void ReportFailure(const std::string& message) override { events.push_back("fail: " + message); }
+  void ReportFailure(const std::string& message, const std::string& said) override {
+    events.push_back("fail: " + message);
+    advice.push_back(said);
+  }
   void Notice(const std::string& message) override { notices.push_back(message); }
 
   // The message of the failure the run reported, or nothing when it reported none.
@@ -49,6 +53,7 @@ class RecordingHost : public RunHost {
   std::vector<std::string> events;
   std::vector<std::pair<std::string, std::string>> asked;  // each warning and its question
   std::vector<std::string> notices;
+  std::vector<std::string> advice;  // what each failure's report advised, "" for nothing
 };
 
 }  // namespace tessary::testing

@@ -49,9 +49,9 @@ class RunTest : public ::testing::Test {
   TempFolder learner, program;
   RunSettings settings;
   RecordingHost host;
-  const std::string done =
-      "caption: Done.  The output file is in this folder, entitled "
-      "InterpretedAnnotatedTempGrammar.txt.  Click this button again to exit.";
+  const std::string done = "caption: Done.  The output file is in this folder, " + program.Path() +
+                           ", entitled InterpretedAnnotatedTempGrammar.txt.  Click this button "
+                           "again to exit.";
 };
 
 TEST_F(RunTest, CompletedRunAsksAboutUnannotatedEntriesInGrammarOrder) {

@@ -20,22 +20,23 @@ TEST(RunPaths, FoldersAndNamesAreJoinedAsTyped) {
        "notes.txt",
        "/p",
        {"/l/grammar.txt", "/l/programtrace.txt", "/l/parameters.params", "/p/notes.txt",
-        "/p/Interpretednotes.txt", "", "/p/LastFileOpened.txt"}},
+        "/p/Interpretednotes.txt", "", "/p/LastFileOpened.txt", "/p/LastLearnerFolder.txt"}},
       {"/l/",
        "Testing.txt",
        "/p",
        {"/l//grammar.txt", "/l//programtrace.txt", "/l//parameters.params", "/p/Testing.txt",
-        "/p/InterpretedGrammar.txt", "", "/p/LastFileOpened.txt"}},
+        "/p/InterpretedGrammar.txt", "", "/p/LastFileOpened.txt", "/p/LastLearnerFolder.txt"}},
       {"C:\\l\\",
        "",
        "/",
        {"C:\\l\\/grammar.txt", "C:\\l\\/programtrace.txt", "C:\\l\\/parameters.params", "//",
-        "//Interpreted", "", "//LastFileOpened.txt"}},
+        "//Interpreted", "", "//LastFileOpened.txt", "//LastLearnerFolder.txt"}},
       {"",
        " a b /../c.txt",
        "p q",
        {"/grammar.txt", "/programtrace.txt", "/parameters.params", "p q/ a b /../c.txt",
-        "p q/Interpreted a b /../c.txt", "", "p q/LastFileOpened.txt"}},
+        "p q/Interpreted a b /../c.txt", "", "p q/LastFileOpened.txt",
+        "p q/LastLearnerFolder.txt"}},
   };
   for (const auto& c : cases) {
     RunSettings settings;
@@ -51,6 +52,8 @@ TEST(RunPaths, FoldersAndNamesAreJoinedAsTyped) {
     EXPECT_EQ(paths.Workbook, c.expected.Workbook);
     EXPECT_EQ(paths.LastFileRecord, c.expected.LastFileRecord);
     EXPECT_EQ(paths.LastFileRecord, LastFileRecordPath(c.program));
+    EXPECT_EQ(paths.LastLearnerFolderRecord, c.expected.LastLearnerFolderRecord);
+    EXPECT_EQ(paths.LastLearnerFolderRecord, LastLearnerFolderRecordPath(c.program));
   }
 }
 

@@ -53,9 +53,10 @@ class AnnotationFileDialogTest : public QObject {
     QFETCH(QStringList, listed);
     listed.sort();
     TempFolder folder;
-    for (const char* name : {"Notes.txt", "InterpretedNotes.txt", "Data.tsv", "InterpretedData.tsv",
-                             "Testing.txt", "InterpretedGrammar.txt", "Interpreted plans.txt",
-                             "LastFileOpened.txt", "Other.doc", "tessary", "sub/Inner.txt"}) {
+    for (const char* name :
+         {"Notes.txt", "InterpretedNotes.txt", "Data.tsv", "InterpretedData.tsv", "Testing.txt",
+          "InterpretedGrammar.txt", "Interpreted plans.txt", "LastFileOpened.txt",
+          "LastLearnerFolder.txt", "Other.doc", "tessary", "sub/Inner.txt"}) {
       folder.Write(name, "Name\r\n");
     }
     folder.Write(kLongName.toStdString(), "Name\r\n");

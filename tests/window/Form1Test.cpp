@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -53,18 +54,20 @@ class Boxes : public MessageBoxes, public QObject {
   Boxes(QList<QMessageBox::StandardButton> answers, bool real) : answers_(answers), real_(real) {}
   QStringList texts;
   QStringList titles;  // real boxes only
+  QList<QMessageBox::Icon> icons;
   QList<QMessageBox::StandardButtons> buttons;
   QList<QMessageBox::StandardButton> defaults;
   QStringList applyTexts;     // the Apply button's caption, or ""; stand-ins only
   QStringList mnemonicTexts;  // the text of each button pressed by its mnemonic
 
-  QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
+  QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                   QMessageBox::StandardButtons shown,
                                   QMessageBox::StandardButton defaultButton,
                                   const QString& applyText) override {
     answer_ = answers_.isEmpty() ? QMessageBox::Ok : answers_.takeFirst();
     if (!real_) {
       texts << text;
+      icons << icon;
       buttons << (applyText.isEmpty() ? shown : shown | QMessageBox::Apply);
       defaults << defaultButton;
       applyTexts << applyText;
@@ -73,7 +76,7 @@ class Boxes : public MessageBoxes, public QObject {
     answered_ = false;
     qApp->installEventFilter(this);
     const QMessageBox::StandardButton answer =
-        PlainMessageBoxes().Ask(parent, text, shown, defaultButton, applyText);
+        PlainMessageBoxes().Ask(parent, icon, text, shown, defaultButton, applyText);
     qApp->removeEventFilter(this);
     return answer;
   }
@@ -107,6 +110,7 @@ class Boxes : public MessageBoxes, public QObject {
         [this, box, byKey, key = byKey ? mnemonic->second : Qt::Key_unknown] {
           texts << Shown(box);
           titles << box->windowTitle();
+          icons << box->icon();
           buttons << box->standardButtons();
           defaults << box->standardButton(box->defaultButton());
           QAbstractButton* button = box->button(answer_);
@@ -206,6 +210,14 @@ T* Find(QWidget& form, const char* name) {
 }
 
 QString Q(const std::string& path) { return QString::fromStdString(path); }
+
+// A label's text as it reads: without the zero-width spaces where a path may break.
+QString Spoken(const QLabel* label) { return label->text().remove(QChar(0x200B)); }
+
+// Where widget is in form, as the user sees it.
+QRect Placed(QWidget& form, const QWidget* widget) {
+  return QRect(widget->mapTo(&form, QPoint(0, 0)), widget->size());
+}
 
 // Sends what the process writes to standard error into a file while it lives.
 class CapturedStderr {
@@ -354,6 +366,20 @@ class Form1Test : public QObject {
     return drop.isAccepted();
   }
 
+  // The button's caption after a run that wrote output into the program folder.
+  QString Done(const QString& output) const {
+    return "Done.  The output file is in this folder, " + Q(program->Path()) + ", entitled " +
+           output + ".  Click this button again to exit.";
+  }
+
+  // What the second label says of a program folder that is not the program's own.
+  static QString InTheProgramFolder(const QString& folder) {
+    return "In the program folder, " + folder +
+           ", you must place a file that has the constraints Dorran's program selected from, "
+           "along with helpful annotations.  The name of this file should appear in the box "
+           "below.";
+  }
+
   QString MustBeInProgramFolder() const {
     return "The annotation file must be in the program folder, " + Q(program->Path()) +
            ". Copy it there, then choose it again.";
@@ -379,44 +405,42 @@ class Form1Test : public QObject {
 
   void contentsAtStart() {
     Form1 form(program->Path(), ".");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), QString("Tessary"));
     QCOMPARE(form.size(), QSize(588, 587));
     struct Expected {
       const char* name;
-      QRect geometry;
       QString text;
     };
+    // From top to bottom.
     const Expected expected[] = {
-        {"Command1", {88, 48, 425, 57}, "Go"},
+        {"Command1", "Go"},
         {"Label1",
-         {88, 136, 417, 41},
          "This program joins the grammar file of Dorran Kelvey's current phonotactic learner with "
          "a source file explaining the constraints that the learner selected from."},
         {"Label4",
-         {88, 176, 449, 33},
          "List here the folder where Dorran Kelvey's current (2010) phonotactic learner is "
          "running:"},
-        {"txtDorranProgramFolder", {88, 208, 425, 33}, "C:\\Dorran2"},
-        {"Label2",
-         {88, 264, 425, 41},
-         "In the same folder as this program you must place a file that has the constraints "
-         "Dorran's program selected from, along with helpful annotations.  The name of this file "
-         "should appear in the box below."},
-        {"Text1", {88, 328, 425, 33}, "AnnotatedTempGrammar.txt"},
+        {"txtDorranProgramFolder", "C:\\Dorran2"},
+        {"Label2", InTheProgramFolder(Q(program->Path()))},
+        {"Text1", "AnnotatedTempGrammar.txt"},
         {"Label3",
-         {88, 400, 433, 41},
          "Program output will appear in a file in the program folder, same name as above but "
          "prefixed with \"Interpreted\"."},
         {"Label5",
-         {88, 456, 441, 25},
          "The output will auto-open if you list the program you want to use (e.g. Excel) here:"},
-        {"textExcelLocation", {88, 496, 425, 33}, kDefaultViewerText},
+        {"textExcelLocation", kDefaultViewerText},
     };
+    int above = -1;
     for (const Expected& e : expected) {
       QWidget* widget = Find<QWidget>(form, e.name);
-      QCOMPARE(widget->geometry(), e.geometry);
+      const QRect placed = Placed(form, widget);
+      QVERIFY2(placed.top() > above, e.name);
+      above = placed.bottom();
+      QVERIFY2(form.rect().contains(placed), e.name);
       if (auto* label = qobject_cast<QLabel*>(widget)) {
-        QCOMPARE(label->text(), e.text);
+        QCOMPARE(Spoken(label), e.text);
         QVERIFY(label->wordWrap());
       } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
         QCOMPARE(box->text(), e.text);
@@ -429,8 +453,37 @@ class Form1Test : public QObject {
     QVERIFY(!form.windowIcon().pixmap(64).isNull());
   }
 
+  // Where the program folder is the program's own, the label's words are true as they stand.
+  void programFolderBesideTheProgramKeepsItsWords() {
+    const QString here = QCoreApplication::applicationDirPath();
+    Form1 form(here.toStdString(), ".");
+    QCOMPARE(Spoken(Find<QLabel>(form, "Label2")),
+             "In the same folder as this program, " + here +
+                 ", you must place a file that has the constraints Dorran's program selected "
+                 "from, along with helpful annotations.  The name of this file should appear in "
+                 "the box below.");
+  }
+
+  void longProgramFolderWrapsWithinTheWindow() {
+    const std::string deep = "a-folder-name-that-goes-on/" + std::string(60, 'x') + "/and on & on";
+    program->MakeFolder(deep);
+    Form1 form(*program / deep, ".");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* label = Find<QLabel>(form, "Label2");
+    QCOMPARE(Spoken(label).replace("&&", "&"), InTheProgramFolder(Q(*program / deep)));
+    QVERIFY(form.rect().contains(Placed(form, label)));
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    // The "&" shows as itself, and makes no shortcut.
+    QCOMPARE(QKeySequence::mnemonic(label->text()), QKeySequence());
+    QCOMPARE(Find<QLineEdit>(form, "Text1")->accessibleName(),
+             InTheProgramFolder(Q(*program / deep)));
+  }
+
   void labelsFitTheirBoxes() {
     Form1 form(program->Path(), ".");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     for (QLabel* label : form.findChildren<QLabel*>()) {
       QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
                qPrintable(label->objectName() + " needs " +
@@ -440,29 +493,55 @@ class Form1Test : public QObject {
 
   void choosersSitRightOfTheirBoxesInsideTheWindow() {
     Form1 form(program->Path(), ".");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QList<QPair<const char*, const char*>> pairs = {
         {"chooseLearnerFolder", "txtDorranProgramFolder"},
         {"chooseAnnotationFile", "Text1"},
         {"chooseViewer", "textExcelLocation"}};
     for (const auto& [name, boxName] : pairs) {
       auto* button = Find<QToolButton>(form, name);
-      const QRect box = Find<QLineEdit>(form, boxName)->geometry();
+      const QRect box = Placed(form, Find<QLineEdit>(form, boxName));
+      const QRect placed = Placed(form, button);
       QCOMPARE(button->text(), QString::fromUtf8("\u2026"));
-      QCOMPARE(button->geometry(), QRect(box.right() + 7, box.top(), box.height(), box.height()));
-      QVERIFY(form.rect().contains(button->geometry()));
-      // It may lie in a label's empty margin, never over its text or another control.
-      for (QWidget* other : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        QRect taken = other->geometry();
-        if (auto* label = qobject_cast<QLabel*>(other)) {
-          taken = label->fontMetrics().boundingRect(
-              taken, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label->text());
-        }
-        QVERIFY2(other == button || !taken.intersects(button->geometry()),
+      QVERIFY(placed.left() > box.right());
+      QCOMPARE(placed.center().y(), box.center().y());
+      QVERIFY(form.rect().contains(placed));
+      for (QWidget* other :
+           button->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QVERIFY2(other == button || !Placed(form, other).intersects(placed),
                  qPrintable(QString(name) + " covers " + other->objectName()));
       }
       QCOMPARE(button->focusPolicy(), Qt::NoFocus);
       QVERIFY2(button->toolTip().endsWith(" (Ctrl+O)"), qPrintable(button->toolTip()));
     }
+  }
+
+  // The space left and right of the controls is the same, and they grow with the window.
+  void marginsAreEvenAndControlsGrowWithTheWindow() {
+    Form1 form(program->Path(), ".");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    const char* const controls[] = {"Command1", "txtDorranProgramFolder", "Text1",
+                                    "textExcelLocation", "chooseViewer"};
+    const auto extent = [&] {
+      int left = form.width(), right = 0;
+      for (const char* name : controls) {
+        const QRect placed = Placed(form, Find<QWidget>(form, name));
+        left = std::min(left, placed.left());
+        right = std::max(right, placed.right());
+      }
+      return QPair<int, int>(left, form.width() - 1 - right);
+    };
+    const auto [left, right] = extent();
+    QCOMPARE(left, right);
+    const int box = Find<QWidget>(form, "Text1")->width();
+    const int button = Find<QWidget>(form, "Command1")->width();
+    form.resize(form.width() + 200, form.height());
+    QTRY_COMPARE(Find<QWidget>(form, "Text1")->width(), box + 200);
+    QCOMPARE(Find<QWidget>(form, "Command1")->width(), button + 200);
+    QCOMPARE(extent(), (QPair<int, int>(left, right)));
   }
 
   void focusStartsOnTheButtonAndTabSkipsLabels() {
@@ -476,6 +555,63 @@ class Form1Test : public QObject {
     }
     QCOMPARE(visited, (QStringList{"Command1", "Text1", "txtDorranProgramFolder",
                                    "textExcelLocation", "Command1"}));
+  }
+
+  void eachControlIsNamedForAScreenReader() {
+    Form1 form(program->Path(), ".");
+    const struct {
+      const char* box;
+      const char* label;
+      const char* chooser;
+      QString choose;
+    } controls[] = {
+        {"txtDorranProgramFolder", "Label4", "chooseLearnerFolder", "Choose the learner folder"},
+        {"Text1", "Label2", "chooseAnnotationFile", "Choose the annotation file"},
+        {"textExcelLocation", "Label5", "chooseViewer", "Choose the program that opens the output"},
+    };
+    for (const auto& c : controls) {
+      auto* box = Find<QLineEdit>(form, c.box);
+      auto* label = Find<QLabel>(form, c.label);
+      QCOMPARE(label->buddy(), box);
+      QCOMPARE(box->accessibleName(), Spoken(label));
+      // As the accessibility interface gives them to a screen reader.
+      QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);
+      QVERIFY(spoken != nullptr);
+      QCOMPARE(spoken->text(QAccessible::Name), Spoken(label));
+      const auto labelledBy = spoken->relations(QAccessible::Label);
+      QCOMPARE(labelledBy.size(), 1);
+      QCOMPARE(labelledBy.first().first->object(), label);
+      QCOMPARE(labelledBy.first().first->text(QAccessible::Name), Spoken(label));
+      QAccessibleInterface* chooser =
+          QAccessible::queryAccessibleInterface(Find<QToolButton>(form, c.chooser));
+      QCOMPARE(chooser->text(QAccessible::Name), c.choose);
+    }
+  }
+
+  void enterInABoxPressesTheButton_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::newRow("the learner folder, Return") << "txtDorranProgramFolder" << int(Qt::Key_Return);
+    QTest::newRow("the annotation file, Enter") << "Text1" << int(Qt::Key_Enter);
+    QTest::newRow("the viewer, Return") << "textExcelLocation" << int(Qt::Key_Return);
+  }
+  void enterInABoxPressesTheButton() {
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    Form1 form(program->Path(), ".");
+    Fill(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QSignalSpy ended(&form, &Form1::programEnded);
+    Boxes& answerer = *Answer(form, {QMessageBox::Yes});
+    auto* typedIn = Find<QLineEdit>(form, qPrintable(box));
+    typedIn->setFocus();
+    QTest::keyClick(typedIn, static_cast<Qt::Key>(key));
+    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(Caption(form), Done("InterpretedAnnotatedTempGrammar.txt"));
+    // And the next Enter, as the next press, ends the program.
+    QTest::keyClick(typedIn, static_cast<Qt::Key>(key));
+    QCOMPARE(ended.count(), 1);
   }
 
   void restoreLastAnnotationFile_data() {
@@ -499,6 +635,66 @@ class Form1Test : public QObject {
     QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), text1);
   }
 
+  void restoreLastLearnerFolder_data() {
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no record") << false << QByteArray() << "C:\\Dorran2";
+    QTest::newRow("zero bytes") << true << QByteArray() << "C:\\Dorran2";
+    QTest::newRow("two lines") << true << QByteArray("/home/me/learner\r\n/other\r\n")
+                               << "/home/me/learner";
+  }
+  void restoreLastLearnerFolder() {
+    QFETCH(bool, present);
+    QFETCH(QByteArray, record);
+    QFETCH(QString, shown);
+    if (present) program->Write("LastLearnerFolder.txt", record.toStdString());
+    Form1 form(program->Path(), ".");
+    QCOMPARE(Find<QLineEdit>(form, "txtDorranProgramFolder")->text(), shown);
+    // The other record keeps to itself.
+    QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), QString("AnnotatedTempGrammar.txt"));
+  }
+
+  void learnerFolderOfTheLastCompletedRunAtTheNextStart() {
+    {
+      Form1 first(program->Path(), ".");
+      Fill(first);
+      Answer(first, {QMessageBox::Yes});
+      Click(first);
+      QCOMPARE(Caption(first), Done("InterpretedAnnotatedTempGrammar.txt"));
+    }
+    {
+      // A failed run keeps the folder of the last completed one.
+      Form1 failing(program->Path(), ".");
+      QCOMPARE(Find<QLineEdit>(failing, "txtDorranProgramFolder")->text(), Q(learner->Path()));
+      Find<QLineEdit>(failing, "txtDorranProgramFolder")->setText(Q(*learner / "typo"));
+      Answer(failing, {QMessageBox::Ok});
+      Click(failing);
+      QCOMPARE(Caption(failing), QString("Go"));
+    }
+    Form1 next(program->Path(), ".");
+    QCOMPARE(Find<QLineEdit>(next, "txtDorranProgramFolder")->text(), Q(learner->Path()));
+    QCOMPARE(program->Read("LastFileOpened.txt"), std::string("AnnotatedTempGrammar.txt\r\n"));
+  }
+
+  void learnerFolderThatIsNotUtf8IsUsedAsItsBytes() {
+    const std::string latin1 = *learner / "dossier \xE9t\xE9";
+    learner->MakeFolder("dossier \xE9t\xE9");
+    for (const char* name : {"grammar.txt", "programtrace.txt", "parameters.params"}) {
+      std::filesystem::copy_file(*learner / name, latin1 + "/" + name);
+    }
+    program->Write("LastLearnerFolder.txt", latin1 + "\r\n");
+    Form1 form(program->Path(), ".");
+    auto* box = Find<QLineEdit>(form, "txtDorranProgramFolder");
+    QCOMPARE(box->text(), Q(learner->Path()) + "/dossier \uFFFDt\uFFFD");  // a visible stand-in
+    Find<QLineEdit>(form, "textExcelLocation")->setText("");
+    Boxes& answerer = *Answer(form, {QMessageBox::Yes});
+    Click(form);
+    QCOMPARE(answerer.texts.size(), 1);  // the question about Coda; no failure
+    QCOMPARE(Caption(form), Done("InterpretedAnnotatedTempGrammar.txt"));
+    QCOMPARE(program->Read("LastLearnerFolder.txt"), latin1 + "\r\n");
+  }
+
   void completedRunAsksAndShowsTheOutputName() {
     Form1 form(program->Path(), ".");
     Fill(form);
@@ -509,14 +705,14 @@ class Form1Test : public QObject {
              QStringList{"Caution:  the constraint Coda was present in the output file, but not in "
                          "the annotation file AnnotatedTempGrammar.txt.  Continue?"});
     QCOMPARE(answerer.titles, QStringList{"Tessary"});
+    QCOMPARE(answerer.icons, QList{QMessageBox::Question});
     QCOMPARE(answerer.buttons.first(),
              QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Apply);
     QCOMPARE(answerer.defaults.first(), QMessageBox::Yes);
-    QCOMPARE(Caption(form),
-             QString("Done.  The output file is in this folder, entitled "
-                     "InterpretedAnnotatedTempGrammar.txt.  Click this button again to exit."));
+    QCOMPARE(Caption(form), Done("InterpretedAnnotatedTempGrammar.txt"));
     QVERIFY(program->Exists("InterpretedAnnotatedTempGrammar.txt"));
     QCOMPARE(program->Read("LastFileOpened.txt"), std::string("AnnotatedTempGrammar.txt\r\n"));
+    QCOMPARE(program->Read("LastLearnerFolder.txt"), learner->Path() + "\r\n");
     QCOMPARE(ended.count(), 0);
 
     const std::string before = program->Listing();
@@ -585,24 +781,86 @@ class Form1Test : public QObject {
     QCOMPARE(*started, QStringList());  // an early end opens nothing
   }
 
-  void failingRunShowsItsMessageAndEnds() {
+  void failedRunKeepsTheWindowForAnotherPress() {
     InstallViewers({"viewer"});
+    program->Write("LastLearnerFolder.txt", learner->Path() + "\r\n");
     Form1 form(program->Path(), ".");
     Fill(form, "viewer");
     Find<QLineEdit>(form, "Text1")->setText(" Missing.txt ");  // passed on untrimmed
+    form.show();
     QSignalSpy ended(&form, &Form1::programEnded);
     Boxes& answerer = *Answer(form, {QMessageBox::Ok}, true);
     const std::shared_ptr<QStringList> started = RecordStarts(form);
     Click(form);
-    QCOMPARE(answerer.texts, QStringList{"File not found: " + Q(*program / " Missing.txt ")});
+    QCOMPARE(answerer.texts,
+             QStringList{"File not found: " + Q(*program / " Missing.txt ") +
+                         "\nThe annotation file must be in the program folder, " +
+                         Q(program->Path()) + ": copy it there, or correct its name."});
     QCOMPARE(answerer.titles, QStringList{"Tessary"});
+    QCOMPARE(answerer.icons, QList{QMessageBox::Critical});
     QCOMPARE(answerer.buttons.first(), QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(ended.count(), 1);
     QCOMPARE(program->Read("LastFileOpened.txt"), std::string(" Missing.txt \r\n"));
     QCOMPARE(*started, QStringList());
+    // The window stays as the user left it, ready for another press.
+    QCOMPARE(ended.count(), 0);
+    QVERIFY(form.isVisible());
+    QCOMPARE(Caption(form), QString("Go"));
+    QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), QString(" Missing.txt "));
+    QCOMPARE(Find<QLineEdit>(form, "txtDorranProgramFolder")->text(), Q(learner->Path()));
+    QCOMPARE(Find<QLineEdit>(form, "textExcelLocation")->text(), QString("viewer"));
 
-    Form1 nextStart(program->Path(), ".");
-    QCOMPARE(Find<QLineEdit>(nextStart, "Text1")->text(), QString(" Missing.txt "));
+    // Mended, the next press runs and completes; the one after ends the program.
+    Find<QLineEdit>(form, "Text1")->setText("AnnotatedTempGrammar.txt");
+    Click(form);
+    QCOMPARE(answerer.texts.size(), 2);  // the question about Coda
+    QCOMPARE(Caption(form), Done("InterpretedAnnotatedTempGrammar.txt"));
+    QTRY_COMPARE(*started, QStringList{"viewer"});
+    QCOMPARE(ended.count(), 0);
+    Click(form);
+    QCOMPARE(ended.count(), 1);
+  }
+
+  void failureMessagesAdviseWhatToDo_data() {
+    QTest::addColumn<QString>("learnerFolder");  // LEARNER and PROGRAM stand for those folders
+    QTest::addColumn<QString>("annotationFile");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a file chosen as the learner folder")
+        << "LEARNER/grammar.txt"
+        << "AnnotatedTempGrammar.txt"
+        << "Path not found: LEARNER/grammar.txt/grammar.txt\nLEARNER/grammar.txt is a file: "
+           "choose the folder that holds grammar.txt.";
+    QTest::newRow("the default learner folder")
+        << "C:\\Dorran2"
+        << "AnnotatedTempGrammar.txt"
+        << "Path not found: C:\\Dorran2/grammar.txt\nC:\\Dorran2 does not exist: choose the "
+           "folder that holds grammar.txt.";
+    QTest::newRow("a folder without the learner's files")
+        << "PROGRAM"
+        << "AnnotatedTempGrammar.txt"
+        << "File not found: PROGRAM/grammar.txt\nPROGRAM has no grammar.txt: choose the folder "
+           "where the learner ran, which holds grammar.txt, programtrace.txt and "
+           "parameters.params.";
+    QTest::newRow("an empty annotation file box")
+        << "LEARNER"
+        << ""
+        << "Path/File access error: PROGRAM/\nThe annotation file is not named: give the name of "
+           "a file in the program folder, PROGRAM.";
+  }
+  void failureMessagesAdviseWhatToDo() {
+    QFETCH(QString, learnerFolder);
+    QFETCH(QString, annotationFile);
+    QFETCH(QString, shown);
+    Form1 form(program->Path(), ".");
+    const auto place = [&](QString text) {
+      return text.replace("LEARNER", Q(learner->Path())).replace("PROGRAM", Q(program->Path()));
+    };
+    Find<QLineEdit>(form, "txtDorranProgramFolder")->setText(place(learnerFolder));
+    Find<QLineEdit>(form, "Text1")->setText(annotationFile);
+    Boxes& answerer = *Answer(form, {QMessageBox::Ok});
+    Click(form);
+    QCOMPARE(answerer.texts, QStringList{place(shown)});
+    QCOMPARE(answerer.icons, QList{QMessageBox::Critical});
+    QCOMPARE(Caption(form), QString("Go"));
   }
 
   void completedRunOpensItsOutputInTheListedProgram() {
@@ -651,12 +909,11 @@ class Form1Test : public QObject {
     // The window sets the workbook library's deflate level, as the command line does.
     const auto book = tessary::testing::ReadBack(*program / "InterpretedAnnotatedTempGrammar.xlsx");
     QCOMPARE(book.deflate.at("xl/worksheets/sheet1.xml"), std::string("superfast"));
-    QCOMPARE(Caption(form), QString("Done.  The output file is in this folder, entitled "
-                                    "InterpretedAnnotatedTempGrammar.txt.  Click this button "
-                                    "again to exit."));
+    QCOMPARE(Caption(form), Done("InterpretedAnnotatedTempGrammar.txt"));
     QCOMPARE(program->Listing(),
              std::string("AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "
-                         "InterpretedAnnotatedTempGrammar.xlsx LastFileOpened.txt"));
+                         "InterpretedAnnotatedTempGrammar.xlsx LastFileOpened.txt "
+                         "LastLearnerFolder.txt"));
     QCOMPARE(program->Read("InterpretedAnnotatedTempGrammar.xlsx").substr(0, 2), std::string("PK"));
   }
 
@@ -743,8 +1000,10 @@ class Form1Test : public QObject {
     QCOMPARE(err.Lines("tessary:"),
              QStringList{"tessary: could not open " + Q(*program / "Out put.txt") + ": " + tried});
     QCOMPARE(answerer.texts, QStringList{"Trouble opening output file with your program; please "
-                                         "open Out put.txt (in program folder) by hand."});
+                                         "open Out put.txt (in program folder, " +
+                                         Q(program->Path()) + ") by hand."});
     QCOMPARE(answerer.titles, QStringList{"Tessary"});
+    QCOMPARE(answerer.icons, QList{QMessageBox::Critical});
     QCOMPARE(answerer.buttons.first(), QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(ended.count(), 1);
     QCOMPARE(*started, QStringList());
@@ -825,6 +1084,7 @@ class Form1Test : public QObject {
     QTest::mouseClick(Find<QToolButton>(form, "chooseAnnotationFile"), Qt::LeftButton);
     QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), text1);
     QCOMPARE(answerer.texts, refused ? QStringList{MustBeInProgramFolder()} : QStringList());
+    QCOMPARE(answerer.icons, refused ? QList{QMessageBox::Warning} : QList<QMessageBox::Icon>());
     QCOMPARE(chooser->calls, QStringList{"annotation " + Q(program->Path())});
   }
 
@@ -919,38 +1179,42 @@ class Form1Test : public QObject {
   }
 
   void exitStatus_data() {
-    QTest::addColumn<QString>("annotationFile");
     QTest::addColumn<QString>("viewer");
     QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
-    QTest::addColumn<int>("clicks");  // 0: the window is closed instead
+    // What the user does in turn: presses with the annotation file named, or "close".
+    QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("status");
     const QList<QMessageBox::StandardButton> none;
-    QTest::newRow("a completed run, then the button") << "Complete.txt"
-                                                      << "" << none << 2 << 0;
-    QTest::newRow("No") << "AnnotatedTempGrammar.txt"
-                        << "" << QList{QMessageBox::No} << 1 << 0;
-    QTest::newRow("closed") << "Complete.txt"
-                            << "" << none << 0 << 0;
-    QTest::newRow("a failed run") << "Missing.txt"
-                                  << "" << QList{QMessageBox::Ok} << 1 << 1;
+    QTest::newRow("a completed run, then the button")
+        << "" << none << QStringList{"Complete.txt", "Complete.txt"} << 0;
+    QTest::newRow("No") << "" << QList{QMessageBox::No} << QStringList{"AnnotatedTempGrammar.txt"}
+                        << 0;
+    QTest::newRow("closed") << "" << none << QStringList{"close"} << 0;
+    QTest::newRow("a failed run, then closed")
+        << "" << QList{QMessageBox::Ok} << QStringList{"Missing.txt", "close"} << 1;
+    QTest::newRow("a failed run, then one that completes, then closed")
+        << "" << QList{QMessageBox::Ok} << QStringList{"Missing.txt", "Complete.txt", "close"} << 0;
     QTest::newRow("trouble opening the output")
-        << "Complete.txt"
-        << "/no/such/viewer" << QList{QMessageBox::Ok} << 1 << 1;
+        << "/no/such/viewer" << QList{QMessageBox::Ok} << QStringList{"Complete.txt"} << 1;
   }
   void exitStatus() {
-    QFETCH(QString, annotationFile);
     QFETCH(QString, viewer);
     QFETCH(QList<QMessageBox::StandardButton>, answers);
-    QFETCH(int, clicks);
+    QFETCH(QStringList, steps);
     QFETCH(int, status);
     program->Write("Complete.txt", "Name\r\n*CC\r\nCoda\r\n");
     Form1 form(program->Path(), ".");
     Fill(form, viewer);
-    Find<QLineEdit>(form, "Text1")->setText(annotationFile);
     Boxes& answerer = *Answer(form, answers);
     QTimer::singleShot(0, &form, [&] {
-      if (clicks == 0) form.close();
-      for (int i = 0; i < clicks; ++i) Click(form);
+      for (const QString& step : steps) {
+        if (step == "close") {
+          form.close();
+        } else {
+          Find<QLineEdit>(form, "Text1")->setText(step);
+          Click(form);
+        }
+      }
     });
     QTimer::singleShot(10000, &form, &QWidget::close);  // a missed end fails rather than hangs
     QCOMPARE(form.Exec(), status);
@@ -974,11 +1238,13 @@ class Form1Test : public QObject {
     QTest::newRow("a learner folder with bold tags")
         << std::string("Coda") << "LEARNER/<b>html-learner</b>"
         << "AnnotatedTempGrammar.txt"
-        << "Path not found: LEARNER/<b>html-learner</b>/grammar.txt";
+        << "Path not found: LEARNER/<b>html-learner</b>/grammar.txt\nLEARNER/<b>html-learner</b> "
+           "does not exist: choose the folder that holds grammar.txt.";
     QTest::newRow("an annotation name with an entity and a break")
         << std::string("Coda") << "LEARNER"
         << "a&amp;b<br>.txt"
-        << "File not found: PROGRAM/a&amp;b<br>.txt";
+        << "File not found: PROGRAM/a&amp;b<br>.txt\nThe annotation file must be in the program "
+           "folder, PROGRAM: copy it there, or correct its name.";
   }
   void boxesShowTheirTextAsItStands() {
     QFETCH(std::string, constraint);
@@ -1005,8 +1271,8 @@ class Form1Test : public QObject {
     QTest::addColumn<std::string>("used");
     QTest::addColumn<QString>("caption");
     const QString done =
-        "Done.  The output file is in this folder, entitled Interpreted%1.  Click this button "
-        "again to exit.";
+        "Done.  The output file is in this folder, PROGRAM/dossier \uFFFDt\uFFFD, entitled "
+        "Interpreted%1.  Click this button again to exit.";
     QTest::newRow("restored, left alone")
         << "" << std::string("caf\xE9.txt") << done.arg("caf\uFFFD.txt");
     QTest::newRow("typed over, in the locale's encoding")
@@ -1035,7 +1301,7 @@ class Form1Test : public QObject {
     Boxes& answerer = *Answer(form, {});
     Click(form);
     QCOMPARE(answerer.texts, QStringList());
-    QCOMPARE(Caption(form), caption);
+    QCOMPARE(Caption(form), caption.replace("PROGRAM", Q(program->Path())));
     QCOMPARE(TempFolder::ReadFile(folder + "/LastFileOpened.txt"), used + "\r\n");
     QVERIFY(std::filesystem::exists(folder + "/Interpreted" + used));
     QTRY_COMPARE(Recorded(), "viewer\n" + folder + "/Interpreted" + used + "\n");
@@ -1047,7 +1313,10 @@ class Form1Test : public QObject {
     Fill(form);
     Boxes& answerer = *Answer(form, {QMessageBox::Ok});
     Click(form);
-    QCOMPARE(answerer.texts, QStringList{"File not found: " + Q(*program / "caf\uFFFD.txt")});
+    QCOMPARE(answerer.texts,
+             QStringList{"File not found: " + Q(*program / "caf\uFFFD.txt") +
+                         "\nThe annotation file must be in the program folder, " +
+                         Q(program->Path()) + ": copy it there, or correct its name."});
     QCOMPARE(program->Read("LastFileOpened.txt"), std::string("caf\xE9.txt\r\n"));
   }
 
@@ -1129,9 +1398,7 @@ class Form1Test : public QObject {
     QSignalSpy ended(&form, &Form1::programEnded);
     Click(form);
     // "&&" is the toolkit's literal '&'.
-    QCOMPARE(Caption(form),
-             QString("Done.  The output file is in this folder, entitled InterpretedR&&D.txt.  "
-                     "Click this button again to exit."));
+    QCOMPARE(Caption(form), Done("InterpretedR&&D.txt"));
     QVERIFY(program->Exists("InterpretedR&D.txt"));
     QCOMPARE(QKeySequence::mnemonic(Caption(form)), QKeySequence());
     text1->setFocus();
@@ -1211,7 +1478,8 @@ class Form1Test : public QObject {
       QVERIFY2(table.find(row) != std::string::npos, row);
     QCOMPARE(program->Listing(),
              std::string("AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "
-                         "InterpretedAnnotatedTempGrammar.xlsx LastFileOpened.txt"));
+                         "InterpretedAnnotatedTempGrammar.xlsx LastFileOpened.txt "
+                         "LastLearnerFolder.txt"));
   }
 
   void addMissingRefusesAReadOnlyAnnotationFile() {
@@ -1236,7 +1504,9 @@ class Form1Test : public QObject {
                           "in the annotation file AnnotatedTempGrammar.txt.  Continue?",
                           "Permission denied: " + Q(*program / "AnnotatedTempGrammar.txt")}));
     QCOMPARE(answerer.applyTexts, (QStringList{"Add &Missing to File", ""}));
-    QCOMPARE(ended.count(), 1);
+    // A failure like any other: the window stays for another press.
+    QCOMPARE(ended.count(), 0);
+    QCOMPARE(Caption(form), QString("Go"));
     QCOMPARE(program->Read("AnnotatedTempGrammar.txt"), annotation);
     QCOMPARE(program->Listing(),
              std::string("AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "

@@ -1,0 +1,60 @@
+#include "run/FailureAdvice.h"
+
+#include "io/System.h"
+
+namespace tessary {
+namespace {
+
+constexpr const char* kLearnerFiles = "grammar.txt, programtrace.txt and parameters.params";
+
+std::string LearnerFolderAdvice(const FileError& failure, const std::string& folder,
+                                const std::string& file) {
+  if (folder.empty()) {
+    return "The learner folder is not given: choose the folder that holds grammar.txt.";
+  }
+  FileInfo info;
+  if (CurrentSystem().StatusOfPath(folder, true, &info) != 0) {
+    return folder + " does not exist: choose the folder that holds grammar.txt.";
+  }
+  if (info.kind != FileKind::Folder) {
+    return folder + " is a file: choose the folder that holds grammar.txt.";
+  }
+  if (failure.Kind() == ErrorKind::FileNotFound) {
+    return folder + " has no " + file + ": choose the folder where the learner ran, which holds " +
+           kLearnerFiles + ".";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string FailureAdvice(const FileError& failure, const RunSettings& settings,
+                          const RunPaths& paths) {
+  const std::string& path = failure.Path();
+  const std::pair<const std::string*, const char*> learnerFiles[] = {
+      {&paths.Grammar, "grammar.txt"},
+      {&paths.Trace, "programtrace.txt"},
+      {&paths.Parameters, "parameters.params"}};
+  for (const auto& [learnerPath, file] : learnerFiles) {
+    if (path == *learnerPath) return LearnerFolderAdvice(failure, settings.LearnerFolder, file);
+  }
+  const std::string& name = settings.AnnotationFileName;
+  const bool notFound =
+      failure.Kind() == ErrorKind::FileNotFound || failure.Kind() == ErrorKind::PathNotFound;
+  // A name with a folder in it fails first where the outputs, named after
+  // it, are to be made.
+  const bool named =
+      path == paths.Annotation ||
+      ((path == paths.Output || path == paths.Workbook) && name.find('/') != std::string::npos);
+  if (!named) return "";
+  if (name.empty()) {
+    return "The annotation file is not named: give the name of a file in the program folder, " +
+           settings.ProgramFolder + ".";
+  }
+  if (!notFound) return "";
+  return "The annotation file must be in the program folder, " + settings.ProgramFolder +
+         (name.find('/') != std::string::npos ? ": copy it there, and give its name alone."
+                                              : ": copy it there, or correct its name.");
+}
+
+}  // namespace tessary

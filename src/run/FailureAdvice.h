@@ -1,0 +1,21 @@
+// What to do about a failed run, where its cause is known: one line for the
+// host to show after the failure's message.
+#pragma once
+
+#include <string>
+
+#include "io/FileError.h"
+#include "run/RunPaths.h"
+#include "run/RunSettings.h"
+
+namespace tessary {
+
+// One line of advice on failure, a step of the run with settings and paths:
+// a learner folder that is empty, missing, a file, or without the learner's
+// files; an annotation file name that is empty, or names no file in the
+// program folder. Empty for any other failure. Looks at the learner folder
+// to tell these apart.
+std::string FailureAdvice(const FileError& failure, const RunSettings& settings,
+                          const RunPaths& paths);
+
+}  // namespace tessary

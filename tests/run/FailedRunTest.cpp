@@ -1,0 +1,165 @@
+// A failed run: its message and the line of advice after it, and a host left
+// ready to run again; only a completed run records its learner folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "run/RecordingHost.h"
+#include "run/RunInterpretation.h"
+
+namespace tessary {
+namespace {
+
+using testing::RecordingHost;
+using testing::TempFolder;
+
+class FailedRunTest : public ::testing::Test {
+ protected:
+  FailedRunTest() {
+    settings.LearnerFolder = learner.Path();
+    settings.ProgramFolder = program.Path();
+    settings.AnnotationFileName = "notes.txt";
+    learner.Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\n");
+    learner.Write("programtrace.txt", "all\t-9\r\n");
+    learner.Write("parameters.params", "");
+    program.Write("notes.txt", "Name\r\n*CC\r\n");
+  }
+
+  TempFolder learner, program;
+  RunSettings settings;
+};
+
+TEST_F(FailedRunTest, AdviceFollowsTheMessageWhereTheCauseIsKnown) {
+  const std::string L = learner.Path();
+  const std::string P = program.Path();
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    std::string message;
+    std::string advice;
+  } cases[] = {
+      {"a file chosen as the learner folder", [&] { settings.LearnerFolder = L + "/grammar.txt"; },
+       "Path not found: " + L + "/grammar.txt/grammar.txt",
+       L + "/grammar.txt is a file: choose the folder that holds grammar.txt."},
+      {"a learner folder that does not exist", [&] { settings.LearnerFolder = "C:\\Dorran2"; },
+       "Path not found: C:\\Dorran2/grammar.txt",
+       "C:\\Dorran2 does not exist: choose the folder that holds grammar.txt."},
+      {"an empty learner folder box", [&] { settings.LearnerFolder = ""; },
+       "File not found: /grammar.txt",
+       "The learner folder is not given: choose the folder that holds grammar.txt."},
+      {"a folder without the learner's files", [&] { settings.LearnerFolder = P; },
+       "File not found: " + P + "/grammar.txt",
+       P + " has no grammar.txt: choose the folder where the learner ran, which holds "
+           "grammar.txt, programtrace.txt and parameters.params."},
+      {"a learner that has not finished",
+       [&] { std::filesystem::remove(learner / "programtrace.txt"); },
+       "File not found: " + L + "/programtrace.txt",
+       L + " has no programtrace.txt: choose the folder where the learner ran, which holds "
+           "grammar.txt, programtrace.txt and parameters.params."},
+      {"an empty annotation file box", [&] { settings.AnnotationFileName = ""; },
+       "Path/File access error: " + P + "/",
+       "The annotation file is not named: give the name of a file in the program folder, " + P +
+           "."},
+      {"an annotation file not in the program folder",
+       [&] { settings.AnnotationFileName = "elsewhere.txt"; },
+       "File not found: " + P + "/elsewhere.txt",
+       "The annotation file must be in the program folder, " + P +
+           ": copy it there, or correct its name."},
+      {"an annotation file typed as a path elsewhere",
+       [&] { settings.AnnotationFileName = L + "/notes.txt"; },
+       "Path not found: " + P + "/Interpreted" + L + "/notes.txt",
+       "The annotation file must be in the program folder, " + P +
+           ": copy it there, and give its name alone."},
+      {"an empty grammar file: no advice", [&] { learner.Write("grammar.txt", ""); },
+       "Input past end of file: " + L + "/grammar.txt", ""},
+      {"a grammar file that is a folder: no advice",
+       [&] {
+         std::filesystem::remove(learner / "grammar.txt");
+         learner.MakeFolder("grammar.txt");
+       },
+       "Path/File access error: " + L + "/grammar.txt", ""},
+  };
+  for (const auto& c : cases) {
+    const RunSettings original = settings;
+    c.arrange();
+    RecordingHost host;
+    EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed) << c.name;
+    EXPECT_EQ(host.Failure(), c.message) << c.name;
+    EXPECT_EQ(host.advice, std::vector<std::string>{c.advice}) << c.name;
+    settings = original;
+    std::filesystem::remove_all(learner / "grammar.txt");
+    learner.Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\n");
+    learner.Write("programtrace.txt", "all\t-9\r\n");
+  }
+}
+
+TEST_F(FailedRunTest, FailedRunDoesNotCountAsTheOneRun) {
+  RecordingHost host;
+  settings.LearnerFolder = learner / "typo";
+  EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed);
+  EXPECT_FALSE(host.ranOnce);
+  // Mended, the same host runs again and completes; then it has run once.
+  settings.LearnerFolder = learner.Path();
+  EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed);
+  EXPECT_TRUE(host.ranOnce);
+  EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Exited);
+}
+
+TEST_F(FailedRunTest, OnlyACompletedRunRecordsItsLearnerFolder) {
+  program.Write("LastLearnerFolder.txt", "earlier\r\n");
+  const std::string typo = learner / "typo";
+  settings.LearnerFolder = typo;
+  RecordingHost failing;
+  RunInterpretation(settings, failing);
+  EXPECT_EQ(program.Read("LastLearnerFolder.txt"), "earlier\r\n");
+
+  program.Write("notes.txt", "Name\r\n");  // so that the run asks about *CC
+  settings.LearnerFolder = learner.Path();
+  RecordingHost declining;
+  declining.answers = {false};
+  EXPECT_EQ(RunInterpretation(settings, declining).End, RunEnd::Declined);
+  EXPECT_EQ(program.Read("LastLearnerFolder.txt"), "earlier\r\n");
+
+  // Its bytes as they are, whatever their encoding.
+  const std::string latin1 = learner / "dossier \xE9t\xE9";
+  learner.MakeFolder("dossier \xE9t\xE9");
+  for (const char* name : {"grammar.txt", "programtrace.txt", "parameters.params"}) {
+    std::filesystem::copy_file(learner / name, latin1 + "/" + name);
+  }
+  settings.LearnerFolder = latin1;
+  RecordingHost completing;
+  EXPECT_EQ(RunInterpretation(settings, completing).End, RunEnd::Completed);
+  EXPECT_EQ(program.Read("LastLearnerFolder.txt"), latin1 + "\r\n");
+}
+
+TEST_F(FailedRunTest, LearnerFolderRecordThatCannotBeWrittenFailsTheRun) {
+  program.MakeFolder("LastLearnerFolder.txt");
+  RecordingHost host;
+  EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed);
+  EXPECT_EQ(host.Failure(), "Path/File access error: " + (program / "LastLearnerFolder.txt"));
+  EXPECT_FALSE(host.ranOnce);
+}
+
+TEST_F(FailedRunTest, AnnotationNamedAsTheLearnerFolderRecordIsRefused) {
+  program.Write("LastLearnerFolder.txt", "Name\r\n*CC\r\n");
+  settings.AnnotationFileName = "LastLearnerFolder.txt";
+  RecordingHost host;
+  EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed);
+  EXPECT_EQ(host.Failure(),
+            "Output would replace an input: " + (program / "LastLearnerFolder.txt"));
+  EXPECT_EQ(program.Read("LastLearnerFolder.txt"), "Name\r\n*CC\r\n");
+}
+
+TEST_F(FailedRunTest, RunWithoutRecordsLeavesTheLearnerFolderUnrecorded) {
+  settings.WriteLastFileRecord = false;
+  RecordingHost host;
+  EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed);
+  EXPECT_FALSE(program.Exists("LastLearnerFolder.txt"));
+}
+
+}  // namespace
+}  // namespace tessary
