@@ -325,10 +325,14 @@ TEST_F(RunTest, AnnotationFileSavedDuringAddMissingIsLeftAlone) {
           EXPECT_EQ(adding.Failure(), "File changed while it was read: " + path) << name;
           EXPECT_EQ(program.Read("AnnotatedTempGrammar.txt"), saved) << name;
         }
+        // Only a completed run records its learner folder; the record is
+        // taken away for the next case.
         EXPECT_EQ(program.Listing(),
-                  "AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "
-                  "LastFileOpened.txt")
+                  std::string("AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "
+                              "LastFileOpened.txt") +
+                      (m.kept ? " LastLearnerFolder.txt" : ""))
             << name;
+        std::filesystem::remove(program / "LastLearnerFolder.txt");
       }
     }
   }
