@@ -3,6 +3,8 @@
 // SIGXFSZ, so that a file grown past its limit is a failed write, not a kill.
 #pragma once
 
+#include <signal.h>
+
 namespace tessary {
 
 // Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT, and ignores
@@ -21,5 +23,20 @@ int ArmInterruptCleanup(int folder, const char* name);
 // The file of slot is gone or has its final name: a signal leaves it alone.
 // A slot of -1 is ignored.
 void DisarmInterruptCleanup(int slot);
+
+// While one lives, an interrupting signal waits until it is gone, on this
+// thread and on any other, so that steps which must not be cut in two (two
+// files that take their names together) are made whole or not at all.
+// REQUIRES: one at a time, on one thread.
+class InterruptsHeld {
+ public:
+  InterruptsHeld();
+  ~InterruptsHeld();
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 }  // namespace tessary

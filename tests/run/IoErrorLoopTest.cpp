@@ -104,5 +104,57 @@ TEST_F(IoErrorLoopTest, EachCallFailingInTurn) {
   }
 }
 
+// With a workbook too, whichever call fails: the interpreted file and the
+// workbook are both new or both the earlier ones, unless the message says
+// which one is new; and nothing is left behind.
+TEST_F(IoErrorLoopTest, EachCallFailingInTurnKeepsThePairTogether) {
+  constexpr const char* kEarlierWorkbook = "earlier workbook";
+  settings.WorkbookPath = program / "notes.xlsx";
+  for (const bool named : {false, true}) {
+    long calls = 0;  // that the last run made
+    const auto run = [&](long failing, int error) {
+      program.Write("notes.xlsx", kEarlierWorkbook);
+      twin.Reset();
+      if (named) {
+        twin.OnEveryAttempt([](const char* call) {
+          return std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
+        });
+      }
+      twin.FailAttempt(failing, error);
+      std::vector<std::string> events = Run();
+      calls = twin.Attempts();
+      twin.Reset();
+      return events;
+    };
+    run(0, 0);
+    const long cleanCalls = calls;
+    const std::string listing = program.Listing();
+    ASSERT_NE(program.Read("notes.xlsx"), kEarlierWorkbook);
+    ASSERT_GT(cleanCalls, 3);
+    for (const int error : {EIO, ENOSPC, EBUSY}) {
+      for (long failing = 1; failing <= cleanCalls; ++failing) {
+        const std::vector<std::string> events = run(failing, error);
+        const std::string where = std::string(strerrorname_np(error)) + " at call " +
+                                  std::to_string(failing) + " of " + std::to_string(cleanCalls) +
+                                  (named ? ", named" : ", unnamed");
+        const bool outputNew = program.Read("Interpretednotes.txt") != kEarlierOutput;
+        const bool workbookNew = program.Read("notes.xlsx") != kEarlierWorkbook;
+        bool saysWhichIsNew = false;
+        for (const std::string& event : events) {
+          if (event.rfind("fail: ", 0) == 0 && event.find(" is new, ") != std::string::npos) {
+            saysWhichIsNew = true;
+          }
+        }
+        if (saysWhichIsNew) {
+          EXPECT_TRUE(outputNew && !workbookNew) << where;
+        } else {
+          EXPECT_EQ(outputNew, workbookNew) << where;
+        }
+        EXPECT_EQ(program.Listing(), listing) << where;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessary
