@@ -1,5 +1,6 @@
 // Removing a named temporary file when the program is interrupted, so that
-// SIGINT, SIGTERM, SIGHUP or SIGQUIT never leave one behind; and ignoring
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT never leave one behind, and holding
+// those signals off while steps that belong together are made; and ignoring
 // SIGXFSZ, so that a file grown past its limit is a failed write, not a kill.
 #pragma once
 
@@ -15,8 +16,9 @@ void PrepareForInterrupts();
 // From now on, an interrupting signal removes name in the folder open as
 // folder, then ends the program by the same signal. Up to
 // kInterruptCleanupSlots files at once (a run stages the interpreted file and
-// the workbook together). Returns the slot to disarm, or -1 when every slot
-// is taken.
+// the workbook together, and keeps the earlier interpreted file while both
+// take their names). Returns the slot to disarm, or -1 when every slot is
+// taken.
 constexpr int kInterruptCleanupSlots = 4;
 int ArmInterruptCleanup(int folder, const char* name);
 
