@@ -106,9 +106,9 @@ unsigned OwningGroupBits(const std::string& acl) {
   return bits < 0 ? 0 : static_cast<unsigned>(bits);
 }
 
-// The mode bits of a file that a folder with the default ACL defaults gives
-// the file it makes: the owner's, the mask's (or, without one, the owning
-// group's) and everyone else's entries, as the kernel reads them.
+// The mode bits that a folder whose default ACL is defaults gives a file
+// made there with 0777: the owner's, the mask's (or, without one, the owning
+// group's) and everyone else's entries.
 unsigned ModeOfDefaultAcl(const std::string& defaults) {
   const auto bits = [&](unsigned tag) {
     const int found = EntryBits(defaults, tag);
@@ -461,8 +461,8 @@ void TemporaryFile::Discard() {
     system_.Remove(folder_, temporaryName_);
     ForgetName();
   }
-  // Before the new file took the name, the kept one is a second name of the
-  // earlier file, which is still there.
+  // A kept earlier file is needed no longer: it is a second name of the
+  // file still at the target, or the new file has the name for good.
   if (!keptName_.empty()) system_.Remove(folder_, keptName_);
   ForgetKept();
   kept_ = File();
