@@ -4,6 +4,7 @@
 // nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -104,38 +105,44 @@ TEST_F(IoErrorLoopTest, EachCallFailingInTurn) {
   }
 }
 
-// With a workbook too, whichever call fails: the interpreted file and the
+// With a workbook too, every call of putting the two in place failing in
+// turn, from the first data put on disk on: the interpreted file and the
 // workbook are both new or both the earlier ones, unless the message says
 // which one is new; and nothing is left behind.
-TEST_F(IoErrorLoopTest, EachCallFailingInTurnKeepsThePairTogether) {
+TEST_F(IoErrorLoopTest, EachCallOfCommittingThePairFailingInTurn) {
   constexpr const char* kEarlierWorkbook = "earlier workbook";
   settings.WorkbookPath = program / "notes.xlsx";
+  settings.WriteLastFileRecord = false;  // whose commit would come first
   for (const bool named : {false, true}) {
-    long calls = 0;  // that the last run made
+    std::vector<std::string> calls;  // of the last run, in order
     const auto run = [&](long failing, int error) {
       program.Write("notes.xlsx", kEarlierWorkbook);
       twin.Reset();
-      if (named) {
-        twin.OnEveryAttempt([](const char* call) {
-          return std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
-        });
-      }
+      calls.clear();
+      twin.OnEveryAttempt([&](const char* call) {
+        calls.push_back(call);
+        return named && std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
+      });
       twin.FailAttempt(failing, error);
       std::vector<std::string> events = Run();
-      calls = twin.Attempts();
       twin.Reset();
       return events;
     };
     run(0, 0);
-    const long cleanCalls = calls;
+    const std::vector<std::string> cleanCalls = calls;
     const std::string listing = program.Listing();
     ASSERT_NE(program.Read("notes.xlsx"), kEarlierWorkbook);
-    ASSERT_GT(cleanCalls, 3);
+    // Attempts count from 1; before the first fdatasync neither file is complete.
+    const long first =
+        std::find(cleanCalls.begin(), cleanCalls.end(), "fdatasync") - cleanCalls.begin() + 1;
+    const long last = static_cast<long>(cleanCalls.size());
+    ASSERT_LT(first, last);
     for (const int error : {EIO, ENOSPC, EBUSY}) {
-      for (long failing = 1; failing <= cleanCalls; ++failing) {
+      for (long failing = first; failing <= last; ++failing) {
         const std::vector<std::string> events = run(failing, error);
         const std::string where = std::string(strerrorname_np(error)) + " at call " +
-                                  std::to_string(failing) + " of " + std::to_string(cleanCalls) +
+                                  std::to_string(failing) + " of " + std::to_string(last) + " (" +
+                                  cleanCalls[static_cast<size_t>(failing - 1)] + ")" +
                                   (named ? ", named" : ", unnamed");
         const bool outputNew = program.Read("Interpretednotes.txt") != kEarlierOutput;
         const bool workbookNew = program.Read("notes.xlsx") != kEarlierWorkbook;
