@@ -22,6 +22,15 @@ FileError::FileError(ErrorKind kind, std::string path, long line, std::string sy
       kind_(kind),
       path_(std::move(path)) {}
 
+FileError::FileError(Composed, ErrorKind kind, std::string path, const std::string& message)
+    : std::runtime_error(message), kind_(kind), path_(std::move(path)) {}
+
+FileError OnlyFirstReplaced(const FileError& failure, const std::string& replaced) {
+  return FileError(
+      FileError::Composed{}, failure.Kind(), failure.Path(),
+      std::string(failure.what()) + " (" + replaced + " is new, " + failure.Path() + " is not)");
+}
+
 std::string KindText(ErrorKind kind) {
   switch (kind) {
     case ErrorKind::FileNotFound:

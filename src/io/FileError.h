@@ -29,6 +29,10 @@ class FileError : public std::runtime_error {
   const std::string& Path() const { return path_; }
 
  private:
+  friend FileError OnlyFirstReplaced(const FileError& failure, const std::string& replaced);
+  struct Composed {};
+  FileError(Composed, ErrorKind kind, std::string path, const std::string& message);
+
   ErrorKind kind_;
   std::string path_;
 };
@@ -46,6 +50,11 @@ auto BlamingMemoryOn(const std::string& path, Read&& read) {
 
 // The user-facing name of a kind, such as "File not found".
 std::string KindText(ErrorKind kind);
+
+// The failure of the second of two files replaced together, after the first,
+// replaced, has its new version and cannot be given its earlier one back:
+// the same kind and path, and the message says which of the two is new.
+FileError OnlyFirstReplaced(const FileError& failure, const std::string& replaced);
 
 // The FileError that the system error number err means for path.
 // Tells a missing file from a missing folder by looking at the path's folder.

@@ -1,7 +1,9 @@
 #include "io/InterruptCleanup.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,8 +24,23 @@ Pending pending[kInterruptCleanupSlots];
 
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// Only async-signal-safe calls: unlinkat and raise.
+// Set while an InterruptsHeld lives: the thread that holds it has blocked the
+// signals, so a handler that finds it set runs on another thread, and waits.
+// Lock-free, so that a handler may read it.
+std::atomic<bool> held{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+sigset_t InterruptSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kInterrupts) sigaddset(&set, signal);
+  return set;
+}
+
+// Only async-signal-safe calls: nanosleep, unlinkat and raise.
 extern "C" void RemovePendingAndDie(int signal) {
+  const timespec pause{0, 1000000};
+  while (held) nanosleep(&pause, nullptr);
   for (const Pending& slot : pending) {
     if (slot.armed) unlinkat(slot.folder, slot.name, 0);
   }
@@ -37,8 +54,7 @@ extern "C" void RemovePendingAndDie(int signal) {
 void PrepareForInterrupts() {
   struct sigaction action {};
   action.sa_handler = RemovePendingAndDie;
-  sigemptyset(&action.sa_mask);
-  for (int signal : kInterrupts) sigaddset(&action.sa_mask, signal);
+  action.sa_mask = InterruptSet();
   action.sa_flags = static_cast<int>(SA_RESETHAND);  // an unsigned constant on Linux
   for (int signal : kInterrupts) {
     struct sigaction previous {};
@@ -67,6 +83,18 @@ void DisarmInterruptCleanup(int slot) {
   if (slot < 0) return;
   pending[slot].armed = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+InterruptsHeld::InterruptsHeld() {
+  const sigset_t set = InterruptSet();
+  pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  held = true;
+}
+
+InterruptsHeld::~InterruptsHeld() {
+  held = false;
+  // A signal that came meanwhile is handled now, with every name as it is.
+  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 }  // namespace tessary

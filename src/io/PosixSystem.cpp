@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "io/FileError.h"
@@ -18,6 +20,8 @@ namespace {
 
 // Where Linux keeps a file's access ACL; its group bits are the ACL's mask.
 constexpr const char* kAccessAcl = "system.posix_acl_access";
+// And a folder's default ACL, which its new files and folders take.
+constexpr const char* kDefaultAcl = "system.posix_acl_default";
 
 FileInfo InfoFrom(const struct stat& status) {
   FileInfo info;
@@ -170,6 +174,46 @@ int PosixSystem::ReadAccessAcl(const std::string& path, std::string* acl) {
     }
     if (errno != ERANGE) return errno;  // ERANGE: it grew; ask again
   }
+}
+
+int PosixSystem::ReadDefaultAcl(const File& folder, std::string* acl) {
+  const int fd = folder.Descriptor();
+  for (;;) {
+    const ssize_t size =
+        Retried("fgetxattr", [&] { return fgetxattr(fd, kDefaultAcl, nullptr, 0); });
+    if (size < 0) {
+      if (errno != ENODATA && errno != ENOTSUP) return errno;
+      acl->clear();
+      return 0;
+    }
+    acl->assign(static_cast<size_t>(size), '\0');
+    const ssize_t got =
+        Retried("fgetxattr", [&] { return fgetxattr(fd, kDefaultAcl, acl->data(), acl->size()); });
+    if (got >= 0) {
+      acl->resize(static_cast<size_t>(got));
+      return 0;
+    }
+    if (errno != ERANGE) return errno;  // ERANGE: it grew; ask again
+  }
+}
+
+unsigned PosixSystem::Umask() {
+  constexpr unsigned kUntold = 077;
+  File status(Retried("open", [] { return open("/proc/self/status", O_RDONLY | O_CLOEXEC); }));
+  if (!status.IsOpen()) return kUntold;
+  std::string text;
+  char chunk[4096];
+  for (ssize_t got; (got = Retried("read", [&] {
+                       return read(status.Descriptor(), chunk, sizeof chunk);
+                     })) > 0;) {
+    text.append(chunk, static_cast<size_t>(got));
+  }
+  const std::string_view key = "\nUmask:";
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return kUntold;
+  char* end = nullptr;
+  const unsigned long mask = std::strtoul(text.c_str() + at + key.size(), &end, 8);
+  return end == text.c_str() + at + key.size() ? kUntold : static_cast<unsigned>(mask & 0777);
 }
 
 unsigned PosixSystem::RunnerUser() { return static_cast<unsigned>(geteuid()); }

@@ -30,6 +30,8 @@ class PosixSystem : public System {
   int ReadLink(const std::string& path, std::string* target) override;
   int CheckAccess(const std::string& path, Access access) override;
   int ReadAccessAcl(const std::string& path, std::string* acl) override;
+  int ReadDefaultAcl(const File& folder, std::string* acl) override;
+  unsigned Umask() override;
   unsigned RunnerUser() override;
   unsigned RunnerGroup() override;
   unsigned long ProcessId() override;

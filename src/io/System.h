@@ -94,6 +94,12 @@ class System {
   virtual int CheckAccess(const std::string& path, Access access) = 0;
   // The access ACL of the file at path, as the system stores it; empty for none.
   virtual int ReadAccessAcl(const std::string& path, std::string* acl) = 0;
+  // The default ACL of the open folder, which its new files take; empty for none.
+  virtual int ReadDefaultAcl(const File& folder, std::string* acl) = 0;
+  // The umask, read without being set: setting it, even back at once, would
+  // give another thread's new files the wrong bits meanwhile. 077 where the
+  // system does not tell, so that a file is never made wider than it allows.
+  virtual unsigned Umask() = 0;
   // The runner's effective user and group.
   virtual unsigned RunnerUser() = 0;
   virtual unsigned RunnerGroup() = 0;

@@ -81,20 +81,42 @@ std::string FollowLinks(System& system, const std::string& target) {
   throw ErrorFromErrno(ELOOP, target);
 }
 
-// The permissions (0 to 7) of the owning group's own entry in acl: after a
+// The tags of an ACL's entries for the owner, the owning group, the mask
+// and everyone else.
+constexpr unsigned kOwnerTag = 0x01, kOwningGroupTag = 0x04, kMaskTag = 0x10, kOthersTag = 0x20;
+
+// The permissions (0 to 7) of the first entry with tag in acl: after a
 // version word come entries of a tag, the permissions and an id, of 2, 2 and
-// 4 bytes, little-endian. 0 when there is no such entry.
-unsigned OwningGroupBits(const std::string& acl) {
+// 4 bytes, little-endian. -1 when there is no such entry.
+int EntryBits(const std::string& acl, unsigned tag) {
   constexpr size_t kHeader = 4, kEntry = 8;
-  constexpr unsigned kOwningGroupTag = 0x04;
   for (size_t at = kHeader; at + kEntry <= acl.size(); at += kEntry) {
     const auto word = [&](size_t i) {
       return static_cast<unsigned>(static_cast<unsigned char>(acl[at + i])) |
              static_cast<unsigned>(static_cast<unsigned char>(acl[at + i + 1])) << 8;
     };
-    if (word(0) == kOwningGroupTag) return word(2) & 07;
+    if (word(0) == tag) return static_cast<int>(word(2) & 07);
   }
-  return 0;
+  return -1;
+}
+
+// The permissions of the owning group's own entry in acl; 0 when it has none.
+unsigned OwningGroupBits(const std::string& acl) {
+  const int bits = EntryBits(acl, kOwningGroupTag);
+  return bits < 0 ? 0 : static_cast<unsigned>(bits);
+}
+
+// The mode bits that a folder whose default ACL is defaults gives a file
+// made there with 0777: the owner's, the mask's (or, without one, the owning
+// group's) and everyone else's entries.
+unsigned ModeOfDefaultAcl(const std::string& defaults) {
+  const auto bits = [&](unsigned tag) {
+    const int found = EntryBits(defaults, tag);
+    return found < 0 ? 0u : static_cast<unsigned>(found);
+  };
+  const unsigned group =
+      EntryBits(defaults, kMaskTag) >= 0 ? bits(kMaskTag) : bits(kOwningGroupTag);
+  return bits(kOwnerTag) << 6 | group << 3 | bits(kOthersTag);
 }
 
 }  // namespace
@@ -137,14 +159,16 @@ void TemporaryFile::Prepare() {
     // Only an ordinary file is replaced: never a folder, a FIFO or a device.
     if (earlier.kind != FileKind::Regular) throw FileError(ErrorKind::PathFileAccessError, target_);
     if (const int err = system_.MayWriteAt(folder_, name_)) throw ErrorFromErrno(err, target_);
-    std::string acl;
-    if (const int err = system_.ReadAccessAcl(path, &acl)) throw ErrorFromErrno(err, target_);
+    if (const int err = system_.ReadAccessAcl(path, &earlierAcl_)) {
+      throw ErrorFromErrno(err, target_);
+    }
+    hasEarlier_ = true;
+    earlierInfo_ = earlier;
     RemoveStaleTemporaryFiles();
-    Create(earlier.permissions & 0777);
-    TakeOver(earlier, acl);
+    Create();
   } else if (missing == ENOENT) {
     RemoveStaleTemporaryFiles();
-    Create(0666);  // narrowed by the umask, as for any new file
+    Create();
   } else {
     throw ErrorFromErrno(missing, target_);
   }
@@ -171,16 +195,20 @@ void TemporaryFile::RemoveStaleTemporaryFiles() {
   }
 }
 
-void TemporaryFile::Create(unsigned permissions) {
-  if (CreateUnnamed(permissions)) return;
+void TemporaryFile::Create() {
+  if (CreateUnnamed()) return;
   // File systems without O_TMPFILE get a named file, removed on failure and
   // on interrupting signals, and by a later run after a kill.
-  for (int attempt = 0; !CreateNamed(permissions); ++attempt) {
+  for (int attempt = 0; !CreateNamed(); ++attempt) {
     if (attempt == kAttempts) throw ErrorFromErrno(EEXIST, target_);
   }
 }
 
-bool TemporaryFile::CreateUnnamed(unsigned permissions) {
+bool TemporaryFile::CreateUnnamed() {
+  // Nobody else can reach a file without a name, so a new one is made as
+  // the folder makes any file (the umask, or the folder's default ACL); one
+  // that replaces an earlier file gets that file's bits later.
+  const unsigned permissions = hasEarlier_ ? 0600 : 0666;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (const int err = system_.CreateUnnamed(folder_, permissions, &file_)) {
       if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) return false;
@@ -192,18 +220,21 @@ bool TemporaryFile::CreateUnnamed(unsigned permissions) {
       file_ = File();  // without /proc it could never be given a name
       return false;
     }
-    if (Lock()) return true;
+    if (Lock()) {
+      unnamed_ = true;
+      return true;
+    }
     file_ = File();  // only a process that reached it through /proc holds it: make another
   }
   throw ErrorFromErrno(EWOULDBLOCK, target_);
 }
 
-bool TemporaryFile::CreateNamed(unsigned permissions) {
+bool TemporaryFile::CreateNamed() {
   temporaryName_ = RandomName(system_);
   ArmCleanup();
-  // With its permissions from the start: nobody they leave out can open it
-  // before they are final.
-  if (const int err = system_.CreateNew(folder_, temporaryName_, permissions, &file_)) {
+  // Owner-only until TakeOver(): in a folder that others may write, nobody
+  // else can open it, so nobody can take its lock first and hold up the run.
+  if (const int err = system_.CreateNew(folder_, temporaryName_, 0600, &file_)) {
     ForgetName();
     if (err == EEXIST) return false;
     throw ErrorFromErrno(err, target_);
@@ -238,9 +269,30 @@ bool TemporaryFile::StillNamed() {
   return open.SameFileAs(named);
 }
 
-void TemporaryFile::TakeOver(const FileInfo& earlier, const std::string& acl) {
+unsigned TemporaryFile::NewFileBits() {
+  std::string defaults;
+  if (const int err = system_.ReadDefaultAcl(folder_, &defaults)) {
+    throw ErrorFromErrno(err, target_);
+  }
+  // A folder's default ACL, where it has one, decides instead of the umask.
+  if (!defaults.empty()) return ModeOfDefaultAcl(defaults) & 0666;
+  return 0666 & ~system_.Umask();
+}
+
+void TemporaryFile::TakeOver() {
+  if (!hasEarlier_) {
+    if (unnamed_) return;  // made with the folder's own bits already
+    // Made owner-only, with the folder's default ACL narrowed to match:
+    // these bits give it what a file made with 0666 would have had.
+    if (const int err = system_.SetPermissions(file_, NewFileBits())) {
+      throw ErrorFromErrno(err, target_);
+    }
+    return;
+  }
+  const FileInfo& earlier = earlierInfo_;
+  const std::string& acl = earlierAcl_;
   // Permission bits only: a setuid or setgid bit never passes to a file this
-  // run made. The umask may narrow them at first, never widen them.
+  // run made.
   const unsigned permissions = earlier.permissions & 0777;
   if (const int err = system_.SetPermissions(file_, permissions)) {
     throw ErrorFromErrno(err, target_);
@@ -302,16 +354,24 @@ void TemporaryFile::PutOnDisk() {
   system_.SyncData(file_, target_);
 }
 
-void TemporaryFile::Commit() {
+void TemporaryFile::Finish() {
   // Data first, then the name: after a power cut the target holds either the
   // earlier file or the whole new one, never an empty one.
   PutOnDisk();
+  // Last before the name, as from now on others may open it.
+  TakeOver();
   if (temporaryName_.empty()) Name();
+}
+
+void TemporaryFile::TakeName() {
   RefuseChangedTarget();  // the last step before the rename: see there
   if (const int err = system_.Rename(folder_, temporaryName_, name_)) {
     throw ErrorFromErrno(err, target_);
   }
   ForgetName();
+}
+
+void TemporaryFile::SyncFolder() {
   // The new file is in place already; a failure here means only that the
   // rename might not survive a power cut.
   system_.Sync(folder_, target_);
@@ -338,7 +398,70 @@ void TemporaryFile::RefuseChangedTarget() {
   if (!named.SameVersionAs(*replaces_)) throw ChangedWhileRead(target_);
 }
 
+void TemporaryFile::Commit() {
+  Finish();
+  TakeName();
+  SyncFolder();
+}
+
+void TemporaryFile::KeepEarlier() {
+  // What the name gives now is what the rename replaces.
+  const int err = system_.OpenAt(folder_, name_, &kept_);
+  if (err == ENOENT) {
+    nothingToKeep_ = true;
+    return;
+  }
+  FileInfo info;
+  if (err != 0 || system_.StatusOf(kept_, &info) != 0 || info.kind != FileKind::Regular) {
+    kept_ = File();
+    return;
+  }
+  // Once replaced, it looks like a killed run's file to another run's
+  // cleanup, which takes the lock first. A lock that someone else holds
+  // keeps the cleanup away as well.
+  system_.TryLock(kept_);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    keptName_ = RandomName(system_);
+    keptSlot_ = ArmInterruptCleanup(folder_.Descriptor(), keptName_.c_str());
+    if (keptSlot_ < 0) break;
+    const int linked = system_.Link(kept_, folder_, keptName_);
+    if (linked == 0) return;
+    ForgetKept();
+    if (linked != EEXIST) break;
+  }
+  ForgetKept();
+  kept_ = File();
+}
+
+bool TemporaryFile::PutEarlierBack() {
+  // Only while the name still gives this run's file: a newer one of
+  // another's is left alone.
+  FileInfo mine, named;
+  if (system_.StatusOf(file_, &mine) != 0 || system_.StatusAt(folder_, name_, &named) != 0 ||
+      !named.SameFileAs(mine)) {
+    return false;
+  }
+  if (nothingToKeep_) return system_.Remove(folder_, name_) == 0;
+  if (keptName_.empty() || system_.Rename(folder_, keptName_, name_) != 0) return false;
+  ForgetKept();
+  return true;
+}
+
+void TemporaryFile::DropEarlier() {
+  // A name that cannot be removed now is tried again on discarding, and is
+  // left to a later run's cleanup after that.
+  if (!keptName_.empty() && system_.Remove(folder_, keptName_) != 0) return;
+  ForgetKept();
+  kept_ = File();
+}
+
 TemporaryFile::~TemporaryFile() { Discard(); }
+
+void TemporaryFile::ForgetKept() {
+  DisarmInterruptCleanup(keptSlot_);
+  keptSlot_ = -1;
+  keptName_.clear();
+}
 
 void TemporaryFile::ArmCleanup() {
   cleanupSlot_ = ArmInterruptCleanup(folder_.Descriptor(), temporaryName_.c_str());
@@ -360,6 +483,11 @@ void TemporaryFile::Discard() {
     system_.Remove(folder_, temporaryName_);
     ForgetName();
   }
+  // A kept earlier file is needed no longer: it is a second name of the
+  // file still at the target, or the new file has the name for good.
+  if (!keptName_.empty()) system_.Remove(folder_, keptName_);
+  ForgetKept();
+  kept_ = File();
   file_ = File();
   folder_ = File();
 }

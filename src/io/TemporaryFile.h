@@ -20,7 +20,8 @@ class TemporaryFile {
   // kernel would follow it, and the file it names is the one replaced; an
   // earlier file there must be an ordinary file that may be written, and its
   // permission bits, access ACL, owner and group pass to the new one as far
-  // as the runner may give them. Removes temporary files that killed runs
+  // as the runner may give them, just before it takes its name; until then
+  // only the runner may open it. Removes temporary files that killed runs
   // left in the folder. Throws FileError against target ("Path not found"
   // against the folder a link points into when that folder is missing).
   explicit TemporaryFile(const std::string& target);
@@ -44,8 +45,9 @@ class TemporaryFile {
   // against target.
   void PutOnDisk();
 
-  // PutOnDisk(), then gives the file the target's name and puts the
-  // folder's new entry on disk. Throws FileError against target.
+  // PutOnDisk(), then gives the file the target's final permissions and the
+  // target's name, and puts the folder's new entry on disk. Throws FileError
+  // against target.
   void Commit();
 
   // Commit(), but only while the target's name still gives the file that
@@ -56,22 +58,45 @@ class TemporaryFile {
   void CommitIfStill(const FileInfo& version);
 
  private:
+  friend void CommitBoth(TemporaryFile& first, TemporaryFile& second);
+
   void Prepare();
-  // Makes the file, with permissions (narrowed by the umask), and locks it.
-  void Create(unsigned permissions);
+  // Makes the file, locked; one with a name only the runner may open until
+  // TakeOver().
+  void Create();
   // An unnamed file, locked; false where the system cannot make one.
-  bool CreateUnnamed(unsigned permissions);
-  // A named file, locked and still under its name; false when the name was
-  // taken, or lost or locked by another before the lock was had.
-  bool CreateNamed(unsigned permissions);
+  bool CreateUnnamed();
+  // A named file, owner-only, locked and still under its name; false when
+  // the name was taken, or lost or locked by another before the lock was had.
+  bool CreateNamed();
   // Takes the lock that marks a live writer; false when another holds it.
   bool Lock();
   // Whether the temporary name still names the open file. Throws FileError
   // when the system cannot tell.
   bool StillNamed();
   // Gives the new file the earlier one's permission bits, its access ACL
-  // acl (empty for none), and its owner and group.
-  void TakeOver(const FileInfo& earlier, const std::string& acl);
+  // (empty for none), and its owner and group; or a new file's bits.
+  void TakeOver();
+  // The permission bits that the folder gives a file made with 0666: its
+  // default ACL's, or 0666 narrowed by the umask.
+  unsigned NewFileBits();
+  // PutOnDisk(), TakeOver(), and a temporary name for an unnamed file: all
+  // that comes before taking the target's name.
+  void Finish();
+  // Gives the finished file the target's name. Throws FileError against
+  // target; the target is then as it was.
+  void TakeName();
+  // Puts the folder's new entry on disk. Throws FileError against target.
+  void SyncFolder();
+  // Before TakeName(): keeps the file now at the target's name under a
+  // temporary one, so that PutEarlierBack() can restore it. Where the system
+  // cannot (no hard links, a file the runner may not read), nothing is kept.
+  void KeepEarlier();
+  // After TakeName(): the target's name gives again what it gave before,
+  // the earlier file or none. False where that could not be done.
+  bool PutEarlierBack();
+  // After TakeName(), once the earlier file is not needed: removes it.
+  void DropEarlier();
   // Removes the temporary files in the folder whose writer has died.
   void RemoveStaleTemporaryFiles();
   // Removes a named temporary file and closes everything.
@@ -84,6 +109,8 @@ class TemporaryFile {
   // Has an interrupting signal remove temporaryName_, which is not made yet.
   // Throws FileError.
   void ArmCleanup();
+  // The earlier file is no longer kept under keptName_.
+  void ForgetKept();
   // The temporary name is gone or final: a signal removes nothing.
   void ForgetName();
 
@@ -95,6 +122,16 @@ class TemporaryFile {
   std::string name_;           // the target's name in its folder
   std::string temporaryName_;  // empty while the file has no name
   int cleanupSlot_ = -1;       // the interrupt cleanup's hold on temporaryName_
+  bool hasEarlier_ = false;    // an earlier file was at the name when prepared
+  FileInfo earlierInfo_;       // that file's, when hasEarlier_
+  std::string earlierAcl_;     // that file's access ACL; empty for none
+  bool unnamed_ = false;       // made without a name, so by the folder's rules
+  // What KeepEarlier() keeps: the earlier file, open and locked so that no
+  // other run's cleanup takes it, under keptName_; or whether there was none.
+  File kept_;
+  std::string keptName_;
+  int keptSlot_ = -1;
+  bool nothingToKeep_ = false;
   // The only version of the target that Commit replaces; any when not set.
   std::optional<FileInfo> replaces_;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "io/CommitBoth.h"
 #include "io/FileError.h"
 #include "io/ShortCopy.h"
 #include "io/System.h"
@@ -256,12 +257,14 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     out.Write(wholeGrammarPlog);
     out.EndRow(RowKind::Closing);
     if (job.Copy != nullptr) job.Copy->Complete();
-    if (staged) {
-      staged->Commit();
-    } else {
+    if (!staged) {
       stream->Close();
+      if (job.Copy != nullptr) job.Copy->Staged().Commit();
+    } else if (job.Copy != nullptr) {
+      CommitBoth(*staged, job.Copy->Staged());
+    } else {
+      staged->Commit();
     }
-    if (job.Copy != nullptr) job.Copy->Commit();
   } catch (const std::bad_alloc&) {
     throw FileError(ErrorKind::OutOfMemory, *current);
   }

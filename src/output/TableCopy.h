@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "io/TemporaryFile.h"
+
 namespace tessary {
 
 // The kinds of line in the interpreted file, in the order they come.
@@ -21,8 +23,9 @@ class TableCopy {
   // without its name. Throws FileError.
   virtual void Complete() = 0;
 
-  // Gives the complete file its name. Throws FileError.
-  virtual void Commit() = 0;
+  // The complete file, still without its name, which takes it together
+  // with the interpreted file's.
+  virtual TemporaryFile& Staged() = 0;
 };
 
 }  // namespace tessary

@@ -175,6 +175,4 @@ void InterpretedWorkbook::Complete() {
   file_.PutOnDisk();
 }
 
-void InterpretedWorkbook::Commit() { file_.Commit(); }
-
 }  // namespace tessary

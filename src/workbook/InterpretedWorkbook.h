@@ -42,7 +42,7 @@ class InterpretedWorkbook : public TableCopy {
   // Fits the columns, sets the filter over the heading and annotation rows,
   // writes the workbook and puts it on disk.
   void Complete() override;
-  void Commit() override;
+  TemporaryFile& Staged() override { return file_; }
 
  private:
   void AddCell(uint32_t column, RowKind kind, std::string_view field);

@@ -141,6 +141,27 @@ TEST_F(FaultTest, FullDiskSaysDiskFull) {
   ExpectNothingLost(small);
 }
 
+// A workbook that cannot take its name because a file is mounted over it
+// (the kernel refuses the rename with EBUSY), after the interpreted file
+// has taken its own: both outputs are the earlier ones again.
+TEST_F(FaultTest, WorkbookThatCannotTakeItsNameLeavesBothEarlier) {
+  settings.WriteLastFileRecord = false;
+  const std::string workbook = program / "notes.xlsx";
+  program.Write("notes.xlsx", "earlier workbook");
+  program.Write("covering", "earlier workbook");
+  if (mount((program / "covering").c_str(), workbook.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "cannot bind-mount a file here (needs root)";
+  }
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{workbook};
+  settings.WorkbookPath = workbook;
+  EXPECT_EQ(Run(), "Device or resource busy: " + workbook);
+  EXPECT_EQ(program.Read("notes.xlsx"), "earlier workbook");
+  ExpectNothingLost(program.Path());
+}
+
 TEST(LineWriter, DeviceWithoutSpaceIsDiskFull) {
   File full(open("/dev/full", O_WRONLY | O_CLOEXEC));
   ASSERT_TRUE(full.IsOpen());

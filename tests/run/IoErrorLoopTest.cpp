@@ -4,6 +4,7 @@
 // nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -154,6 +155,64 @@ TEST_F(IoErrorLoopTest, AddMissingWithEachCallFailingInTurn) {
                     failure.find(learner.Path() + "/") != std::string::npos)
             << where << ": " << failure;
         EXPECT_TRUE(annotation == earlier || annotation == added) << where;
+      }
+    }
+  }
+}
+
+// With a workbook too, every call of putting the two in place failing in
+// turn, from the first data put on disk on: the interpreted file and the
+// workbook are both new or both the earlier ones, unless the message says
+// which one is new; and nothing is left behind.
+TEST_F(IoErrorLoopTest, EachCallOfCommittingThePairFailingInTurn) {
+  constexpr const char* kEarlierWorkbook = "earlier workbook";
+  settings.WorkbookPath = program / "notes.xlsx";
+  settings.WriteLastFileRecord = false;  // whose commit would come first
+  for (const bool named : {false, true}) {
+    std::vector<std::string> calls;  // of the last run, in order
+    const auto run = [&](long failing, int error) {
+      program.Write("notes.xlsx", kEarlierWorkbook);
+      twin.Reset();
+      calls.clear();
+      twin.OnEveryAttempt([&](const char* call) {
+        calls.push_back(call);
+        return named && std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
+      });
+      twin.FailAttempt(failing, error);
+      std::vector<std::string> events = Run();
+      twin.Reset();
+      return events;
+    };
+    run(0, 0);
+    const std::vector<std::string> cleanCalls = calls;
+    const std::string listing = program.Listing();
+    ASSERT_NE(program.Read("notes.xlsx"), kEarlierWorkbook);
+    // Attempts count from 1; before the first fdatasync neither file is complete.
+    const long first =
+        std::find(cleanCalls.begin(), cleanCalls.end(), "fdatasync") - cleanCalls.begin() + 1;
+    const long last = static_cast<long>(cleanCalls.size());
+    ASSERT_LT(first, last);
+    for (const int error : {EIO, ENOSPC, EBUSY}) {
+      for (long failing = first; failing <= last; ++failing) {
+        const std::vector<std::string> events = run(failing, error);
+        const std::string where = std::string(strerrorname_np(error)) + " at call " +
+                                  std::to_string(failing) + " of " + std::to_string(last) + " (" +
+                                  cleanCalls[static_cast<size_t>(failing - 1)] + ")" +
+                                  (named ? ", named" : ", unnamed");
+        const bool outputNew = program.Read("Interpretednotes.txt") != kEarlierOutput;
+        const bool workbookNew = program.Read("notes.xlsx") != kEarlierWorkbook;
+        bool saysWhichIsNew = false;
+        for (const std::string& event : events) {
+          if (event.rfind("fail: ", 0) == 0 && event.find(" is new, ") != std::string::npos) {
+            saysWhichIsNew = true;
+          }
+        }
+        if (saysWhichIsNew) {
+          EXPECT_TRUE(outputNew && !workbookNew) << where;
+        } else {
+          EXPECT_EQ(outputNew, workbookNew) << where;
+        }
+        EXPECT_EQ(program.Listing(), listing) << where;
       }
     }
   }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,11 +21,13 @@
 #include <functional>
 #include <initializer_list>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FailingSystem.h"
 #include "TempFolder.h"
+#include "io/InterruptCleanup.h"
 #include "io/TemporaryFile.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
@@ -231,59 +234,140 @@ TEST_F(StagingTest, ForeignLockMeansAnotherNameNotAWait) {
   ExpectNoTemporaryFile(program.Path());
 }
 
-// The named file has its permissions from the call that creates it, never
-// wider than the earlier output's whatever the umask: another user cannot
-// open it in the moment before they are final.
-TEST_F(StagingTest, NamedFileIsCreatedWithItsPermissions) {
-  fs::permissions(program.Path(), fs::perms(0755));
+// Until it is about to take its name, a temporary file with a name is the
+// runner's alone (0600), whatever bits it ends with; then it gets the earlier
+// file's bits, or for a new file those of the umask, on either kind of file
+// system.
+TEST_F(StagingTest, TemporaryFileIsOwnerOnlyUntilItTakesItsName) {
+  const std::string output = program / "Interpretednotes.txt";
   struct Case {
     mode_t earlier;  // 0 for no earlier output
     mode_t umask;
-    mode_t created;
+    mode_t final;
   } cases[] = {
-      {0600, 0, 0600},
-      {0640, 0, 0640},
-      {0644, 077, 0600},
-      {0, 022, 0644},
+      {0, 022, 0644},    {0, 077, 0600},    {0, 002, 0664},
+      {0640, 022, 0640}, {0600, 002, 0600}, {0664, 077, 0664},
   };
-  for (const Case& c : cases) {
-    if (c.earlier == 0) {
-      fs::remove(program / "Interpretednotes.txt");
-    } else {
-      program.Write("Interpretednotes.txt", "earlier result");
-      chmod((program / "Interpretednotes.txt").c_str(), c.earlier);
-    }
-    std::vector<mode_t> modes;
-    bool othersOpened = false;
-    twin.OnEveryAttempt([&](const char* call) {
-      if (std::strcmp(call, "flock") == 0) {
-        for (const std::string& path : TemporaryFilesNow()) {
-          struct stat status;
-          if (lstat(path.c_str(), &status) == 0) modes.push_back(status.st_mode & 07777);
-          if (geteuid() != 0) continue;
-          const pid_t child = fork();
-          if (child == 0) {
-            if (setgid(kNoGroup) != 0 || setuid(kNobody) != 0) _exit(3);
-            _exit(open(path.c_str(), O_RDONLY) >= 0 ? 0 : 1);
+  for (const bool named : {false, true}) {
+    for (const Case& c : cases) {
+      std::ostringstream name;
+      name << std::oct << "earlier " << c.earlier << ", umask " << c.umask
+           << (named ? ", named" : ", unnamed");
+      fs::remove(output);
+      if (c.earlier != 0) {
+        program.Write("Interpretednotes.txt", "earlier result");
+        ASSERT_EQ(chmod(output.c_str(), c.earlier), 0);
+      }
+      // The modes of the temporary files at every step of making one.
+      std::set<mode_t> whileMade;
+      twin.OnEveryAttempt([&](const char* call) {
+        if (std::strcmp(call, "flock") == 0 || std::strcmp(call, "write") == 0 ||
+            std::strcmp(call, "fdatasync") == 0) {
+          for (const std::string& path : TemporaryFilesNow()) {
+            struct stat status;
+            if (lstat(path.c_str(), &status) == 0) whileMade.insert(status.st_mode & 07777);
           }
-          int status2 = 0;
-          waitpid(child, &status2, 0);
-          if (WIFEXITED(status2) && WEXITSTATUS(status2) == 0) othersOpened = true;
+        }
+        return named ? NoUnnamedFiles(call) : 0;
+      });
+      const mode_t saved = umask(c.umask);
+      EXPECT_EQ(Run(), "") << name.str();
+      umask(saved);
+      twin.OnEveryAttempt(nullptr);
+      // An unnamed file gets a name only once it is complete and has its bits.
+      EXPECT_EQ(whileMade, named ? std::set<mode_t>{0600} : std::set<mode_t>{}) << name.str();
+      struct stat status;
+      ASSERT_EQ(stat(output.c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, c.final) << name.str();
+      EXPECT_EQ(program.Read("Interpretednotes.txt"), table) << name.str();
+      ExpectNoTemporaryFile(program.Path());
+    }
+  }
+}
+
+// In a folder whose default ACL decides the bits of new files instead of the
+// umask, a new output gets what a file the kernel makes there with 0666 gets,
+// whichever way it was staged.
+TEST_F(StagingTest, NewFileInAFolderWithADefaultAclIsAsTheKernelMakesIt) {
+  const std::string folderDefault = Acl({{kOwner, 7, kAnyId},
+                                         {kUser, 6, kNobody},
+                                         {kGroup, 5, kAnyId},
+                                         {kMask, 7, kAnyId},
+                                         {kOther, 0, kAnyId}});
+  if (setxattr(program.Path().c_str(), "system.posix_acl_default", folderDefault.data(),
+               folderDefault.size(), 0) != 0) {
+    GTEST_SKIP() << "no ACLs on this file system: " << std::strerror(errno);
+  }
+  const std::string reference = program / "made by the kernel";
+  const int fd = open(reference.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  struct stat kernel;
+  ASSERT_EQ(stat(reference.c_str(), &kernel), 0);
+  ASSERT_NE(AccessAcl(reference), "");
+  const std::string output = program / "Interpretednotes.txt";
+  for (const bool named : {false, true}) {
+    fs::remove(output);
+    twin.OnEveryAttempt(named ? NoUnnamedFiles : nullptr);
+    const mode_t saved = umask(077);  // which the default ACL overrides
+    EXPECT_EQ(Run(), "");
+    umask(saved);
+    twin.OnEveryAttempt(nullptr);
+    struct stat status;
+    ASSERT_EQ(stat(output.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, kernel.st_mode & 07777) << named;
+    EXPECT_EQ(AccessAcl(output), AccessAcl(reference)) << named;
+  }
+}
+
+// In a sticky folder that anyone may write, another user tries to open (and
+// lock) every temporary file at every step of making it, as one who would
+// stall the run: none can, though the final file is theirs to read.
+TEST_F(StagingTest, AnotherUserCannotOpenTheFileWhileItIsMade) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  fs::permissions(program.Path(), fs::perms(01777));
+  const std::string output = program / "Interpretednotes.txt";
+  // Whether user nobody can open path: 0 opened and locked, 1 opened, 2 not.
+  const auto nobodyOpens = [](const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+      // Without root's supplementary groups, which setuid keeps: root run
+      // through sudo has group root among them.
+      if (setgroups(0, nullptr) != 0 || setgid(kNoGroup) != 0 || setuid(kNobody) != 0) _exit(3);
+      const int fd = open(path.c_str(), O_RDONLY);
+      if (fd < 0) _exit(2);
+      _exit(flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  for (const bool earlier : {false, true}) {
+    fs::remove(output);
+    if (earlier) {
+      program.Write("Interpretednotes.txt", "earlier result");
+      ASSERT_EQ(chmod(output.c_str(), 0644), 0);
+    }
+    int tries = 0, opened = 0;
+    twin.OnEveryAttempt([&](const char* call) {
+      if (std::strcmp(call, "flock") == 0 || std::strcmp(call, "write") == 0 ||
+          std::strcmp(call, "fdatasync") == 0) {
+        for (const std::string& path : TemporaryFilesNow()) {
+          ++tries;
+          if (nobodyOpens(path) != 2) ++opened;
         }
       }
       return NoUnnamedFiles(call);
     });
-    const mode_t saved = umask(c.umask);
-    EXPECT_EQ(Run(), "");
+    const mode_t saved = umask(022);
+    EXPECT_EQ(Run(), "") << earlier;
     umask(saved);
     twin.OnEveryAttempt(nullptr);
-    ASSERT_EQ(modes.size(), 1u) << std::oct << c.earlier;
-    EXPECT_EQ(modes[0], c.created) << std::oct << c.earlier;
-    EXPECT_EQ(othersOpened, (c.created & 004) != 0) << std::oct << c.earlier;
-    struct stat final;
-    ASSERT_EQ(stat((program / "Interpretednotes.txt").c_str(), &final), 0);
-    EXPECT_EQ(final.st_mode & 07777, c.earlier == 0 ? c.created : c.earlier)
-        << std::oct << c.earlier;
+    EXPECT_GT(tries, 0) << earlier;
+    EXPECT_EQ(opened, 0) << earlier;
+    EXPECT_EQ(nobodyOpens(output), 0) << earlier;  // its final bits let them
+    EXPECT_EQ(program.Read("Interpretednotes.txt"), table) << earlier;
+    ExpectNoTemporaryFile(program.Path());
   }
 }
 
@@ -623,6 +707,158 @@ TEST_F(StagingTest, FailureAtEachStepOfCommitting) {
     EXPECT_EQ(program.Read("Interpretednotes.txt"), c.newInPlace ? table : "earlier result")
         << c.call << (c.named ? ", named" : "");
     ExpectNoTemporaryFile(program.Path());
+  }
+}
+
+// The interpreted file and the workbook of one run: when the workbook cannot
+// take its name after the interpreted file has taken its own, the interpreted
+// file gets its earlier version back (or, where there was none, goes), so
+// both are the earlier ones. Where even that fails, the message says which
+// is new.
+TEST_F(StagingTest, PairIsBothNewOrBothEarlier) {
+  const std::string output = program / "Interpretednotes.txt";
+  const std::string workbook = program / "notes.xlsx";
+  settings.WorkbookPath = workbook;
+  struct Case {
+    const char* name;
+    int error;  // of the workbook's rename
+    bool earlierOutput, earlierWorkbook;
+    const char* putBackFails;  // the call that fails with EIO in putting the output back
+  } cases[] = {
+      {"busy", EBUSY, true, true, nullptr},
+      {"I/O error", EIO, true, true, nullptr},
+      {"no earlier output", EBUSY, false, true, nullptr},
+      {"no earlier workbook", EIO, true, false, nullptr},
+      {"neither earlier", EBUSY, false, false, nullptr},
+      {"earlier output cannot go back", EBUSY, true, true, "renameat"},
+      {"new output cannot go", EIO, false, false, "unlinkat"},
+  };
+  for (const bool named : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.name) + (named ? ", named" : ", unnamed");
+      fs::remove(output);
+      fs::remove(workbook);
+      if (c.earlierOutput) program.Write("Interpretednotes.txt", "earlier result");
+      if (c.earlierWorkbook) program.Write("notes.xlsx", "earlier workbook");
+      int renames = 0;
+      bool secondFailed = false, putBackFailed = false;
+      twin.OnEveryAttempt([&](const char* call) {
+        if (named && NoUnnamedFiles(call) != 0) return EOPNOTSUPP;
+        if (std::strcmp(call, "renameat") == 0 && ++renames == 2) {
+          secondFailed = true;
+          return c.error;
+        }
+        if (secondFailed && c.putBackFails != nullptr && !putBackFailed &&
+            std::strcmp(call, c.putBackFails) == 0) {
+          putBackFailed = true;
+          return EIO;
+        }
+        return 0;
+      });
+      std::string expected = std::string(std::strerror(c.error)) + ": " + workbook;
+      if (c.putBackFails != nullptr)
+        expected += " (" + output + " is new, " + workbook + " is not)";
+      EXPECT_EQ(Run(), expected) << name;
+      twin.OnEveryAttempt(nullptr);
+      EXPECT_TRUE(secondFailed) << name;
+      EXPECT_EQ(putBackFailed, c.putBackFails != nullptr) << name;
+      if (c.putBackFails != nullptr) {
+        EXPECT_EQ(program.Read("Interpretednotes.txt"), table) << name;
+      } else if (c.earlierOutput) {
+        EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << name;
+      } else {
+        EXPECT_FALSE(fs::exists(output)) << name;
+      }
+      if (c.earlierWorkbook) {
+        EXPECT_EQ(program.Read("notes.xlsx"), "earlier workbook") << name;
+      } else {
+        EXPECT_FALSE(fs::exists(workbook)) << name;
+      }
+      ExpectNoTemporaryFile(program.Path());
+      // Nothing is left in the way of a run that succeeds.
+      EXPECT_EQ(Run(), "") << name;
+      EXPECT_EQ(program.Read("Interpretednotes.txt"), table) << name;
+      EXPECT_EQ(program.Read("notes.xlsx").substr(0, 2), "PK") << name;
+      ExpectNoTemporaryFile(program.Path());
+    }
+  }
+}
+
+// The earlier output, kept under a temporary name while the workbook takes
+// its own, is as old as the user's file and so looks like a killed run's
+// leftover: another run's cleanup at that moment leaves it, and it still
+// goes back.
+TEST_F(StagingTest, KeptEarlierOutputOutlivesAnotherRunsCleanup) {
+  settings.WorkbookPath = program / "notes.xlsx";
+  for (const bool named : {false, true}) {
+    program.Write("Interpretednotes.txt", "earlier result");
+    program.Write("notes.xlsx", "earlier workbook");
+    int renames = 0, otherRun = -1;
+    twin.OnEveryAttempt([&](const char* call) {
+      if (named && NoUnnamedFiles(call) != 0) return EOPNOTSUPP;
+      if (std::strcmp(call, "renameat") != 0 || ++renames != 2) return 0;
+      const timespec longAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+      for (const std::string& path : TemporaryFilesNow()) {
+        utimensat(AT_FDCWD, path.c_str(), longAgo, 0);
+      }
+      const pid_t child = fork();
+      if (child == 0) {
+        twin.OnEveryAttempt(named ? NoUnnamedFiles : nullptr);
+        settings.OutputPath = program / "other.txt";
+        settings.WorkbookPath.clear();
+        _exit(Run().empty() ? 0 : 1);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      otherRun = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      return EBUSY;
+    });
+    EXPECT_EQ(Run(), "Device or resource busy: " + settings.WorkbookPath) << named;
+    twin.OnEveryAttempt(nullptr);
+    EXPECT_EQ(otherRun, 0) << named;
+    EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << named;
+    EXPECT_EQ(program.Read("notes.xlsx"), "earlier workbook") << named;
+    ExpectNoTemporaryFile(program.Path());
+  }
+}
+
+// An interrupting signal between the two names waits until both have
+// theirs, or until the first has its earlier file back: the killed run
+// leaves both new or both earlier, and nothing else.
+TEST_F(StagingTest, SignalBetweenThePairsNamesWaits) {
+  settings.WorkbookPath = program / "notes.xlsx";
+  for (const bool named : {false, true}) {
+    for (const bool secondFails : {false, true}) {
+      const std::string name =
+          std::string(secondFails ? "second fails" : "second named") + (named ? ", named" : "");
+      program.Write("Interpretednotes.txt", "earlier result");
+      program.Write("notes.xlsx", "earlier workbook");
+      const pid_t child = fork();
+      if (child == 0) {
+        PrepareForInterrupts();
+        int renames = 0;
+        twin.OnEveryAttempt([&](const char* call) {
+          if (named && NoUnnamedFiles(call) != 0) return EOPNOTSUPP;
+          if (std::strcmp(call, "renameat") != 0 || ++renames != 2) return 0;
+          kill(getpid(), SIGTERM);
+          return secondFails ? EBUSY : 0;
+        });
+        Run();
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+          << name << ", status " << status;
+      if (secondFails) {
+        EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << name;
+        EXPECT_EQ(program.Read("notes.xlsx"), "earlier workbook") << name;
+      } else {
+        EXPECT_EQ(program.Read("Interpretednotes.txt"), table) << name;
+        EXPECT_EQ(program.Read("notes.xlsx").substr(0, 2), "PK") << name;
+      }
+      ExpectNoTemporaryFile(program.Path());
+    }
   }
 }
 
