@@ -23,10 +23,13 @@ PREFIX ?= $(HOME)/.local
 # The core writes the workbook with libxlsxwriter; the tests read it back with openpyxl.
 CORE_PACKAGES := pkg-config libxlsxwriter-dev
 READER_PACKAGES := python3-openpyxl
+# The tests build the comma locales they write workbooks under from this package's sources.
+LOCALE_PACKAGES := locales
 # libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry;
 # dpkg-dev and file work out the Debian package's dependencies.
 BUILD_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev qt6-qpa-plugins libqt6svg6 \
-  fonts-dejavu-core desktop-file-utils dpkg-dev file $(CORE_PACKAGES) $(READER_PACKAGES)
+  fonts-dejavu-core desktop-file-utils dpkg-dev file $(CORE_PACKAGES) $(READER_PACKAGES) \
+  $(LOCALE_PACKAGES)
 
 .PHONY: all deps run test install uninstall package sanitize bench fuzz format clean distclean
 
@@ -71,7 +74,8 @@ package: deps
 	@echo "Built $$(cd $(BUILD) && ls tessary_*.deb): sudo apt install ./$$(cd $(BUILD) && ls tessary_*.deb)"
 
 sanitize:
-	./scripts/install-deps.sh cmake make g++ libgtest-dev $(CORE_PACKAGES) $(READER_PACKAGES)
+	./scripts/install-deps.sh cmake make g++ libgtest-dev $(CORE_PACKAGES) $(READER_PACKAGES) \
+	  $(LOCALE_PACKAGES)
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_WINDOW=OFF \
 	  -DTESSARY_WERROR=ON -DTESSARY_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)

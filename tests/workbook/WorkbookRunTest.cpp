@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -16,9 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "CommaLocales.h"
 #include "FailingSystem.h"
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
+#include "io/Platform.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
@@ -170,6 +173,36 @@ TEST_F(WorkbookRunTest, TypesFollowTheColumnAndTheText) {
     } else {
       EXPECT_EQ(cell->number, c.number) << c.what;
     }
+  }
+}
+
+// Whatever locale the program runs in, the workbook is the one the C locale
+// gives: the library prints numbers with printf, which would follow it.
+TEST_F(WorkbookRunTest, WorkbookIsTheSameInACommaLocale) {
+  ASSERT_EQ(Run(), "");
+  const ReadWorkbook plain = ReadBack(settings.WorkbookPath);
+  EXPECT_EQ(plain.margins, "0.7 0.7 0.75 0.75 0.3 0.3");
+  for (const char* locale : testing::kCommaLocales) {
+    {
+      testing::CommaLocale comma(locale);
+      if (!comma.Problem().empty()) GTEST_SKIP() << comma.Problem();
+      ASSERT_EQ(LocaleDecimalSeparator(), ",") << locale;
+      ASSERT_EQ(Run(), "") << locale;
+      // And the thread has its locale back.
+      EXPECT_STREQ(std::localeconv()->decimal_point, ",") << locale;
+    }
+    const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+    EXPECT_EQ(book.margins, plain.margins) << locale;
+    EXPECT_EQ(book.widths, plain.widths) << locale;
+    ASSERT_EQ(book.cells.size(), plain.cells.size()) << locale;
+    for (const auto& [where, cell] : plain.cells) {
+      const auto* same = book.At(where.first, where.second);
+      ASSERT_NE(same, nullptr) << locale;
+      EXPECT_EQ(same->type, cell.type) << locale << " " << where.first << "," << where.second;
+      EXPECT_EQ(same->text, cell.text) << locale << " " << where.first << "," << where.second;
+    }
+    EXPECT_EQ(book.At(2, 5)->number, 4.25) << locale;  // "4,25" in the text file
+    EXPECT_EQ(book.At(2, 10)->number, 0.0004) << locale;
   }
 }
 
