@@ -13,7 +13,9 @@ SilencedStandardError::SilencedStandardError() : system_(CurrentSystem()) {
 }
 
 SilencedStandardError::~SilencedStandardError() {
-  if (saved_.IsOpen()) system_.RestoreStandardError(saved_);
+  if (!saved_.IsOpen()) return;
+  // Once more should the first attempt fail: every later message needs the stream.
+  if (system_.RestoreStandardError(saved_) != 0) system_.RestoreStandardError(saved_);
 }
 
 }  // namespace tessary
