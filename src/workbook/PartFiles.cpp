@@ -47,10 +47,13 @@ FileError Against(const FileError& failure, const std::string& path) {
 // through another. The library writes a file whole, then rewinds and reads
 // it, so a write anywhere but at the end never comes; were one to come, it
 // fails, and so does the workbook.
+//
+// Each call finds the system anew: the library may leave a file open after
+// a failure, for the C library to flush at exit, when the system that made
+// it (a test's twin) may be gone.
 struct PartFile {
-  PartFile(System& theSystem, const std::string& path, std::shared_ptr<PartFiles::Record> kept)
-      : system(theSystem), reportPath(path), record(std::move(kept)) {}
-  System& system;
+  PartFile(const std::string& path, std::shared_ptr<PartFiles::Record> kept)
+      : reportPath(path), record(std::move(kept)) {}
   std::string reportPath;
   std::shared_ptr<PartFiles::Record> record;
   File writer, reader;
@@ -62,7 +65,7 @@ ssize_t ReadPart(void* cookie, char* data, size_t size) {
   auto* part = static_cast<PartFile*>(cookie);
   try {
     const size_t got =
-        part->system.ReadAt(part->reader, data, size, part->offset, part->reportPath);
+        CurrentSystem().ReadAt(part->reader, data, size, part->offset, part->reportPath);
     part->offset += got;
     return static_cast<ssize_t>(got);
   } catch (const FileError& failure) {
@@ -81,7 +84,7 @@ ssize_t WritePart(void* cookie, const char* data, size_t size) {
       throw FileError(ErrorKind::System, part->reportPath, 0,
                       "The workbook library wrote into a temporary file's middle");
     }
-    part->system.Write(part->writer, data, size, part->reportPath);
+    CurrentSystem().Write(part->writer, data, size, part->reportPath);
     part->offset += size;
     part->size = part->offset;
     return static_cast<ssize_t>(size);
@@ -136,11 +139,11 @@ void PartFiles::ThrowFailure() const {
   if (record_->first) throw *record_->first;
 }
 
-void* PartFiles::Make(bool* failed) {
+std::FILE* PartFiles::Make(bool* failed) {
   *failed = false;
   if (!folder_.IsOpen()) return nullptr;
   System& system = CurrentSystem();
-  auto part = std::unique_ptr<PartFile>(new (std::nothrow) PartFile(system, reportPath_, record_));
+  auto part = std::unique_ptr<PartFile>(new (std::nothrow) PartFile(reportPath_, record_));
   if (part == nullptr) {
     record_->Keep(FileError(ErrorKind::OutOfMemory, reportPath_));
     *failed = true;
@@ -171,7 +174,6 @@ void* PartFiles::Make(bool* failed) {
   }
   part.release();  // the stream owns it now, and ClosePart frees it
   setvbuf(file, nullptr, _IOFBF, kBufferSize);
-  ++made_;
   return file;
 }
 
@@ -180,7 +182,7 @@ void* PartFiles::Make(bool* failed) {
 extern "C" __attribute__((visibility("default"))) FILE* lxw_tmpfile(char* tmpdir) {
   if (tessary::making != nullptr) {
     bool failed = false;
-    if (void* file = tessary::making->Make(&failed)) return static_cast<FILE*>(file);
+    if (FILE* file = tessary::making->Make(&failed)) return file;
     // The library then fails the workbook for want of a temporary file, and
     // the workbook reports the failure that was kept.
     if (failed) return nullptr;

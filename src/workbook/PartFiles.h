@@ -7,6 +7,7 @@
 // System, which keeps the first failure for the workbook to report.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,9 +38,6 @@ class PartFiles {
     PartFiles* previous_;
   };
 
-  // How many files were made here: none when the library's calls do not
-  // come here (see PartFiles.cpp).
-  int Made() const { return made_; }
   // Whether a file made here failed to be made, written or read.
   bool Failed() const { return record_->first.has_value(); }
   // Throws the first such failure, if there was one.
@@ -52,16 +50,14 @@ class PartFiles {
     void Keep(const FileError& failure);
   };
 
-  // A new file for the library (a FILE*), or nullptr with failed set when
-  // making it failed, or nullptr alone where the library should make it its
-  // own way.
-  void* Make(bool* failed);
+  // A new file for the library, or nullptr with failed set when making it
+  // failed, or nullptr alone where the library should make it its own way.
+  std::FILE* Make(bool* failed);
 
  private:
   std::string reportPath_;
   File folder_;  // closed when the folder could not be opened
   std::shared_ptr<Record> record_;
-  int made_ = 0;
 };
 
 }  // namespace tessary

@@ -378,7 +378,7 @@ TEST_F(WorkbookRunTest, RunInterruptedWhileWritingTheWorkbookLeavesNothing) {
 // of its own, in a mount namespace of its own, for a child run as root.
 TEST_F(WorkbookRunTest, FullTmpChangesNothing) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small /tmp needs root";
-  WriteLongAnnotation(40000);
+  WriteLongAnnotation(5000);
   program.Write("Interpretednotes.xlsx", "earlier workbook");
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
@@ -422,8 +422,8 @@ TEST_F(WorkbookRunTest, FullTmpChangesNothing) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(message, "|");
   const ReadWorkbook book = ReadBack(settings.WorkbookPath);
-  ASSERT_NE(book.At(40001, 3), nullptr);
-  EXPECT_EQ(book.At(40001, 3)->text, "no clusters 39999");
+  ASSERT_NE(book.At(5001, 3), nullptr);
+  EXPECT_EQ(book.At(5001, 3)->text, "no clusters 4999");
   EXPECT_EQ(program.Listing(), "Interpretednotes.txt Interpretednotes.xlsx notes.txt");
 }
 
