@@ -57,7 +57,8 @@ struct PartFile {
   std::string reportPath;
   std::shared_ptr<PartFiles::Record> record;
   File writer, reader;
-  uint64_t offset = 0;  // where the stream is
+  FILE* stream = nullptr;  // the one the library holds
+  uint64_t offset = 0;     // where the stream is
   uint64_t size = 0;
 };
 
@@ -113,7 +114,9 @@ int SeekPart(void* cookie, off64_t* offset, int whence) {
 
 // Its data were read already: a failure to close a temporary file loses nothing.
 int ClosePart(void* cookie) {
-  delete static_cast<PartFile*>(cookie);
+  auto* part = static_cast<PartFile*>(cookie);
+  part->record->open.erase(part->stream);
+  delete part;
   return 0;
 }
 
@@ -129,6 +132,12 @@ PartFiles::PartFiles(const std::string& folder, const std::string& reportPath,
   librarysOwn.store(reinterpret_cast<LibrarysOwn>(dlsym(workbookLibrary, "lxw_tmpfile")),
                     std::memory_order_release);
   if (CurrentSystem().OpenFolder(folder, &folder_) != 0) folder_ = File();
+}
+
+PartFiles::~PartFiles() {
+  // A copy: each close takes its file out of the record.
+  const std::set<FILE*> left = record_->open;
+  for (FILE* file : left) fclose(file);
 }
 
 PartFiles::Making::Making(PartFiles& parts) : previous_(making) { making = &parts; }
@@ -168,6 +177,16 @@ std::FILE* PartFiles::Make(bool* failed) {
   static const cookie_io_functions_t kFunctions = {ReadPart, WritePart, SeekPart, ClosePart};
   FILE* file = fopencookie(part.get(), "w+", kFunctions);
   if (file == nullptr) {
+    record_->Keep(FileError(ErrorKind::OutOfMemory, reportPath_));
+    *failed = true;
+    return nullptr;
+  }
+  part->stream = file;
+  try {
+    record_->open.insert(file);
+  } catch (const std::bad_alloc&) {
+    fclose(file);  // ClosePart frees the part
+    part.release();
     record_->Keep(FileError(ErrorKind::OutOfMemory, reportPath_));
     *failed = true;
     return nullptr;

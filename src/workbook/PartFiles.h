@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "io/File.h"
@@ -24,6 +25,11 @@ class PartFiles {
   // handle) gives the library's own way, used where an unnamed file cannot
   // be made. A folder that cannot be opened leaves every file to that way.
   PartFiles(const std::string& folder, const std::string& reportPath, void* workbookLibrary);
+  // Closes the files made here that the library left open: once the
+  // workbook is freed, closed or not, nothing refers to them any more.
+  ~PartFiles();
+  PartFiles(const PartFiles&) = delete;
+  PartFiles& operator=(const PartFiles&) = delete;
 
   // While it lives, the library's temporary files on this thread are made
   // by parts.
@@ -47,6 +53,7 @@ class PartFiles {
   // the library may close after this is gone.
   struct Record {
     std::optional<FileError> first;
+    std::set<std::FILE*> open;  // the files made here and not closed yet
     void Keep(const FileError& failure);
   };
 
