@@ -46,10 +46,13 @@ COMPILE_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev $(CORE_PACKAGES)
 # The window's screen reader test reads it through AT-SPI on a virtual display.
 SCREEN_READER_PACKAGES := xvfb xauth dbus-daemon dbus-bin dbus-x11 at-spi2-core python3-gi \
   gir1.2-atspi-2.0
+# The tests build the comma locales they write workbooks under from this package's sources.
+LOCALE_PACKAGES := locales
 # libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry;
 # dpkg-dev and file work out the Debian package's dependencies.
 BUILD_PACKAGES := $(COMPILE_PACKAGES) qt6-qpa-plugins libqt6svg6 fonts-dejavu-core \
-  desktop-file-utils dpkg-dev file $(READER_PACKAGES) $(SCREEN_READER_PACKAGES)
+  desktop-file-utils dpkg-dev file $(READER_PACKAGES) $(SCREEN_READER_PACKAGES) \
+  $(LOCALE_PACKAGES)
 # The package test checks the Debian package with lintian, and the install
 # tests render the man pages with man-db.
 TEST_PACKAGES := lintian man-db
@@ -108,7 +111,8 @@ package: deps
 	@echo "Built $$(cd $(BUILD) && ls tessary_*.deb): sudo apt install ./$$(cd $(BUILD) && ls tessary_*.deb)"
 
 sanitize:
-	./scripts/install-deps.sh cmake make g++ libgtest-dev $(CORE_PACKAGES) $(READER_PACKAGES)
+	./scripts/install-deps.sh cmake make g++ libgtest-dev $(CORE_PACKAGES) $(READER_PACKAGES) \
+	  $(LOCALE_PACKAGES)
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_WINDOW=OFF \
 	  -DTESSARY_WERROR=ON -DTESSARY_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)

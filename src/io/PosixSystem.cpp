@@ -132,6 +132,28 @@ std::string PosixSystem::NameOfOpenFile(const File& file) {
   return "/proc/self/fd/" + std::to_string(file.Descriptor());
 }
 
+int PosixSystem::SilenceStandardError(File* saved) {
+  File copy;
+  if (const int err =
+          Took(Retried("fcntl", [&] { return fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0); }), &copy)) {
+    return err;
+  }
+  File null;
+  if (const int err =
+          Took(Retried("open", [&] { return open("/dev/null", O_WRONLY | O_CLOEXEC); }), &null)) {
+    return err;
+  }
+  if (const int err = Outcome("dup2", [&] { return dup2(null.Descriptor(), STDERR_FILENO); })) {
+    return err;
+  }
+  *saved = std::move(copy);
+  return 0;
+}
+
+int PosixSystem::RestoreStandardError(const File& saved) {
+  return Outcome("dup2", [&] { return dup2(saved.Descriptor(), STDERR_FILENO); });
+}
+
 int PosixSystem::StatusOfPath(const std::string& path, bool followLinks, FileInfo* info) {
   struct stat status;
   const int err = followLinks ? Outcome("stat", [&] { return stat(path.c_str(), &status); })

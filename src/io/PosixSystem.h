@@ -24,6 +24,8 @@ class PosixSystem : public System {
   void Sync(const File& file, const std::string& path) override;
   void Close(File& file, const std::string& path) override;
   std::string NameOfOpenFile(const File& file) override;
+  int SilenceStandardError(File* saved) override;
+  int RestoreStandardError(const File& saved) override;
 
   int StatusOf(const File& file, FileInfo* info) override;
   int StatusOfPath(const std::string& path, bool followLinks, FileInfo* info) override;

@@ -83,6 +83,11 @@ class System {
   virtual void Close(File& file, const std::string& path) = 0;
   // A name that opens the open file itself again.
   virtual std::string NameOfOpenFile(const File& file) = 0;
+  // Points standard error at the null device, giving a descriptor of its own
+  // on the stream it was in as saved; RestoreStandardError(saved) points it
+  // back. For a library that writes its own lines there.
+  virtual int SilenceStandardError(File* saved) = 0;
+  virtual int RestoreStandardError(const File& saved) = 0;
 
   // What the system knows of the open file.
   virtual int StatusOf(const File& file, FileInfo* info) = 0;

@@ -8,9 +8,14 @@
 #include <optional>
 
 #include "io/FileError.h"
+#include "io/Paths.h"
+#include "io/System.h"
 #include "workbook/CellText.h"
+#include "workbook/ClassicLocale.h"
 #include "workbook/FastDeflate.h"
 #include "workbook/PlainNumber.h"
+#include "workbook/SilencedStandardError.h"
+#include "workbook/WholeZip.h"
 #include "workbook/XlsxLibrary.h"
 
 namespace tessary {
@@ -20,6 +25,16 @@ namespace {
 constexpr size_t kMinimumWidth = 4;
 constexpr size_t kMaximumWidth = 60;
 constexpr size_t kWidthMargin = 2;
+
+// The parts that every workbook of one sheet holds.
+const std::vector<std::string> kParts = {"[Content_Types].xml",
+                                         "_rels/.rels",
+                                         "docProps/app.xml",
+                                         "docProps/core.xml",
+                                         "xl/workbook.xml",
+                                         "xl/styles.xml",
+                                         "xl/_rels/workbook.xml.rels",
+                                         "xl/worksheets/sheet1.xml"};
 
 // The A1 name of a cell, for messages.
 std::string CellName(uint32_t row, uint32_t column) {
@@ -46,21 +61,30 @@ InterpretedWorkbook::InterpretedWorkbook(std::string path, const std::string& sh
       decimalSeparator_(std::move(decimalSeparator)),
       notice_(std::move(notice)),
       xlsx_(TheXlsxLibrary(path_)),
-      file_(path_) {
-  // The library writes only to a file that it opens by name. Named through
-  // /proc, that file is the staged one itself: nothing else is created, and
-  // the data stay unnamed until Commit().
-  const std::string through = file_.NameForWriting();
-  // Constant memory: each row goes to a temporary file, unnamed at once, as
-  // soon as the next one starts, so memory stays flat however long the table.
+      file_(path_),
+      // The library writes only to a file that it opens by name. Named
+      // through /proc, that file is the staged one itself: nothing else is
+      // created, and the data stay unnamed until Commit().
+      through_(file_.NameForWriting()),
+      // Its temporary files go beside the workbook: its own disk has room
+      // for them if it has room for the workbook, whatever /tmp has.
+      partFolder_(SplitPath(path_).folder),
+      parts_(partFolder_, path_, xlsx_.handle) {
+  // Constant memory: each row goes to a temporary file as soon as the next
+  // one starts, so memory stays flat however long the table.
   UseFastDeflate(xlsx_.handle);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
-  workbook_ = std::unique_ptr<lxw_workbook, Free>(xlsx_.workbook_new_opt(through.c_str(), &options),
-                                                  Free{xlsx_.lxw_workbook_free});
+  options.tmpdir = partFolder_.data();  // where its files are its own (PartFiles.cpp)
+  const ClassicLocale numbers(path_);
+  const SilencedStandardError quiet;
+  const PartFiles::Making making(parts_);
+  workbook_ = std::unique_ptr<lxw_workbook, Free>(
+      xlsx_.workbook_new_opt(through_.c_str(), &options), Free{xlsx_.lxw_workbook_free});
   if (workbook_ == nullptr) throw FileError(ErrorKind::OutOfMemory, path_);
   sheet_ = xlsx_.workbook_add_worksheet(workbook_.get(), sheetName.c_str());
   bold_ = xlsx_.workbook_add_format(workbook_.get());
+  parts_.ThrowFailure();
   if (sheet_ == nullptr || bold_ == nullptr) Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
   xlsx_.format_set_bold(bold_);
   xlsx_.worksheet_freeze_panes(sheet_, 1, 2);  // the heading, Index and the constraint stay in view
@@ -72,6 +96,8 @@ void InterpretedWorkbook::Free::operator()(lxw_workbook* workbook) const { free(
 InterpretedWorkbook::~InterpretedWorkbook() = default;
 
 void InterpretedWorkbook::Fail(int result) const {
+  // What the library's temporary files met is the cause of what it reports.
+  parts_.ThrowFailure();
   if (result == LXW_ERROR_MEMORY_MALLOC_FAILED) throw FileError(ErrorKind::OutOfMemory, path_);
   if (errno != 0) throw ErrorFromErrno(errno, path_);
   throw FileError(ErrorKind::System, path_, 0, xlsx_.lxw_strerror(static_cast<lxw_error>(result)));
@@ -90,6 +116,8 @@ void InterpretedWorkbook::AddRow(RowKind kind, std::string_view line) {
     rowsLeftOut_ = true;
     return;
   }
+  // A row of cells may be the moment the library prints the row before it.
+  const ClassicLocale numbers(path_);
   uint32_t column = 0;
   for (size_t start = 0;; ++column) {
     const size_t tab = line.find('\t', start);
@@ -102,6 +130,8 @@ void InterpretedWorkbook::AddRow(RowKind kind, std::string_view line) {
   // "Wght." and the six titles after it end the heading.
   if (kind == RowKind::Heading) weightColumn_ = headingColumns_ >= 7 ? headingColumns_ - 7 : 0;
   ++row_;
+  // A full disk ends the run at once, not when the table is done.
+  parts_.ThrowFailure();
 }
 
 void InterpretedWorkbook::AddCell(uint32_t column, RowKind kind, std::string_view field) {
@@ -156,21 +186,41 @@ void InterpretedWorkbook::SetFilter() {
   const lxw_col_t lastColumn =
       static_cast<lxw_col_t>(std::min<uint32_t>(headingColumns_, LXW_COL_MAX) - 1);
   errno = 0;
+  const ClassicLocale numbers(path_);
   const lxw_error result = xlsx_.worksheet_autofilter(sheet_, 0, 0, last, lastColumn);
   if (result != LXW_NO_ERROR) Fail(result);
 }
 
 void InterpretedWorkbook::Complete() {
   if (!filterSet_) SetFilter();
-  for (size_t column = 0; column < widths_.size(); ++column) {
-    const size_t width = std::clamp(widths_[column] + kWidthMargin, kMinimumWidth, kMaximumWidth);
-    const auto c = static_cast<lxw_col_t>(column);
-    xlsx_.worksheet_set_column(sheet_, c, c, static_cast<double>(width), nullptr);
+  lxw_error result = LXW_NO_ERROR;
+  {
+    // Widths, margins and every cell still in memory are printed as the
+    // library closes; its own lines about a failure would only repeat ours.
+    const ClassicLocale numbers(path_);
+    for (size_t column = 0; column < widths_.size(); ++column) {
+      const size_t width = std::clamp(widths_[column] + kWidthMargin, kMinimumWidth, kMaximumWidth);
+      const auto c = static_cast<lxw_col_t>(column);
+      xlsx_.worksheet_set_column(sheet_, c, c, static_cast<double>(width), nullptr);
+    }
+    const SilencedStandardError quiet;
+    const PartFiles::Making making(parts_);
+    errno = 0;
+    // Closed or not, the library frees the workbook.
+    result = xlsx_.workbook_close(workbook_.release());
   }
-  errno = 0;
-  // Closed or not, the library frees the workbook.
-  const lxw_error result = xlsx_.workbook_close(workbook_.release());
   if (result != LXW_NO_ERROR) Fail(result);
+  parts_.ThrowFailure();
+  // What the library wrote, read back: it is whole, or the run fails.
+  System& system = CurrentSystem();
+  const File written = BlamingMemoryOn(path_, [&] {
+    try {
+      return system.OpenForReading(through_);
+    } catch (const FileError&) {
+      throw FileError(ErrorKind::System, path_, 0, "Cannot read the workbook back");
+    }
+  });
+  CheckWholeZip(written, kParts, path_);
   // On disk before either file takes its name.
   file_.PutOnDisk();
 }

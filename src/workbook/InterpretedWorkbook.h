@@ -12,6 +12,7 @@
 
 #include "io/TemporaryFile.h"
 #include "output/TableCopy.h"
+#include "workbook/PartFiles.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -59,6 +60,9 @@ class InterpretedWorkbook : public TableCopy {
   };
   const XlsxLibrary& xlsx_;
   TemporaryFile file_;
+  std::string through_;  // the name the library writes file_ by
+  std::string partFolder_;
+  PartFiles parts_;  // outlives the workbook, whose files may be closed as it goes
   std::unique_ptr<lxw_workbook, Free> workbook_;  // until it is closed
   lxw_worksheet* sheet_ = nullptr;
   lxw_format* bold_ = nullptr;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "SmallTmpfs.h"
 #include "TempFolder.h"
 #include "workbook/WorkbookReader.h"
 
@@ -128,6 +129,25 @@ TEST_F(CliTest, FailureExitsOneAndLeavesTheEarlierOutput) {
   EXPECT_EQ(r.err, "tessary-cli: File not found: " + (learner / "parameters.params") + "\n");
   EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier");
   EXPECT_EQ(program.Listing(), "Interpretednotes.txt notes.txt");
+}
+
+// A disk that fills while the workbook is written: one line, ours, naming
+// the workbook; none of the workbook library's own.
+TEST_F(CliTest, FullDiskForTheWorkbookSaysOnlyOurLine) {
+  std::string annotation = "Name\tGloss\r\n";
+  for (int i = 0; i < 40000; ++i) annotation += "*CC\tno clusters " + std::to_string(i) + "\r\n";
+  program.Write("notes.txt", annotation);
+  program.MakeFolder("small");
+  tessary::testing::SmallTmpfs disk(program / "small", "1m");
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  const std::string workbook = program / "small/notes.xlsx";
+  TempFolder::WriteFile(workbook, "earlier workbook");
+  Result r = Run(Args({"--xlsx", workbook}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "tessary-cli: Disk full: " + workbook + "\n");
+  EXPECT_EQ(TempFolder::ReadFile(workbook), "earlier workbook");
+  EXPECT_EQ(program.Listing(), "notes.txt small");
 }
 
 TEST_F(CliTest, UsageErrorsExitTwo) {

@@ -23,6 +23,7 @@ struct Cell {
 struct ReadWorkbook {
   int sheets = 0;
   std::string sheet, freeze, filter;
+  std::string margins;  // left, right, top, bottom, header and footer, as Python prints them
   std::map<std::pair<int, int>, Cell> cells;   // by 1-based row and column
   std::map<std::string, double> widths;        // by column letters
   std::map<std::string, std::string> deflate;  // by part: "normal", "fast", "superfast" ...
@@ -67,6 +68,8 @@ inline ReadWorkbook ReadBack(const std::string& path) {
       words >> book.freeze;
     } else if (what == "filter") {
       words >> book.filter;
+    } else if (what == "margins") {
+      std::getline(words >> std::ws, book.margins);
     } else if (what == "width") {
       std::string letters;
       double width = 0;

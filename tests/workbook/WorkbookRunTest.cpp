@@ -1,24 +1,32 @@
 // The workbook that a run writes beside the interpreted file, read back by a
 // real reader: the same cells as the interpreted file's fields, typed by the
 // rule, presented for reading, and staged like the interpreted file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "CommaLocales.h"
 #include "FailingSystem.h"
+#include "SmallTmpfs.h"
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
+#include "io/Platform.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
@@ -70,6 +78,29 @@ class WorkbookRunTest : public ::testing::Test {
     RecordingHost host;
     RunInterpretation(settings, host);
     return host.Failure();
+  }
+
+  // An annotation file of rows lines, so that the workbook's parts are large.
+  void WriteLongAnnotation(int rows) {
+    std::string annotation = "Name\tGloss\r\n";
+    for (int i = 0; i < rows; ++i) annotation += "*CC\tno clusters " + std::to_string(i) + "\r\n";
+    program.Write("notes.txt", annotation);
+  }
+
+  // Whether each of workbooks is whole and holds the same parts as first.
+  static std::string SameWorkbooks(const std::string& first,
+                                   const std::vector<std::string>& workbooks) {
+    std::string script = TESSARY_DUMP_WORKBOOK;
+    script = script.substr(0, script.rfind('/')) + "/same_workbooks.py";
+    std::string command = std::string(TESSARY_PYTHON3) + " '" + script + "' '" + first + "'";
+    for (const std::string& workbook : workbooks) command += " '" + workbook + "'";
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return "cannot start " + command;
+    std::string said;
+    char chunk[4096];
+    for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) said.append(chunk, got);
+    pclose(pipe);
+    return said;
   }
 
   TempFolder program, learner;
@@ -170,6 +201,36 @@ TEST_F(WorkbookRunTest, TypesFollowTheColumnAndTheText) {
     } else {
       EXPECT_EQ(cell->number, c.number) << c.what;
     }
+  }
+}
+
+// Whatever locale the program runs in, the workbook is the one the C locale
+// gives: the library prints numbers with printf, which would follow it.
+TEST_F(WorkbookRunTest, WorkbookIsTheSameInACommaLocale) {
+  ASSERT_EQ(Run(), "");
+  const ReadWorkbook plain = ReadBack(settings.WorkbookPath);
+  EXPECT_EQ(plain.margins, "0.7 0.7 0.75 0.75 0.3 0.3");
+  for (const char* locale : testing::kCommaLocales) {
+    {
+      testing::CommaLocale comma(locale);
+      if (!comma.Problem().empty()) GTEST_SKIP() << comma.Problem();
+      ASSERT_EQ(LocaleDecimalSeparator(), ",") << locale;
+      ASSERT_EQ(Run(), "") << locale;
+      // And the thread has its locale back.
+      EXPECT_STREQ(std::localeconv()->decimal_point, ",") << locale;
+    }
+    const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+    EXPECT_EQ(book.margins, plain.margins) << locale;
+    EXPECT_EQ(book.widths, plain.widths) << locale;
+    ASSERT_EQ(book.cells.size(), plain.cells.size()) << locale;
+    for (const auto& [where, cell] : plain.cells) {
+      const auto* same = book.At(where.first, where.second);
+      ASSERT_NE(same, nullptr) << locale;
+      EXPECT_EQ(same->type, cell.type) << locale << " " << where.first << "," << where.second;
+      EXPECT_EQ(same->text, cell.text) << locale << " " << where.first << "," << where.second;
+    }
+    EXPECT_EQ(book.At(2, 5)->number, 4.25) << locale;  // "4,25" in the text file
+    EXPECT_EQ(book.At(2, 10)->number, 0.0004) << locale;
   }
 }
 
@@ -310,6 +371,179 @@ TEST_F(WorkbookRunTest, RunInterruptedWhileWritingTheWorkbookLeavesNothing) {
     EXPECT_EQ(program.Read("Interpretednotes.xlsx"), "earlier workbook") << signal;
     EXPECT_EQ(program.Listing(), "Interpretednotes.txt Interpretednotes.xlsx notes.txt") << signal;
   }
+}
+
+// The workbook library's temporary files are the run's own, beside the
+// workbook: a /tmp that is full from the start changes nothing. A small /tmp
+// of its own, in a mount namespace of its own, for a child run as root.
+TEST_F(WorkbookRunTest, FullTmpChangesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small /tmp needs root";
+  WriteLongAnnotation(5000);
+  program.Write("Interpretednotes.xlsx", "earlier workbook");
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      _exit(77);
+    // The test's folders, which may lie in /tmp, are bound into the new one.
+    const int folders[] = {open(program.Path().c_str(), O_PATH | O_DIRECTORY),
+                           open(learner.Path().c_str(), O_PATH | O_DIRECTORY)};
+    if (mount("tmpfs", "/tmp", "tmpfs", 0, "size=1m") != 0) _exit(77);
+    const std::string paths[] = {program.Path(), learner.Path()};
+    for (int i = 0; i < 2; ++i) {
+      if (paths[i].rfind("/tmp/", 0) != 0) continue;
+      fs::create_directories(paths[i]);
+      const std::string through = "/proc/self/fd/" + std::to_string(folders[i]);
+      if (mount(through.c_str(), paths[i].c_str(), nullptr, MS_BIND, nullptr) != 0) _exit(3);
+    }
+    // Full: not a byte more fits in /tmp.
+    const int filler = open("/tmp/filler", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    while (write(filler, block.data(), 1) > 0) {
+    }
+    const std::string message = Run() + "|";
+    if (write(pipeEnds[1], message.data(), message.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  std::string message;
+  char chunk[512];
+  for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+    message.append(chunk, static_cast<size_t>(got));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(message, "|");
+  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  ASSERT_NE(book.At(5001, 3), nullptr);
+  EXPECT_EQ(book.At(5001, 3)->text, "no clusters 4999");
+  EXPECT_EQ(program.Listing(), "Interpretednotes.txt Interpretednotes.xlsx notes.txt");
+}
+
+// A workbook folder that fills at any moment of the workbook (its rows, a
+// part, the zip itself): the run says "Disk full" naming the workbook, and
+// keeps the earlier one and the earlier interpreted file, or it succeeds
+// with a whole workbook. Never a success over a broken one.
+TEST_F(WorkbookRunTest, FullWorkbookFolderSaysDiskFull) {
+  WriteLongAnnotation(20000);
+  program.MakeFolder("small");
+  const std::string small = program / "small";
+  settings.WorkbookPath = small + "/notes.xlsx";
+  ASSERT_EQ(Run(), "");
+  TempFolder kept;  // the workbooks written
+  const std::string whole = kept / "whole.xlsx";
+  fs::copy_file(settings.WorkbookPath, whole);
+  fs::remove(settings.WorkbookPath);
+
+  std::vector<std::string> written;
+  std::set<std::string> outcomes;
+  // In KiB: the rows fill the disk, then the sheet's part as it is copied
+  // out of them; from about 20 MiB on, everything fits.
+  for (const int kibibytes : {8, 256, 4096, 12288, 19456, 19904, 20480, 65536}) {
+    const std::string size = std::to_string(kibibytes) + "k";
+    testing::SmallTmpfs disk(small, size);
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    program.Write("Interpretednotes.txt", "earlier result");
+    TempFolder::WriteFile(settings.WorkbookPath, "earlier workbook");
+    const std::string message = Run();
+    EXPECT_EQ(fs::directory_iterator(small)->path().filename(), "notes.xlsx") << size;
+    EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1) << size;
+    if (message.empty()) {
+      outcomes.insert("written");
+      written.push_back(kept / ("written-" + size + ".xlsx"));
+      fs::copy_file(settings.WorkbookPath, written.back());
+    } else {
+      outcomes.insert("full");
+      EXPECT_EQ(message, "Disk full: " + settings.WorkbookPath) << size;
+      EXPECT_EQ(TempFolder::ReadFile(settings.WorkbookPath), "earlier workbook") << size;
+      EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << size;
+    }
+  }
+  EXPECT_EQ(outcomes, (std::set<std::string>{"full", "written"}));
+  EXPECT_EQ(SameWorkbooks(whole, written), "same\n");
+}
+
+// Every call the run makes, the workbook's among them, failing in turn: an
+// interrupted one is made again, a refused one ends the run with one
+// message; never a success over a workbook that is not whole.
+// The library prints its own lines when a file of its fails; the run's one
+// message says it all, and standard error stays as it was.
+TEST_F(WorkbookRunTest, LibrarysOwnLinesStayOffStandardError) {
+  testing::FailingSystem twin;
+  int unnamed = 0;
+  // The staged workbook, its rows and the staged table come first; then
+  // every part the library makes as it closes the workbook.
+  twin.OnEveryAttempt([&unnamed](const char* call) {
+    return std::strcmp(call, "openat O_TMPFILE") == 0 && ++unnamed > 3 ? ENOSPC : 0;
+  });
+  program.Write("Interpretednotes.xlsx", "earlier workbook");
+  TempFolder streams;
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int captured = open((streams / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(captured, STDERR_FILENO);
+  close(captured);
+  const std::string message = Run();
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  EXPECT_EQ(message, "Disk full: " + settings.WorkbookPath);
+  EXPECT_GT(unnamed, 3);
+  EXPECT_EQ(streams.Read("err"), "");
+  EXPECT_EQ(program.Read("Interpretednotes.xlsx"), "earlier workbook");
+  // Standard error is back where it was.
+  EXPECT_EQ(fcntl(STDERR_FILENO, F_GETFD), 0);
+}
+
+TEST_F(WorkbookRunTest, EachCallFailingInTurnLeavesAWholeWorkbookOrTheEarlierOne) {
+  testing::FailingSystem twin;
+  const auto prepare = [&] {
+    program.Write("Interpretednotes.txt", "earlier result");
+    program.Write("Interpretednotes.xlsx", "earlier workbook");
+  };
+  prepare();
+  twin.Reset();
+  ASSERT_EQ(Run(), "");
+  const long calls = twin.Attempts();
+  TempFolder kept;  // the workbooks written
+  const std::string clean = kept / "clean.xlsx";
+  fs::copy_file(settings.WorkbookPath, clean);
+  const std::string listing = program.Listing();
+  std::vector<std::string> written;
+  for (const int error : {EINTR, EIO, ENOSPC}) {
+    for (long failing = 1; failing <= calls; ++failing) {
+      prepare();
+      twin.Reset();
+      twin.FailAttempt(failing, error);
+      const std::string message = Run();
+      twin.Reset();
+      const std::string where = std::string(strerrorname_np(error)) + " at call " +
+                                std::to_string(failing) + " of " + std::to_string(calls);
+      EXPECT_EQ(program.Listing(), listing) << where;
+      const std::string workbook = program.Read("Interpretednotes.xlsx");
+      if (message.empty()) {
+        written.push_back(kept / ("written-" + std::to_string(written.size()) + ".xlsx"));
+        fs::copy_file(settings.WorkbookPath, written.back());
+        continue;
+      }
+      EXPECT_NE(error, EINTR) << where << ": " << message;
+      EXPECT_TRUE(message.find(program.Path() + "/") != std::string::npos ||
+                  message.find(learner.Path() + "/") != std::string::npos)
+          << where << ": " << message;
+      if (workbook != "earlier workbook") {
+        written.push_back(kept / ("written-" + std::to_string(written.size()) + ".xlsx"));
+        fs::copy_file(settings.WorkbookPath, written.back());
+      }
+    }
+  }
+  ASSERT_GE(written.size(), static_cast<size_t>(calls));  // the interrupted calls at least
+  EXPECT_EQ(SameWorkbooks(clean, written), "same\n");
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ def main(path):
     print("sheet", hex_text(sheet.title))
     print("freeze", sheet.freeze_panes)
     print("filter", sheet.auto_filter.ref)
+    m = sheet.page_margins
+    print("margins", m.left, m.right, m.top, m.bottom, m.header, m.footer)
     for row in sheet.iter_rows():
         for cell in row:
             if cell.value is None:

@@ -1,0 +1,211 @@
+#include "workbook/PartFiles.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <utility>
+
+#include "io/System.h"
+
+// Why the library's files come here. Debian's libxlsxwriter.so.4 makes every
+// temporary file it uses (the rows of a sheet kept in constant memory, each
+// XML part before it is zipped) by a call to its own exported lxw_tmpfile,
+// through its PLT. The executable that links this unit defines the same
+// symbol and exports it (the core's link options say so); the dynamic linker
+// looks in the executable first, so the library's call comes here, as its
+// call to minizip comes to FastDeflate.cpp. Nothing but the library calls it.
+//
+// Where the library's calls do not come here (a library that calls its own
+// function directly), it makes its files its own way in the folder that the
+// workbook's options name, and InterpretedWorkbook checks the zip it wrote
+// instead (WholeZip.h).
+namespace tessary {
+namespace {
+
+using LibrarysOwn = FILE* (*)(char* tmpdir);
+std::atomic<LibrarysOwn> librarysOwn{nullptr};
+
+thread_local PartFiles* making = nullptr;
+
+// The buffer of each file: fewer and larger system calls than stdio's default.
+constexpr size_t kBufferSize = 1 << 16;
+
+// failure, against path instead of the path it names.
+FileError Against(const FileError& failure, const std::string& path) {
+  std::string text = failure.what();
+  text.resize(text.size() - std::min(text.size(), failure.Path().size() + 2));
+  return FileError(failure.Kind(), path, 0, text);
+}
+
+// One file: written at its end through one descriptor, read anywhere
+// through another. The library writes a file whole, then rewinds and reads
+// it, so a write anywhere but at the end never comes; were one to come, it
+// fails, and so does the workbook.
+//
+// Each call finds the system anew: the library may leave a file open after
+// a failure, for the C library to flush at exit, when the system that made
+// it (a test's twin) may be gone.
+struct PartFile {
+  PartFile(const std::string& path, std::shared_ptr<PartFiles::Record> kept)
+      : reportPath(path), record(std::move(kept)) {}
+  std::string reportPath;
+  std::shared_ptr<PartFiles::Record> record;
+  File writer, reader;
+  FILE* stream = nullptr;  // the one the library holds
+  uint64_t offset = 0;     // where the stream is
+  uint64_t size = 0;
+};
+
+ssize_t ReadPart(void* cookie, char* data, size_t size) {
+  auto* part = static_cast<PartFile*>(cookie);
+  try {
+    const size_t got =
+        CurrentSystem().ReadAt(part->reader, data, size, part->offset, part->reportPath);
+    part->offset += got;
+    return static_cast<ssize_t>(got);
+  } catch (const FileError& failure) {
+    part->record->Keep(failure);
+  } catch (const std::bad_alloc&) {
+    part->record->Keep(FileError(ErrorKind::OutOfMemory, part->reportPath));
+  }
+  return -1;
+}
+
+// Returns what it took; 0, which the C library takes for an error, when it failed.
+ssize_t WritePart(void* cookie, const char* data, size_t size) {
+  auto* part = static_cast<PartFile*>(cookie);
+  try {
+    if (part->offset != part->size) {
+      throw FileError(ErrorKind::System, part->reportPath, 0,
+                      "The workbook library wrote into a temporary file's middle");
+    }
+    CurrentSystem().Write(part->writer, data, size, part->reportPath);
+    part->offset += size;
+    part->size = part->offset;
+    return static_cast<ssize_t>(size);
+  } catch (const FileError& failure) {
+    part->record->Keep(failure);
+  } catch (const std::bad_alloc&) {
+    part->record->Keep(FileError(ErrorKind::OutOfMemory, part->reportPath));
+  }
+  return 0;
+}
+
+int SeekPart(void* cookie, off64_t* offset, int whence) {
+  auto* part = static_cast<PartFile*>(cookie);
+  const int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<int64_t>(part->offset)
+                       : whence == SEEK_END ? static_cast<int64_t>(part->size)
+                                            : -1;
+  if (base < 0 || base + *offset < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  part->offset = static_cast<uint64_t>(base + *offset);
+  *offset = static_cast<off64_t>(part->offset);
+  return 0;
+}
+
+// Its data were read already: a failure to close a temporary file loses nothing.
+int ClosePart(void* cookie) {
+  auto* part = static_cast<PartFile*>(cookie);
+  part->record->open.erase(part->stream);
+  delete part;
+  return 0;
+}
+
+}  // namespace
+
+void PartFiles::Record::Keep(const FileError& failure) {
+  if (!first) first = failure;
+}
+
+PartFiles::PartFiles(const std::string& folder, const std::string& reportPath,
+                     void* workbookLibrary)
+    : reportPath_(reportPath), record_(std::make_shared<Record>()) {
+  librarysOwn.store(reinterpret_cast<LibrarysOwn>(dlsym(workbookLibrary, "lxw_tmpfile")),
+                    std::memory_order_release);
+  if (CurrentSystem().OpenFolder(folder, &folder_) != 0) folder_ = File();
+}
+
+PartFiles::~PartFiles() {
+  // A copy: each close takes its file out of the record.
+  const std::set<FILE*> left = record_->open;
+  for (FILE* file : left) fclose(file);
+}
+
+PartFiles::Making::Making(PartFiles& parts) : previous_(making) { making = &parts; }
+
+PartFiles::Making::~Making() { making = previous_; }
+
+void PartFiles::ThrowFailure() const {
+  if (record_->first) throw *record_->first;
+}
+
+std::FILE* PartFiles::Make(bool* failed) {
+  *failed = false;
+  if (!folder_.IsOpen()) return nullptr;
+  System& system = CurrentSystem();
+  auto part = std::unique_ptr<PartFile>(new (std::nothrow) PartFile(reportPath_, record_));
+  if (part == nullptr) {
+    record_->Keep(FileError(ErrorKind::OutOfMemory, reportPath_));
+    *failed = true;
+    return nullptr;
+  }
+  try {
+    if (const int err = system.CreateUnnamed(folder_, 0600, &part->writer)) {
+      // A file system without unnamed files: the library's own way, in the same folder.
+      if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) return nullptr;
+      throw ErrorFromErrno(err, reportPath_);
+    }
+    try {
+      part->reader = system.OpenForReading(system.NameOfOpenFile(part->writer));
+    } catch (const FileError& failure) {
+      throw Against(failure, reportPath_);
+    }
+  } catch (const FileError& failure) {
+    record_->Keep(failure);
+    *failed = true;
+    return nullptr;
+  }
+  static const cookie_io_functions_t kFunctions = {ReadPart, WritePart, SeekPart, ClosePart};
+  FILE* file = fopencookie(part.get(), "w+", kFunctions);
+  if (file == nullptr) {
+    record_->Keep(FileError(ErrorKind::OutOfMemory, reportPath_));
+    *failed = true;
+    return nullptr;
+  }
+  part->stream = file;
+  try {
+    record_->open.insert(file);
+  } catch (const std::bad_alloc&) {
+    fclose(file);  // ClosePart frees the part
+    part.release();
+    record_->Keep(FileError(ErrorKind::OutOfMemory, reportPath_));
+    *failed = true;
+    return nullptr;
+  }
+  part.release();  // the stream owns it now, and ClosePart frees it
+  setvbuf(file, nullptr, _IOFBF, kBufferSize);
+  return file;
+}
+
+}  // namespace tessary
+
+extern "C" __attribute__((visibility("default"))) FILE* lxw_tmpfile(char* tmpdir) {
+  if (tessary::making != nullptr) {
+    bool failed = false;
+    if (FILE* file = tessary::making->Make(&failed)) return file;
+    // The library then fails the workbook for want of a temporary file, and
+    // the workbook reports the failure that was kept.
+    if (failed) return nullptr;
+  }
+  const tessary::LibrarysOwn own = tessary::librarysOwn.load(std::memory_order_acquire);
+  return own != nullptr ? own(tmpdir) : nullptr;
+}

@@ -1,0 +1,70 @@
+// The workbook library's temporary files, made here. The library keeps the
+// rows and each part of the workbook in a temporary file before they go into
+// the zip, and never checks what it writes there: a full disk would give a
+// workbook with parts cut short, and no error. Made here, they are unnamed
+// files in the workbook's own folder (a full /tmp does not matter, and no
+// kill leaves one behind), and every write and read of theirs goes through
+// System, which keeps the first failure for the workbook to report.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "io/File.h"
+#include "io/FileError.h"
+
+namespace tessary {
+
+class PartFiles {
+ public:
+  // Files made while a Making of this lives go in folder; failures are
+  // reported against reportPath, the workbook. workbookLibrary (dlopen's
+  // handle) gives the library's own way, used where an unnamed file cannot
+  // be made. A folder that cannot be opened leaves every file to that way.
+  PartFiles(const std::string& folder, const std::string& reportPath, void* workbookLibrary);
+  // Closes the files made here that the library left open: once the
+  // workbook is freed, closed or not, nothing refers to them any more.
+  ~PartFiles();
+  PartFiles(const PartFiles&) = delete;
+  PartFiles& operator=(const PartFiles&) = delete;
+
+  // While it lives, the library's temporary files on this thread are made
+  // by parts.
+  class Making {
+   public:
+    explicit Making(PartFiles& parts);
+    ~Making();
+    Making(const Making&) = delete;
+    Making& operator=(const Making&) = delete;
+
+   private:
+    PartFiles* previous_;
+  };
+
+  // Whether a file made here failed to be made, written or read.
+  bool Failed() const { return record_->first.has_value(); }
+  // Throws the first such failure, if there was one.
+  void ThrowFailure() const;
+
+  // The first failure of the files made here, shared with each file, which
+  // the library may close after this is gone.
+  struct Record {
+    std::optional<FileError> first;
+    std::set<std::FILE*> open;  // the files made here and not closed yet
+    void Keep(const FileError& failure);
+  };
+
+  // A new file for the library, or nullptr with failed set when making it
+  // failed, or nullptr alone where the library should make it its own way.
+  std::FILE* Make(bool* failed);
+
+ private:
+  std::string reportPath_;
+  File folder_;  // closed when the folder could not be opened
+  std::shared_ptr<Record> record_;
+};
+
+}  // namespace tessary

@@ -1,0 +1,116 @@
+// The check of a written workbook: a whole one passes, and one cut short,
+// with a part missing, empty or out of place, fails naming the workbook.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "io/FileError.h"
+#include "io/System.h"
+#include "run/RecordingHost.h"
+#include "run/RunInterpretation.h"
+#include "workbook/WholeZip.h"
+
+namespace tessary {
+namespace {
+
+using testing::TempFolder;
+
+const std::vector<std::string> kParts = {"[Content_Types].xml", "xl/workbook.xml",
+                                         "xl/worksheets/sheet1.xml"};
+
+// The check's verdict on the bytes of a zip: "" when whole, else its message.
+std::string Verdict(const TempFolder& folder, const std::string& bytes) {
+  folder.Write("book.xlsx", bytes);
+  const File file = CurrentSystem().OpenForReading(folder / "book.xlsx");
+  try {
+    CheckWholeZip(file, kParts, "book.xlsx");
+    return "";
+  } catch (const FileError& failure) {
+    return failure.what();
+  }
+}
+
+// A zip that Python's zipfile writes from name=text pairs, deflated.
+std::string PythonZip(const TempFolder& folder, const std::string& members) {
+  const std::string command =
+      std::string(TESSARY_PYTHON3) +
+      " -c 'import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1], \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+      "    for m in sys.argv[2:]:\n"
+      "        name, text = m.split(\"=\", 1)\n"
+      "        z.writestr(name, text)' '" +
+      (folder / "made.zip") + "' " + members;
+  if (std::system(command.c_str()) != 0) return "";
+  return folder.Read("made.zip");
+}
+
+class WholeZipTest : public ::testing::Test {
+ protected:
+  // A workbook that a run writes.
+  std::string Workbook() {
+    learner.Write("grammar.txt", "h\r\nx\t*CC\t4.25\t14\r\n");
+    learner.Write("programtrace.txt", "- *CC\t-0.42\t3.2\t.0004\t***\r\nall\t-812.44\r\n");
+    learner.Write("parameters.params", "a=1\r\n");
+    program.Write("notes.txt", "Name\r\n*CC\r\n");
+    RunSettings settings;
+    settings.LearnerFolder = learner.Path();
+    settings.ProgramFolder = program.Path();
+    settings.AnnotationFileName = "notes.txt";
+    settings.WriteLastFileRecord = false;
+    settings.WorkbookPath = program / "notes.xlsx";
+    testing::RecordingHost host;
+    RunInterpretation(settings, host);
+    EXPECT_EQ(host.Failure(), "");
+    return program.Read("notes.xlsx");
+  }
+
+  TempFolder program, learner, work;
+};
+
+constexpr const char* kNotWhole = "Workbook not written whole: book.xlsx";
+
+// No proper prefix of a whole workbook passes: every size up to the
+// directory in strides, and every size within the directory and its end.
+TEST_F(WholeZipTest, NoPrefixOfAWorkbookPasses) {
+  const std::string whole = Workbook();
+  ASSERT_EQ(Verdict(work, whole), "");
+  std::vector<size_t> sizes;
+  for (size_t size = 0; size + 1000 < whole.size(); size += 29) sizes.push_back(size);
+  for (size_t size = whole.size() - 1000; size < whole.size(); ++size) sizes.push_back(size);
+  for (const size_t size : sizes) {
+    ASSERT_EQ(Verdict(work, whole.substr(0, size)), kNotWhole) << size << " of " << whole.size();
+  }
+}
+
+TEST_F(WholeZipTest, BytesMissingOrChangedFail) {
+  const std::string whole = Workbook();
+  const size_t middle = whole.size() / 2;
+  EXPECT_EQ(Verdict(work, whole.substr(0, middle) + whole.substr(middle + 1)), kNotWhole);
+  EXPECT_EQ(Verdict(work, "x" + whole), kNotWhole);
+  // A local header's size that differs from the directory's.
+  std::string changed = whole;
+  changed[18] = static_cast<char>(changed[18] ^ 1);
+  EXPECT_EQ(Verdict(work, changed), kNotWhole);
+}
+
+TEST_F(WholeZipTest, PartsMissingOrEmptyFail) {
+  const std::string all =
+      "'[Content_Types].xml=<Types/>' 'xl/workbook.xml=<workbook/>' "
+      "'xl/worksheets/sheet1.xml=<worksheet/>'";
+  ASSERT_EQ(Verdict(work, PythonZip(work, all)), "");
+  EXPECT_EQ(Verdict(work, PythonZip(work,
+                                    "'[Content_Types].xml=' 'xl/workbook.xml=<workbook/>' "
+                                    "'xl/worksheets/sheet1.xml=<worksheet/>'")),
+            kNotWhole);
+  EXPECT_EQ(Verdict(work, PythonZip(work,
+                                    "'[Content_Types].xml=<Types/>' "
+                                    "'xl/workbook.xml=<workbook/>'")),
+            kNotWhole);
+}
+
+}  // namespace
+}  // namespace tessary
