@@ -11,6 +11,7 @@
 #include "io/TemporaryFile.h"
 #include "output/ConstraintIndex.h"
 #include "output/NameHash.h"
+#include "output/Padding.h"
 #include "output/RowCounter.h"
 #include "output/TableOutput.h"
 #include "text/LineReader.h"
@@ -26,13 +27,6 @@ constexpr std::string_view kHeadingTitles =
 constexpr std::string_view kTabs =
     "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
 static_assert(kTabs.size() == 32 && kTabs.size() <= LineWriter::kSlack);
-
-// TABs that bring a line of tabs TABs out to maxTabs, and extra more. Never
-// fewer than extra, so a row keeps the TAB before its weight whatever the width.
-size_t Padding(int32_t maxTabs, int64_t tabs, int32_t extra) {
-  const int64_t count = static_cast<int64_t>(maxTabs) - tabs + extra;
-  return static_cast<size_t>(count > extra ? count : extra);
-}
 
 // The heading row: the annotation file's own heading, padded out to the
 // widest line, then the grammar and statistics titles.
@@ -217,10 +211,12 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     if (job.ToStandardOutput) {
       standardOutput = system.DuplicateStandardOutput(job.OutputPath);
       stream = std::make_unique<LineWriter>(standardOutput, job.OutputPath);
-    } else {
+    } else if (!job.CopyOnly) {
       staged = std::make_unique<TemporaryFile>(job.OutputPath);
     }
-    TableOutput out(staged ? staged->Writer() : *stream, job.Copy);
+    TableOutput out = staged   ? TableOutput(staged->Writer(), job.Copy)
+                      : stream ? TableOutput(*stream, job.Copy)
+                               : TableOutput(*job.Copy);
 
     // First pass: the widest line decides where the grammar columns start.
     // Both passes read one open file, so that a file saved over the name
@@ -258,7 +254,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     if (job.Copy != nullptr) job.Copy->Complete();
     if (staged) {
       staged->Commit();
-    } else {
+    } else if (stream) {
       stream->Close();
     }
     if (job.Copy != nullptr) job.Copy->Commit();

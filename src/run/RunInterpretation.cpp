@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "io/FileError.h"
-#include "io/Paths.h"
 #include "output/InterpretedFile.h"
 #include "run/AnnotationCoverage.h"
+#include "run/CompareRuns.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
+#include "run/ReplacedInputs.h"
 #include "run/RunFailure.h"
 #include "run/RunPaths.h"
 #include "text/Grammar.h"
@@ -17,42 +17,6 @@
 #include "workbook/SheetName.h"
 
 namespace tessary {
-namespace {
-
-// Refuses, before anything is written, outputs that would replace an input
-// or each other: a name like "a/../notes.txt" must not turn the user's
-// annotation file into the table.
-void RefuseToReplaceInputs(const RunSettings& settings, const RunPaths& paths) {
-  const std::string inputs[] = {paths.Annotation, paths.Grammar, paths.Trace, paths.Parameters};
-  std::vector<std::string> outputs;  // in the order they are written
-  if (settings.WriteLastFileRecord) outputs.push_back(paths.LastFileRecord);
-  if (!settings.OutputToStandardOutput) outputs.push_back(paths.Output);
-  if (!paths.Workbook.empty()) outputs.push_back(paths.Workbook);
-  for (const std::string& output : outputs) {
-    for (const std::string& input : inputs) {
-      if (NameSameFile(output, input)) throw FileError(ErrorKind::ReplacesInput, output);
-    }
-  }
-  // A table streamed into its own annotation file would read itself for ever.
-  if (settings.OutputToStandardOutput) {
-    for (const std::string& input : inputs) {
-      if (StandardOutputIs(input)) throw FileError(ErrorKind::ReplacesInput, paths.Output);
-    }
-    if (!paths.Workbook.empty() && StandardOutputIs(paths.Workbook)) {
-      throw FileError(ErrorKind::ReplacesInput, paths.Workbook);
-    }
-  }
-  for (size_t later = 1; later < outputs.size(); ++later) {
-    for (size_t earlier = 0; earlier < later; ++earlier) {
-      if (NameSameFile(outputs[earlier], outputs[later])) {
-        throw FileError(ErrorKind::ReplacesInput, outputs[later]);
-      }
-    }
-  }
-}
-
-}  // namespace
-
 std::string CompletionCaption(const std::string& outputName) {
   return "Done.  The output file is in this folder, entitled " + outputName +
          ".  Click this button again to exit.";
@@ -66,6 +30,7 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
     return outcome;
   }
   host.SetCaption("Working...");
+  if (ComparesRuns(settings)) return CompareRuns(settings, host);
 
   GrammarTable grammar;
   const std::string outputName = InterpretedFileName(settings.AnnotationFileName);
@@ -90,7 +55,8 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
     WriteInterpretedFile(job, grammar, trace.Table, trace.WholeGrammarPlog);
   };
   const bool written = ReportingFailures(host, [&] {
-    RefuseToReplaceInputs(settings, paths);
+    RefuseToReplaceInputs({paths.Annotation, paths.Grammar, paths.Trace, paths.Parameters},
+                          settings, paths);
     if (settings.WriteLastFileRecord)
       WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
     writeTable();

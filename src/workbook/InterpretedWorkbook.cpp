@@ -41,7 +41,8 @@ size_t Width(std::string_view text) {
 
 InterpretedWorkbook::InterpretedWorkbook(std::string path, const std::string& sheetName,
                                          std::string decimalSeparator,
-                                         std::function<void(const std::string&)> notice)
+                                         std::function<void(const std::string&)> notice,
+                                         LearnerColumns columns)
     : path_(std::move(path)),
       decimalSeparator_(std::move(decimalSeparator)),
       notice_(std::move(notice)),
@@ -59,11 +60,29 @@ InterpretedWorkbook::InterpretedWorkbook(std::string path, const std::string& sh
   workbook_ = std::unique_ptr<lxw_workbook, Free>(xlsx_.workbook_new_opt(through.c_str(), &options),
                                                   Free{xlsx_.lxw_workbook_free});
   if (workbook_ == nullptr) throw FileError(ErrorKind::OutOfMemory, path_);
-  sheet_ = xlsx_.workbook_add_worksheet(workbook_.get(), sheetName.c_str());
   bold_ = xlsx_.workbook_add_format(workbook_.get());
-  if (sheet_ == nullptr || bold_ == nullptr) Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
+  if (bold_ == nullptr) Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
   xlsx_.format_set_bold(bold_);
+  StartSheet(sheetName, columns);
+}
+
+void InterpretedWorkbook::StartSheet(const std::string& sheetName, LearnerColumns columns) {
+  sheet_ = xlsx_.workbook_add_worksheet(workbook_.get(), sheetName.c_str());
+  if (sheet_ == nullptr) Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
   xlsx_.worksheet_freeze_panes(sheet_, 1, 2);  // the heading, Index and the constraint stay in view
+  columns_ = columns;
+  row_ = 0;
+  headingColumns_ = 0;
+  weightColumn_ = 0;
+  filterSet_ = false;
+  rowsLeftOut_ = false;
+  columnsLeftOut_ = false;
+  widths_.clear();
+}
+
+void InterpretedWorkbook::NextSheet(const std::string& sheetName, LearnerColumns columns) {
+  FinishSheet();
+  StartSheet(sheetName, columns);
 }
 
 // Unwritten: closing it would write the whole file only for it to be discarded.
@@ -99,8 +118,10 @@ void InterpretedWorkbook::AddRow(RowKind kind, std::string_view line) {
     if (tab == std::string_view::npos) break;
     start = tab + 1;
   }
-  // "Wght." and the six titles after it end the heading.
-  if (kind == RowKind::Heading) weightColumn_ = headingColumns_ >= 7 ? headingColumns_ - 7 : 0;
+  // The learner's titles end the heading.
+  if (kind == RowKind::Heading) {
+    weightColumn_ = headingColumns_ >= columns_.Titles ? headingColumns_ - columns_.Titles : 0;
+  }
   ++row_;
 }
 
@@ -116,7 +137,9 @@ void InterpretedWorkbook::AddCell(uint32_t column, RowKind kind, std::string_vie
   std::optional<double> number;
   if (column == 0) {
     if (kind != RowKind::Heading) number = PlainNumber(field);  // Index
-  } else if (kind == RowKind::Annotation && column == weightColumn_) {
+  } else if (kind == RowKind::Annotation && column >= weightColumn_ &&
+             column - weightColumn_ < columns_.Titles &&
+             (column - weightColumn_) % columns_.WeightEvery == 0) {
     number = PrintedNumber(field, decimalSeparator_);
   } else if ((kind == RowKind::Annotation && column > weightColumn_) ||
              (kind == RowKind::Closing && column >= 2)) {
@@ -160,13 +183,17 @@ void InterpretedWorkbook::SetFilter() {
   if (result != LXW_NO_ERROR) Fail(result);
 }
 
-void InterpretedWorkbook::Complete() {
+void InterpretedWorkbook::FinishSheet() {
   if (!filterSet_) SetFilter();
   for (size_t column = 0; column < widths_.size(); ++column) {
     const size_t width = std::clamp(widths_[column] + kWidthMargin, kMinimumWidth, kMaximumWidth);
     const auto c = static_cast<lxw_col_t>(column);
     xlsx_.worksheet_set_column(sheet_, c, c, static_cast<double>(width), nullptr);
   }
+}
+
+void InterpretedWorkbook::Complete() {
+  FinishSheet();
   errno = 0;
   // Closed or not, the library frees the workbook.
   const lxw_error result = xlsx_.workbook_close(workbook_.release());
