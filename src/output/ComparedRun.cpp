@@ -4,7 +4,6 @@
 
 #include "io/FileError.h"
 #include "output/ConstraintIndex.h"
-#include "output/NumberText.h"
 #include "text/Grammar.h"
 #include "text/Trace.h"
 
@@ -73,17 +72,26 @@ ComparedRun GatherComparedRun(const std::string& name, const ComparedRunFiles& f
       run.RowCells.push_back(cellOf[position]);
     }
     CheckComparedAnnotation(lines.Source(), annotation);
+    size_t missing = 0;
+    size_t bytes = 0;
     for (const GrammarEntry& entry : grammar) {
-      if (!entry.Annotated) run.Missing.emplace_back(entry.Name());
+      if (entry.Annotated) continue;
+      ++missing;
+      bytes += entry.Name().size();
+    }
+    run.Missing.Reserve(missing, bytes);  // kept for the whole comparison: no room to spare
+    for (const GrammarEntry& entry : grammar) {
+      if (!entry.Annotated) run.Missing.Add(entry.Name());
     }
     if (keepSelected) {
       for (size_t i = 0; i < grammar.size(); ++i) {
         const GrammarEntry& entry = grammar[i];
         if (index.GrammarPosition(entry.Name()) != static_cast<int32_t>(i + 1)) continue;
-        run.Selected.push_back(
-            {std::string(entry.Name()), NumberText(entry.Weight, decimalSeparator)});
+        run.Selected.Add(entry.Name());
+        run.SelectedWeights.push_back(entry.Weight);
       }
     }
+    run.RowCells.shrink_to_fit();
 
     current = &files.Parameters;
     LineReader parameters(files.Parameters);
@@ -92,6 +100,14 @@ ComparedRun GatherComparedRun(const std::string& name, const ComparedRunFiles& f
     throw FileError(ErrorKind::OutOfMemory, *current);
   }
   return run;
+}
+
+void ComparedRun::ForgetCells() {
+  std::vector<uint32_t>().swap(RowCells);
+  std::string().swap(CellText);
+  std::vector<size_t>().swap(CellEnds);
+  Selected = NameList();
+  std::vector<float>().swap(SelectedWeights);
 }
 
 }  // namespace tessary

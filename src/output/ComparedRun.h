@@ -13,6 +13,7 @@
 #include "io/File.h"
 #include "io/System.h"
 #include "text/LineReader.h"
+#include "text/NameList.h"
 
 namespace tessary {
 
@@ -37,12 +38,6 @@ File ReopenComparedAnnotation(const ComparedAnnotation& annotation);
 // annotation file, is no longer the version first scanned.
 void CheckComparedAnnotation(const File& file, const ComparedAnnotation& annotation);
 
-// A constraint a run selected: the first grammar entry of its name.
-struct SelectedWeight {
-  std::string Name;
-  std::string Weight;  // the weight as the run's interpreted file writes it
-};
-
 struct ComparedRun {
   std::string Name;  // the run's name in headings and sheet names
   // For each annotation line after the heading, in order: 0 when the run
@@ -57,9 +52,15 @@ struct ComparedRun {
   std::string WholeGrammarPlog;
   // The grammar entries that no annotation line names, in grammar order;
   // the second of two entries of one name is always among them.
-  std::vector<std::string> Missing;
-  // Every constraint the run selected, in grammar order; only when asked for.
-  std::vector<SelectedWeight> Selected;
+  NameList Missing;
+  // Every constraint the run selected (the first entry of each name), in
+  // grammar order, and its weight; only when asked for.
+  NameList Selected;
+  std::vector<float> SelectedWeights;
+
+  // Gives back the memory of the cells and the selected constraints, once
+  // the table and its chart are written.
+  void ForgetCells();
 
   // The cells of row cell (a RowCells value other than 0).
   std::string_view Cells(uint32_t cell) const {

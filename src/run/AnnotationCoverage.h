@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/NameList.h"
+#include "text/NameList.h"
 #include "run/RunHost.h"
 #include "run/RunPaths.h"
 #include "text/Grammar.h"

@@ -87,6 +87,8 @@ RunOutcome CompareRuns(const RunSettings& settings, RunHost& host) {
     // run's own writer, from its files read again, one run at a time.
     job.AfterLastLine = [&] {
       if (!workbook) return;
+      // The first sheet is written: of the runs, only the names they miss are needed now.
+      for (ComparedRun& run : runs) run.ForgetCells();
       for (size_t r = 0; r < folders.size(); ++r) {
         workbook->StartRunSheet(r);
         GrammarTable grammar = ReadGrammar(runPaths[r].Grammar);
@@ -114,6 +116,8 @@ RunOutcome CompareRuns(const RunSettings& settings, RunHost& host) {
     writeTable();
   });
   if (!written) return outcome;
+  // The questions need only the names each run misses.
+  for (ComparedRun& run : runs) run.ForgetCells();
 
   switch (ComparedCoverageCheck(runs, settings.AnnotationFileName, host, outcome.Missing)) {
     case CoverageResult::Completed:

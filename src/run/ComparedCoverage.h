@@ -9,7 +9,7 @@
 
 #include "output/ComparedRun.h"
 #include "run/AnnotationCoverage.h"
-#include "run/NameList.h"
+#include "text/NameList.h"
 #include "run/RunHost.h"
 #include "run/RunSettings.h"
 

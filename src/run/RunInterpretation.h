@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "run/NameList.h"
+#include "text/NameList.h"
 #include "run/RunHost.h"
 #include "run/RunSettings.h"
 

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <numeric>
-#include <unordered_map>
+#include <cstdint>
+#include <new>
 
 #include "output/ComparedFile.h"
+#include "output/NumberText.h"
 #include "workbook/CellText.h"
 #include "workbook/PlainNumber.h"
 #include "workbook/SheetName.h"
@@ -35,46 +36,11 @@ ComparedWorkbook::ComparedWorkbook(std::string path, const std::vector<ComparedR
     : InterpretedWorkbook(std::move(path), kComparedSheetName, std::move(decimalSeparator),
                           std::move(notice), ComparedColumns(runs.size())),
       runs_(runs),
-      runSheets_(RunSheetNames(NamesOf(runs), kComparedSheetName)) {
-  // Every selected constraint once, in the order the runs first name them.
-  std::unordered_map<std::string_view, size_t> number;
-  for (const ComparedRun& run : runs) {
-    for (const SelectedWeight& selected : run.Selected) {
-      if (number.emplace(selected.Name, constraints_.size()).second) {
-        constraints_.push_back(selected.Name);
-      }
-    }
-  }
-  std::vector<std::vector<std::optional<double>>> weights(runs.size());
-  for (size_t r = 0; r < runs.size(); ++r) {
-    weights[r].resize(constraints_.size());
-    for (const SelectedWeight& selected : runs[r].Selected) {
-      weights[r][number.at(selected.Name)] = PrintedNumber(selected.Weight, decimalSeparator_);
-    }
-  }
-  // The first run's constraints by its weight, largest first; then those it
-  // did not select, as they came. A stable sort keeps ties as they came.
-  std::vector<size_t> order(constraints_.size());
-  std::iota(order.begin(), order.end(), 0);
-  if (!weights.empty()) {
-    const std::vector<std::optional<double>>& first = weights.front();
-    std::stable_sort(order.begin(), order.end(), [&first](size_t a, size_t b) {
-      if (!first[a] || !first[b]) return first[a].has_value() && !first[b].has_value();
-      return *first[a] > *first[b];
-    });
-  }
-  std::vector<std::string> sorted;
-  for (const size_t i : order) sorted.push_back(std::move(constraints_[i]));
-  constraints_ = std::move(sorted);
-  weights_.resize(runs.size());
-  for (size_t r = 0; r < runs.size(); ++r) {
-    for (const size_t i : order) weights_[r].push_back(weights[r][i]);
-  }
-}
+      runSheets_(RunSheetNames(NamesOf(runs), kComparedSheetName)) {}
 
 void ComparedWorkbook::AddRow(RowKind kind, std::string_view line) {
   InterpretedWorkbook::AddRow(kind, line);
-  if (kind == RowKind::Closing && onComparedSheet_ && !constraints_.empty()) AddChart();
+  if (kind == RowKind::Closing && onComparedSheet_) AddChart();
 }
 
 void ComparedWorkbook::StartRunSheet(size_t run) {
@@ -93,30 +59,74 @@ void ComparedWorkbook::WriteText(uint32_t row, uint32_t column, std::string_view
 }
 
 void ComparedWorkbook::AddChart() {
+  // Every constraint any run selected, once: the runs' names sorted by
+  // name, so that each constraint's weights stand together without a table
+  // per constraint, which for hundreds of thousands would cost more than
+  // the names themselves.
+  struct Selected {
+    uint32_t run;
+    uint32_t place;  // in the run's Selected
+  };
+  const auto nameOf = [this](const Selected& s) { return runs_[s.run].Selected[s.place]; };
+  const auto before = [](const Selected& a, const Selected& b) {
+    return a.run != b.run ? a.run < b.run : a.place < b.place;
+  };
+  std::vector<Selected> all;
+  for (size_t r = 0; r < runs_.size(); ++r) {
+    if (runs_[r].Selected.size() > UINT32_MAX) throw std::bad_alloc();
+    for (size_t i = 0; i < runs_[r].Selected.size(); ++i) {
+      all.push_back({static_cast<uint32_t>(r), static_cast<uint32_t>(i)});
+    }
+  }
+  if (all.empty()) return;
+  std::sort(all.begin(), all.end(), [&](const Selected& a, const Selected& b) {
+    const std::string_view x = nameOf(a);
+    const std::string_view y = nameOf(b);
+    return x != y ? x < y : before(a, b);
+  });
+  std::vector<size_t> firsts;  // each constraint's first entry
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i == 0 || nameOf(all[i]) != nameOf(all[i - 1])) firsts.push_back(i);
+  }
+  // The first run's constraints by its weight, largest first; then those it
+  // did not select, as the runs give them. Equal weights keep that order too.
+  const auto weightOf = [this](const Selected& s) { return runs_[s.run].SelectedWeights[s.place]; };
+  std::sort(firsts.begin(), firsts.end(), [&](size_t a, size_t b) {
+    const bool aFirst = all[a].run == 0;
+    const bool bFirst = all[b].run == 0;
+    if (aFirst != bFirst) return aFirst;
+    if (aFirst && weightOf(all[a]) != weightOf(all[b])) return weightOf(all[a]) > weightOf(all[b]);
+    return before(all[a], all[b]);
+  });
+
   // Below the table after an empty row, where the library, which writes
   // each row out as the next starts, can still write: the constraint in the
-  // table's constraint column, each run's weight in a column of its own.
+  // table's constraint column, each run's weight in a column of its own, as
+  // the sheet above reads the run's weights.
   const uint32_t nameColumn = 1;
   const uint32_t heading = row_ + 1;
-  if (heading >= LXW_ROW_MAX) return;
+  if (heading >= LXW_ROW_MAX - 1) return;
   const uint32_t first = heading + 1;
   const uint32_t count =
-      static_cast<uint32_t>(std::min<size_t>(constraints_.size(), LXW_ROW_MAX - first));
-  if (count == 0) return;
+      static_cast<uint32_t>(std::min<size_t>(firsts.size(), LXW_ROW_MAX - first));
   const uint32_t last = first + count - 1;
   WriteText(heading, nameColumn, "Constraint", true);
   for (size_t r = 0; r < runs_.size(); ++r) {
     WriteText(heading, nameColumn + 1 + static_cast<uint32_t>(r),
               ComparedWeightTitle(runs_[r].Name), true);
   }
-  for (uint32_t i = 0; i < count; ++i) {
-    WriteText(first + i, nameColumn, constraints_[i], false);
-    for (size_t r = 0; r < runs_.size(); ++r) {
-      const std::optional<double>& weight = weights_[r][i];
+  for (uint32_t row = 0; row < count; ++row) {
+    const size_t at = firsts[row];
+    const std::string_view name = nameOf(all[at]);
+    WriteText(first + row, nameColumn, name, false);
+    for (size_t i = at; i < all.size() && nameOf(all[i]) == name; ++i) {
+      const std::optional<double> weight =
+          PrintedNumber(NumberText(weightOf(all[i]), decimalSeparator_), decimalSeparator_);
       if (!weight) continue;
       errno = 0;
       const lxw_error result = xlsx_.worksheet_write_number(
-          sheet_, first + i, static_cast<lxw_col_t>(nameColumn + 1 + r), *weight, nullptr);
+          sheet_, first + row, static_cast<lxw_col_t>(nameColumn + 1 + all[i].run), *weight,
+          nullptr);
       if (result != LXW_NO_ERROR) Fail(result);
     }
   }

@@ -45,10 +45,6 @@ class ComparedWorkbook : public InterpretedWorkbook {
 
   const std::vector<ComparedRun>& runs_;
   std::vector<std::string> runSheets_;
-  // Every constraint that any run selected, in the chart's order, and each
-  // run's weight of it (by run, then constraint), as the sheet reads it.
-  std::vector<std::string> constraints_;
-  std::vector<std::vector<std::optional<double>>> weights_;
   bool onComparedSheet_ = true;  // until the first run's sheet starts
 };
 
