@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "text/NameList.h"
 #include "run/RunHost.h"
 #include "run/RunPaths.h"
 #include "text/Grammar.h"
+#include "text/NameList.h"
 
 namespace tessary {
 

@@ -9,9 +9,9 @@
 
 #include "output/ComparedRun.h"
 #include "run/AnnotationCoverage.h"
-#include "text/NameList.h"
 #include "run/RunHost.h"
 #include "run/RunSettings.h"
+#include "text/NameList.h"
 
 namespace tessary {
 
