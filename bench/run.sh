@@ -182,3 +182,34 @@ echo "| line | floor s | tessary-cli s | x floor | peak MiB |"
 echo "|---|---|---|---|---|"
 long_line 10
 long_line 100
+
+# Ten learner runs of G = T = 20,000 compared over N = 100,000 annotation
+# lines (--learner-folder ten times) against the first of them alone, with
+# and without the workbook: the comparison's time and peak memory as
+# multiples of the one run's. The runs differ by the seed of their learner
+# files; all are matched with the first run's annotation file.
+compare_runs=${BENCH_COMPARE_RUNS:-3}
+compared=$data/compare-n100000-g20000
+folders=""
+for k in 0 1 2 3 4 5 6 7 8 9; do
+  [ -d "$compared/run$k" ] || {
+    "$bin/bench_generate" "$compared/gen$k" 100000 20000 20000 $((42 + k))
+    mv "$compared/gen$k/learner" "$compared/run$k"
+    [ "$k" = 0 ] && mv "$compared/gen$k/annotation.txt" "$compared/annotation.txt"
+    rm -rf "$compared/gen$k"
+  }
+  folders="$folders --learner-folder $compared/run$k"
+done
+one="$bin/tessary-cli --learner-folder $compared/run0 --annotation-file annotation.txt --program-folder $compared --quiet"
+ten="$bin/tessary-cli$folders --annotation-file annotation.txt --program-folder $compared --quiet"
+$ten >/dev/null
+set -- $("$bin/bench_measure" "$compare_runs" "$one" "$ten" \
+  "$one --xlsx $compared/one.xlsx" "$ten --xlsx $compared/ten.xlsx")
+echo
+echo "Ten runs compared, N = 100,000, G = T = 20,000 each; median of $compare_runs rounds"
+echo "| output | one run s | peak MiB | ten runs compared s | peak MiB | x time | x memory |"
+echo "|---|---|---|---|---|---|---|"
+printf '| table | %s | %s | %s | %s | %s | %s |\n' "$1" "$(mib "$2")" "$3" "$(mib "$4")" \
+  "$(ratio "$3" "$1")" "$(ratio "$4" "$2")"
+printf '| table and workbook | %s | %s | %s | %s | %s | %s |\n' "$5" "$(mib "$6")" "$7" \
+  "$(mib "$8")" "$(ratio "$7" "$5")" "$(ratio "$8" "$6")"

@@ -9,6 +9,8 @@ namespace tessary::cli {
 const char kSynopsis[] =
     "Usage: tessary-cli --learner-folder DIR --annotation-file NAME [--program-folder DIR]\n"
     "                   [--output PATH | --missing] [--xlsx PATH] [--strict] [--quiet]\n"
+    "       tessary-cli --learner-folder DIR --learner-folder DIR [--learner-folder DIR...]\n"
+    "                   --annotation-file NAME [the same options]\n"
     "       tessary-cli --help | --version\n";
 
 const char kHelpHint[] = "Run 'tessary-cli --help' for the options.\n";
@@ -21,6 +23,11 @@ const char kUsageDetails[] =
     "selected constraint that NAME does not mention is reported on stderr, and the\n"
     "run goes on. The file appears only when complete: a failed run leaves an\n"
     "earlier one as it was.\n"
+    "\n"
+    "Given more than once, --learner-folder compares those runs: the table,\n"
+    "Compared followed by NAME, has each run's weight and violations side by\n"
+    "side under headings named after its folder; each missing constraint is\n"
+    "reported once, with the runs that selected it.\n"
     "\n"
     "  --learner-folder DIR    the folder the learner wrote its files in\n"
     "  --annotation-file NAME  the annotation file, in the program folder\n"
@@ -84,6 +91,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   CliOptions& options = line.Options;
   std::optional<std::string> learnerFolder, annotationFile;
+  std::vector<std::string> learnerFolders;
   const Option known[] = {
       {"--learner-folder", &learnerFolder, nullptr},
       {"--annotation-file", &annotationFile, nullptr},
@@ -120,7 +128,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) return UsageError("option '" + name + "' needs a value");
       value = args[++i];
     }
-    if (option->Value->has_value()) return UsageError("option '" + name + "' given twice");
+    // Each learner folder is a run; several are compared.
+    if (option->Value == &learnerFolder) {
+      if (value->empty()) return UsageError("option '--learner-folder' needs a value");
+      learnerFolders.push_back(*value);
+    } else if (option->Value->has_value()) {
+      return UsageError("option '" + name + "' given twice");
+    }
     *option->Value = std::move(value);
   }
 
@@ -160,6 +174,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return UsageError("options '--xlsx' and '--missing' exclude each other");
   }
   options.LearnerFolder = std::move(*learnerFolder);
+  options.LearnerFolders = std::move(learnerFolders);
   options.AnnotationFileName = std::move(*annotationFile);
   return line;
 }

@@ -9,6 +9,8 @@ namespace tessary::cli {
 
 struct CliOptions {
   std::string LearnerFolder;
+  // Every --learner-folder in order: two or more compare their runs.
+  std::vector<std::string> LearnerFolders;
   std::string AnnotationFileName;
   std::optional<std::string> ProgramFolder;  // the working folder when absent
   std::optional<std::string> Output;         // the interpreted file's path, "-" for standard output
@@ -29,8 +31,9 @@ struct CommandLine {
   std::string UsageProblem;  // for UsageError, such as "missing --learner-folder"
 };
 
-// Reads the arguments that follow the program's name. Each option is given at
-// most once, its value as the next argument or after "=". --help, -h and
+// Reads the arguments that follow the program's name. Each option but
+// --learner-folder is given at most once, its value as the next argument or after "=". --help, -h
+// and
 // --version are answered where they stand, whatever follows them.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 

@@ -2,6 +2,7 @@
 //
 //   tessary-cli --learner-folder DIR --annotation-file NAME [--program-folder DIR]
 //               [--output PATH | --missing] [--xlsx PATH] [--strict] [--quiet]
+//   tessary-cli --learner-folder DIR --learner-folder DIR... --annotation-file NAME [...]
 
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "io/Paths.h"
 #include "io/Platform.h"
 #include "run/AnnotationCoverage.h"
+#include "run/ComparedCoverage.h"
+#include "run/RunFailure.h"
 #include "run/RunInterpretation.h"
 #include "run/RunPaths.h"
 
@@ -31,6 +34,7 @@ constexpr int kConstraintsMissing = 3;  // only with --strict
 RunSettings SettingsFor(const CliOptions& options) {
   RunSettings settings;
   settings.LearnerFolder = options.LearnerFolder;
+  if (options.LearnerFolders.size() >= 2) settings.ComparedFolders = options.LearnerFolders;
   settings.AnnotationFileName = options.AnnotationFileName;
   settings.ProgramFolder = options.ProgramFolder ? *options.ProgramFolder : WorkingFolder();
   settings.WriteLastFileRecord = false;
@@ -64,8 +68,15 @@ int Interpret(const CliOptions& options, CheckedStream& out, CheckedStream& err)
 // file, ending as its own lines end, so that the file stays one file.
 int ListMissing(const CliOptions& options, CheckedStream& out, CheckedStream& err) {
   CliHost host(err, options.Quiet);
-  const std::optional<MissingConstraints> missing =
-      FindMissingConstraints(PathsFor(SettingsFor(options)), host);
+  const RunSettings settings = SettingsFor(options);
+  std::optional<MissingConstraints> missing;
+  if (ComparesRuns(settings)) {
+    MissingConstraints found;
+    if (!ReportingFailures(host, [&] { found = ListComparedMissing(settings); })) return kFailed;
+    missing = std::move(found);
+  } else {
+    missing = FindMissingConstraints(PathsFor(settings), host);
+  }
   if (!missing) return kFailed;
   WriteMissingRows(*missing, [&out](std::string_view piece) { out.Write(piece); });
   return options.Strict && !missing->Names.empty() ? kConstraintsMissing : kDone;

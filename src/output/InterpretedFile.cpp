@@ -5,13 +5,14 @@
 #include <memory>
 #include <new>
 
-#include "io/CommitBoth.h"
 #include "io/FileError.h"
 #include "io/ShortCopy.h"
 #include "io/System.h"
 #include "io/TemporaryFile.h"
+#include "output/CommitTable.h"
 #include "output/ConstraintIndex.h"
 #include "output/NameHash.h"
+#include "output/Padding.h"
 #include "output/RowCounter.h"
 #include "output/TableOutput.h"
 #include "text/LineReader.h"
@@ -27,13 +28,6 @@ constexpr std::string_view kHeadingTitles =
 constexpr std::string_view kTabs =
     "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
 static_assert(kTabs.size() == 32 && kTabs.size() <= LineWriter::kSlack);
-
-// TABs that bring a line of tabs TABs out to maxTabs, and extra more. Never
-// fewer than extra, so a row keeps the TAB before its weight whatever the width.
-size_t Padding(int32_t maxTabs, int64_t tabs, int32_t extra) {
-  const int64_t count = static_cast<int64_t>(maxTabs) - tabs + extra;
-  return static_cast<size_t>(count > extra ? count : extra);
-}
 
 // The heading row: the annotation file's own heading, padded out to the
 // widest line, then the grammar and statistics titles.
@@ -218,10 +212,12 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     if (job.ToStandardOutput) {
       standardOutput = system.DuplicateStandardOutput(job.OutputPath);
       stream = std::make_unique<LineWriter>(standardOutput, job.OutputPath);
-    } else {
+    } else if (!job.CopyOnly) {
       staged = std::make_unique<TemporaryFile>(job.OutputPath);
     }
-    TableOutput out(staged ? staged->Writer() : *stream, job.Copy);
+    TableOutput out = staged   ? TableOutput(staged->Writer(), job.Copy)
+                      : stream ? TableOutput(*stream, job.Copy)
+                               : TableOutput(*job.Copy);
 
     // First pass: the widest line decides where the grammar columns start.
     // Both passes read one open file, so that a file saved over the name
@@ -257,14 +253,8 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     out.Write(wholeGrammarPlog);
     out.EndRow(RowKind::Closing);
     if (job.Copy != nullptr) job.Copy->Complete();
-    if (!staged) {
-      stream->Close();
-      if (job.Copy != nullptr) job.Copy->Staged().Commit();
-    } else if (job.Copy != nullptr) {
-      CommitBoth(*staged, job.Copy->Staged());
-    } else {
-      staged->Commit();
-    }
+    // A copy alone is given its name by its owner, with whatever else it holds.
+    if (!job.CopyOnly) CommitTable(staged.get(), stream.get(), job.Copy);
   } catch (const std::bad_alloc&) {
     throw FileError(ErrorKind::OutOfMemory, *current);
   }

@@ -23,6 +23,9 @@ struct InterpretedFileJob {
   // When set, also takes every line, is completed before the interpreted file
   // takes its name, and takes its own name after it.
   TableCopy* Copy = nullptr;
+  // Writes the lines to Copy alone, and no file: OutputPath then only names
+  // what failures of the copy concern. REQUIRES: Copy is set.
+  bool CopyOnly = false;
   // For tests: called between the two passes over the annotation file.
   std::function<void()> BetweenPasses;
   // For tests: the way of writing the annotation rows, a number into

@@ -98,8 +98,9 @@ std::string MissingRows(const MissingConstraints& missing) {
   return rows;
 }
 
-void AddMissingConstraints(const RunPaths& paths) {
-  const std::string& path = paths.Annotation;
+void AppendMissingRows(const std::string& annotationPath,
+                       const std::function<MissingConstraints()>& listMissing) {
+  const std::string& path = annotationPath;
   System& system = CurrentSystem();
   // The version is taken before the rows are listed: the new file takes the
   // name only while the name still gives this file unchanged, so rows listed
@@ -107,12 +108,16 @@ void AddMissingConstraints(const RunPaths& paths) {
   // being lost.
   const File in = system.OpenForReading(path);
   const FileInfo version = system.Status(in, path);
-  const std::string rows = MissingRows(ListMissingConstraints(paths));
+  const std::string rows = MissingRows(listMissing());
   if (rows.empty()) return;
   TemporaryFile out(path);
   out.CopyFrom(in, path);
   out.Writer().Write(rows);
   out.CommitIfStill(version);
+}
+
+void AddMissingConstraints(const RunPaths& paths) {
+  AppendMissingRows(paths.Annotation, [&paths] { return ListMissingConstraints(paths); });
 }
 
 }  // namespace tessary

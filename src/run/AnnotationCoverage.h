@@ -4,15 +4,16 @@
 // the annotation file as rows to fill in.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "run/NameList.h"
 #include "run/RunHost.h"
 #include "run/RunPaths.h"
 #include "text/Grammar.h"
+#include "text/NameList.h"
 
 namespace tessary {
 
@@ -79,6 +80,15 @@ void WriteMissingRows(const MissingConstraints& missing, Write write) {
     write(std::string_view(missing.LineEnd));
   }
 }
+
+// Appends MissingRows(listMissing()) to the annotation file at
+// annotationPath by replacing it with a complete new file (its permissions
+// kept; one the user may not write is refused), and only while the name
+// still gives the version read before the rows were listed: otherwise
+// "File changed while it was read", and the file is left alone. Throws
+// FileError.
+void AppendMissingRows(const std::string& annotationPath,
+                       const std::function<MissingConstraints()>& listMissing);
 
 // Appends MissingRows to the annotation file of paths by replacing it with a
 // complete new file (its permissions kept; one the user may not write is

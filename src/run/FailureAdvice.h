@@ -2,6 +2,7 @@
 // host to show after the failure's message.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "io/FileError.h"
@@ -17,5 +18,8 @@ namespace tessary {
 // to tell these apart.
 std::string FailureAdvice(const FileError& failure, const RunSettings& settings,
                           const RunPaths& paths);
+
+// The advice a run's steps give with their failures.
+using FailureAdviser = std::function<std::string(const FileError&)>;
 
 }  // namespace tessary

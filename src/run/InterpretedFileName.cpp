@@ -14,4 +14,12 @@ std::string WorkbookFileName(const std::string& annotationFileName) {
   return WithoutExtension(InterpretedFileName(annotationFileName)) + ".xlsx";
 }
 
+std::string ComparedFileName(const std::string& annotationFileName) {
+  return "Compared" + annotationFileName;
+}
+
+std::string ComparedWorkbookFileName(const std::string& annotationFileName) {
+  return WithoutExtension(ComparedFileName(annotationFileName)) + ".xlsx";
+}
+
 }  // namespace tessary

@@ -1,4 +1,5 @@
-// The name of the interpreted file that a run writes.
+// The names of the files that a run writes: the interpreted file, or the
+// comparison of several runs, and the workbook beside either.
 #pragma once
 
 #include <string>
@@ -12,5 +13,11 @@ std::string InterpretedFileName(const std::string& annotationFileName);
 // The workbook beside the interpreted file: its name with the extension
 // replaced by ".xlsx", or ".xlsx" added when it has none.
 std::string WorkbookFileName(const std::string& annotationFileName);
+
+// "Compared" followed by annotationFileName: the comparison of several runs.
+std::string ComparedFileName(const std::string& annotationFileName);
+
+// The workbook beside the comparison, named as WorkbookFileName names it.
+std::string ComparedWorkbookFileName(const std::string& annotationFileName);
 
 }  // namespace tessary

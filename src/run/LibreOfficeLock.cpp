@@ -28,4 +28,19 @@ std::string OutputOpenInLibreOffice(const std::string& path) {
          "would put that back. Close it there without saving and open it again.";
 }
 
+void WarnOfOutputsOpenInLibreOffice(const RunSettings& settings, const RunPaths& paths,
+                                    RunHost& host) {
+  if (!settings.OutputToStandardOutput && LibreOfficeHasOpen(paths.Output)) {
+    host.Warn(OutputOpenInLibreOffice(paths.Output));
+  }
+  if (!paths.Workbook.empty() && LibreOfficeHasOpen(paths.Workbook)) {
+    host.Warn(OutputOpenInLibreOffice(paths.Workbook));
+  }
+}
+
+void WarnOfAnnotationOpenInLibreOffice(const RunPaths& paths, RunHost& host) {
+  if (LibreOfficeHasOpen(paths.Annotation))
+    host.Warn(AnnotationOpenInLibreOffice(paths.Annotation));
+}
+
 }  // namespace tessary

@@ -5,6 +5,10 @@
 
 #include <string>
 
+#include "run/RunHost.h"
+#include "run/RunPaths.h"
+#include "run/RunSettings.h"
+
 namespace tessary {
 
 // ".~lock.<name>#" in the folder of path, whose name is <name>.
@@ -21,5 +25,15 @@ std::string AnnotationOpenInLibreOffice(const std::string& path);
 // What the run says before it replaces the output at path, which
 // LibreOffice has open.
 std::string OutputOpenInLibreOffice(const std::string& path);
+
+// Warns host of each output of paths that LibreOffice has open, before any
+// is written: it would go on showing the earlier one.
+void WarnOfOutputsOpenInLibreOffice(const RunSettings& settings, const RunPaths& paths,
+                                    RunHost& host);
+
+// Warns host when LibreOffice has the annotation file of paths open, before
+// rows are added to it, so that it can be closed there first: its next save
+// there would drop them.
+void WarnOfAnnotationOpenInLibreOffice(const RunPaths& paths, RunHost& host);
 
 }  // namespace tessary

@@ -3,14 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "io/FileError.h"
-#include "io/Paths.h"
 #include "output/InterpretedFile.h"
 #include "run/AnnotationCoverage.h"
-#include "run/FailureAdvice.h"
+#include "run/CompareRuns.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
 #include "run/LibreOfficeLock.h"
+#include "run/ReplacedInputs.h"
 #include "run/RunFailure.h"
 #include "run/RunPaths.h"
 #include "text/Grammar.h"
@@ -21,70 +20,12 @@
 namespace tessary {
 namespace {
 
-// Refuses, before anything is written, outputs that would replace an input
-// or each other: a name like "a/../notes.txt" must not turn the user's
-// annotation file into the table.
-void RefuseToReplaceInputs(const RunSettings& settings, const RunPaths& paths) {
-  const std::string inputs[] = {paths.Annotation, paths.Grammar, paths.Trace, paths.Parameters};
-  std::vector<std::string> outputs;  // in the order they are written
-  if (settings.WriteLastFileRecord) outputs.push_back(paths.LastFileRecord);
-  if (!settings.OutputToStandardOutput) outputs.push_back(paths.Output);
-  if (!paths.Workbook.empty()) outputs.push_back(paths.Workbook);
-  if (settings.WriteLastFileRecord) outputs.push_back(paths.LastLearnerFolderRecord);
-  for (const std::string& output : outputs) {
-    for (const std::string& input : inputs) {
-      if (NameSameFile(output, input)) throw FileError(ErrorKind::ReplacesInput, output);
-    }
-  }
-  // A table streamed into its own annotation file would read itself for ever.
-  if (settings.OutputToStandardOutput) {
-    for (const std::string& input : inputs) {
-      if (StandardOutputIs(input)) throw FileError(ErrorKind::ReplacesInput, paths.Output);
-    }
-    if (!paths.Workbook.empty() && StandardOutputIs(paths.Workbook)) {
-      throw FileError(ErrorKind::ReplacesInput, paths.Workbook);
-    }
-  }
-  for (size_t later = 1; later < outputs.size(); ++later) {
-    for (size_t earlier = 0; earlier < later; ++earlier) {
-      if (NameSameFile(outputs[earlier], outputs[later])) {
-        throw FileError(ErrorKind::ReplacesInput, outputs[later]);
-      }
-    }
-  }
-}
-
-// Warns of each output that LibreOffice has open, before any is written:
-// it would go on showing the earlier one.
-void WarnOfOutputsOpenInLibreOffice(const RunSettings& settings, const RunPaths& paths,
-                                    RunHost& host) {
-  if (!settings.OutputToStandardOutput && LibreOfficeHasOpen(paths.Output)) {
-    host.Warn(OutputOpenInLibreOffice(paths.Output));
-  }
-  if (!paths.Workbook.empty() && LibreOfficeHasOpen(paths.Workbook)) {
-    host.Warn(OutputOpenInLibreOffice(paths.Workbook));
-  }
-}
-
-}  // namespace
-
-std::string CompletionCaption(const std::string& outputName, const std::string& folder) {
-  return "Done.  The output file is in this folder, " + folder + ", entitled " + outputName +
-         ".  Click this button again to exit.";
-}
-
-RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
+// One learner run: up to the end of the coverage check, which a completed
+// run leaves with End Completed for the caller to finish.
+RunOutcome InterpretOneRun(const RunSettings& settings, const RunPaths& paths, RunHost& host,
+                           const FailureAdviser& advice) {
   RunOutcome outcome;
-  if (host.ReadAndSetRanOnce()) {
-    host.EndProgram();
-    outcome.End = RunEnd::Exited;
-    return outcome;
-  }
-  host.SetCaption("Working...");
-
   GrammarTable grammar;
-  const std::string outputName = InterpretedFileName(settings.AnnotationFileName);
-  const RunPaths paths = PathsFor(settings);
   InterpretedFileJob job;
   job.AnnotationPath = paths.Annotation;
   job.ParametersPath = paths.Parameters;
@@ -104,25 +45,18 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
     job.Copy = workbook.get();
     WriteInterpretedFile(job, grammar, trace.Table, trace.WholeGrammarPlog);
   };
-  const auto advice = [&](const FileError& failure) {
-    return FailureAdvice(failure, settings, paths);
-  };
-  // A failed run wrote nothing that counts: it is not the one run of this start.
-  const auto notCounted = [&host] { host.ClearRanOnce(); };
   const bool written = ReportingFailures(
       host,
       [&] {
-        RefuseToReplaceInputs(settings, paths);
+        RefuseToReplaceInputs({paths.Annotation, paths.Grammar, paths.Trace, paths.Parameters},
+                              settings, paths);
         WarnOfOutputsOpenInLibreOffice(settings, paths, host);
         if (settings.WriteLastFileRecord)
           WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
         writeTable();
       },
       advice);
-  if (!written) {
-    notCounted();
-    return outcome;
-  }
+  if (!written) return outcome;
 
   switch (CoverageCheck(grammar, settings.AnnotationFileName, host, outcome.Missing)) {
     case CoverageResult::Completed:
@@ -132,16 +66,11 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
       if (!ReportingFailures(
               host,
               [&] {
-                // Said before the rows are written, so that the file can be
-                // closed there first: its next save there would drop them.
-                if (LibreOfficeHasOpen(paths.Annotation)) {
-                  host.Warn(AnnotationOpenInLibreOffice(paths.Annotation));
-                }
+                WarnOfAnnotationOpenInLibreOffice(paths, host);
                 AddMissingConstraints(paths);
                 writeTable();
               },
               advice)) {
-        notCounted();
         return outcome;
       }
       break;
@@ -149,16 +78,51 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
       outcome.End = RunEnd::Declined;
       return outcome;
   }
+  outcome.End = RunEnd::Completed;
+  return outcome;
+}
+
+}  // namespace
+
+std::string CompletionCaption(const std::string& outputName, const std::string& folder) {
+  return "Done.  The output file is in this folder, " + folder + ", entitled " + outputName +
+         ".  Click this button again to exit.";
+}
+
+RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
+  if (host.ReadAndSetRanOnce()) {
+    host.EndProgram();
+    RunOutcome outcome;
+    outcome.End = RunEnd::Exited;
+    return outcome;
+  }
+  host.SetCaption("Working...");
+
+  const RunPaths paths = PathsFor(settings);
+  const FailureAdviser advice = [&](const FileError& failure) {
+    return FailureAdvice(failure, settings, paths);
+  };
+  RunOutcome outcome = ComparesRuns(settings) ? CompareRuns(settings, host, advice)
+                                              : InterpretOneRun(settings, paths, host, advice);
   // Only a run that completed is worth starting from next time.
-  if (settings.WriteLastFileRecord &&
+  if (outcome.End == RunEnd::Completed && settings.WriteLastFileRecord &&
       !ReportingFailures(
           host, [&] { WriteLastFileRecord(paths.LastLearnerFolderRecord, settings.LearnerFolder); },
           advice)) {
-    notCounted();
-    return outcome;
+    outcome.End = RunEnd::Failed;
   }
-  host.SetCaption(CompletionCaption(outputName, settings.ProgramFolder));
-  outcome.End = RunEnd::Completed;
+  switch (outcome.End) {
+    case RunEnd::Completed:
+      host.SetCaption(CompletionCaption(TableName(settings), settings.ProgramFolder));
+      break;
+    case RunEnd::Failed:
+      // A failed run wrote nothing that counts: it is not the one run of this start.
+      host.ClearRanOnce();
+      break;
+    case RunEnd::Declined:
+    case RunEnd::Exited:
+      break;
+  }
   return outcome;
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "run/NameList.h"
 #include "run/RunHost.h"
 #include "run/RunSettings.h"
+#include "text/NameList.h"
 
 namespace tessary {
 

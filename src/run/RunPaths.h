@@ -34,10 +34,24 @@ std::string LastFileRecordPath(const std::string& programFolder);
 // run, which the run writes and the window reads at its start.
 std::string LastLearnerFolderRecordPath(const std::string& programFolder);
 
+// Whether settings compare several runs: two or more ComparedFolders.
+bool ComparesRuns(const RunSettings& settings);
+
+// The name of the table that a run with settings writes in the program
+// folder, InterpretedFileName or ComparedFileName, and of the workbook
+// beside it, WorkbookFileName or ComparedWorkbookFileName.
+std::string TableName(const RunSettings& settings);
+std::string WorkbookName(const RunSettings& settings);
+
 // The paths of a run with settings. The output is kStandardOutputName when
 // the table goes to standard output, else OutputPath when it is set, else the
-// program folder's InterpretedFileName; the workbook is the program folder's
-// WorkbookFileName when WorkbookInProgramFolder is set, else WorkbookPath.
+// program folder's InterpretedFileName (ComparedFileName for a comparison);
+// the workbook is the program folder's WorkbookFileName (or
+// ComparedWorkbookFileName) when WorkbookInProgramFolder is set, else
+// WorkbookPath. The learner files are those of LearnerFolder.
 RunPaths PathsFor(const RunSettings& settings);
+
+// PathsFor(settings) with the learner files of folder.
+RunPaths PathsFor(const RunSettings& settings, const std::string& folder);
 
 }  // namespace tessary

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tessary {
 
 struct RunSettings {
-  std::string LearnerFolder;       // holds grammar.txt, programtrace.txt, parameters.params
+  std::string LearnerFolder;  // holds grammar.txt, programtrace.txt, parameters.params
+  // Two or more learner folders compares their runs, in this order, instead;
+  // LearnerFolder is then not used.
+  std::vector<std::string> ComparedFolders;
   std::string AnnotationFileName;  // a file in ProgramFolder; also the basis of the output name
   std::string ProgramFolder;       // holds the annotation file, the output and the record
   // Whether the run rewrites the program folder's records: the last-file

@@ -14,6 +14,7 @@
 
 #include "DetachedStart.h"
 #include "LastRecords.h"
+#include "LearnerFolderList.h"
 #include "QueuedInput.h"
 #include "ShownText.h"
 #include "SpreadsheetViewers.h"
@@ -126,6 +127,10 @@ Form1::Form1(const std::string& programFolder, const std::string& decimalSeparat
   connect(txtDorranProgramFolder, &PathBox::pathDropped, txtDorranProgramFolder,
           &QLineEdit::setText);
   connect(textExcelLocation, &PathBox::pathDropped, textExcelLocation, &QLineEdit::setText);
+  connect(txtDorranProgramFolder, &PathBox::pathsDropped, txtDorranProgramFolder,
+          [box = txtDorranProgramFolder](const QStringList& paths) {
+            box->setText(LearnerFolderText(paths));
+          });
   // Queued: a message box must not open while the file manager waits for the drop to finish.
   connect(Text1, &PathBox::pathDropped, this, &Form1::TakeAnnotationFile, Qt::QueuedConnection);
 
@@ -258,7 +263,7 @@ int Form1::NumberOfTabs(const QString& MyString) const {
 
 void Form1::Command1_Click() {
   tessary::RunSettings settings;
-  settings.LearnerFolder = txtDorranProgramFolder->Bytes();
+  SetLearnerFolders(settings, txtDorranProgramFolder->Bytes());
   settings.AnnotationFileName = Text1->Bytes();
   settings.ProgramFolder = programFolder_;
   settings.DecimalSeparator = decimalSeparator_;
@@ -277,9 +282,8 @@ void Form1::Command1_Click() {
   // was; the completion caption waits for a press made after it shows.
   DiscardQueuedInput();
   // A spreadsheet program opens the workbook; any other viewer the text file.
-  OpenOutputFile(OpensWorkbook(textExcelLocation->text())
-                     ? tessary::WorkbookFileName(settings.AnnotationFileName)
-                     : tessary::InterpretedFileName(settings.AnnotationFileName));
+  OpenOutputFile(OpensWorkbook(textExcelLocation->text()) ? tessary::WorkbookName(settings)
+                                                          : tessary::TableName(settings));
 }
 
 void Form1::OpenOutputFile(const std::string& MyOutputFileName) {
@@ -315,8 +319,8 @@ void Form1::SetProgramStarter(ProgramStarter start) { start_ = std::move(start);
 void Form1::ChooseLearnerFolder() {
   const QString typed = txtDorranProgramFolder->text();
   const QString start = QFileInfo(typed).isDir() ? typed : QDir::homePath();
-  const QString folder = chooser_->ChooseFolder(this, tr("Learner folder"), start);
-  if (!folder.isEmpty()) txtDorranProgramFolder->setText(folder);
+  const QStringList folders = chooser_->ChooseFolders(this, tr("Learner folder"), start);
+  if (!folders.isEmpty()) txtDorranProgramFolder->setText(LearnerFolderText(folders));
 }
 
 void Form1::ChooseAnnotationFile() {

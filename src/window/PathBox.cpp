@@ -60,19 +60,25 @@ void PathBox::paintEvent(QPaintEvent* event) {
   DrawFocusRing(painter, *this);
 }
 
-std::optional<QString> PathBox::DroppedPath(const QMimeData* mime) const {
+std::optional<QStringList> PathBox::DroppedPaths(const QMimeData* mime) const {
   const QList<QUrl> urls = mime->urls();
-  if (urls.size() != 1 || !urls.first().isLocalFile()) return std::nullopt;
-  const QString path = urls.first().toLocalFile();
-  const QFileInfo info(path);
-  if (takes_ == Takes::Folder ? !info.isDir() : !info.isFile()) return std::nullopt;
-  return path;
+  // Several folders are several learner runs; a file box takes one file.
+  if (urls.isEmpty() || (urls.size() > 1 && takes_ != Takes::Folder)) return std::nullopt;
+  QStringList paths;
+  for (const QUrl& url : urls) {
+    if (!url.isLocalFile()) return std::nullopt;
+    const QString path = url.toLocalFile();
+    const QFileInfo info(path);
+    if (takes_ == Takes::Folder ? !info.isDir() : !info.isFile()) return std::nullopt;
+    paths.append(path);
+  }
+  return paths;
 }
 
 // A drag that carries URLs comes from a file manager: the box takes its one
 // local path or refuses it, and never lets QLineEdit insert the URL as text.
 void PathBox::AnswerFileManagerDrag(QDragMoveEvent* event) const {
-  if (DroppedPath(event->mimeData())) {
+  if (DroppedPaths(event->mimeData())) {
     event->acceptProposedAction();
   } else {
     event->ignore();
@@ -91,8 +97,12 @@ void PathBox::dragMoveEvent(QDragMoveEvent* event) {
 
 void PathBox::dropEvent(QDropEvent* event) {
   if (!event->mimeData()->hasUrls()) return QLineEdit::dropEvent(event);
-  const std::optional<QString> path = DroppedPath(event->mimeData());
-  if (!path) return event->ignore();
+  const std::optional<QStringList> paths = DroppedPaths(event->mimeData());
+  if (!paths) return event->ignore();
   event->acceptProposedAction();
-  emit pathDropped(*path);
+  if (paths->size() == 1) {
+    emit pathDropped(paths->first());
+  } else {
+    emit pathsDropped(*paths);
+  }
 }

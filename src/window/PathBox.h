@@ -33,6 +33,9 @@ class PathBox : public QLineEdit {
   // One local folder or file, as the box takes, was dropped on the box; its
   // path is localPath. The box's text is left to the receiver.
   void pathDropped(const QString& localPath);
+  // Several local folders were dropped at once on a box that takes folders;
+  // their paths are localPaths, in the drag's order.
+  void pathsDropped(const QStringList& localPaths);
 
  protected:
   // Draws the focus ring over what the text box draws.
@@ -42,8 +45,9 @@ class PathBox : public QLineEdit {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // The local path of what mime carries, if it is one folder or file as the box takes.
-  std::optional<QString> DroppedPath(const QMimeData* mime) const;
+  // The local paths of what mime carries, if it is one folder or file as
+  // the box takes, or several folders for a box that takes folders.
+  std::optional<QStringList> DroppedPaths(const QMimeData* mime) const;
   void AnswerFileManagerDrag(QDragMoveEvent* event) const;
 
   Takes takes_;

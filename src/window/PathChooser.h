@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -11,6 +12,9 @@ class PathChooser {
 
   // The local path of the folder the user picks, starting in start; empty when cancelled.
   virtual QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) = 0;
+  // The local paths of the folders the user picks at once, starting in
+  // start; empty when cancelled. Unless overridden, the one ChooseFolder picks.
+  virtual QStringList ChooseFolders(QWidget* parent, const QString& title, const QString& start);
 
   // The local path of the file the user picks, starting in start; empty when cancelled.
   virtual QString ChooseFile(QWidget* parent, const QString& title, const QString& start) = 0;
@@ -25,6 +29,8 @@ class PathChooser {
 class DesktopPathChooser : public PathChooser {
  public:
   QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
+  // A folder chooser in which several folders may be selected together.
+  QStringList ChooseFolders(QWidget* parent, const QString& title, const QString& start) override;
   QString ChooseFile(QWidget* parent, const QString& title, const QString& start) override;
   QString ChooseAnnotationFile(QWidget* parent, const QString& title,
                                const QString& folder) override;

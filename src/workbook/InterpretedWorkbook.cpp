@@ -56,7 +56,8 @@ size_t Width(std::string_view text) {
 
 InterpretedWorkbook::InterpretedWorkbook(std::string path, const std::string& sheetName,
                                          std::string decimalSeparator,
-                                         std::function<void(const std::string&)> notice)
+                                         std::function<void(const std::string&)> notice,
+                                         LearnerColumns columns)
     : path_(std::move(path)),
       decimalSeparator_(std::move(decimalSeparator)),
       notice_(std::move(notice)),
@@ -82,12 +83,36 @@ InterpretedWorkbook::InterpretedWorkbook(std::string path, const std::string& sh
   workbook_ = std::unique_ptr<lxw_workbook, Free>(
       xlsx_.workbook_new_opt(through_.c_str(), &options), Free{xlsx_.lxw_workbook_free});
   if (workbook_ == nullptr) throw FileError(ErrorKind::OutOfMemory, path_);
-  sheet_ = xlsx_.workbook_add_worksheet(workbook_.get(), sheetName.c_str());
   bold_ = xlsx_.workbook_add_format(workbook_.get());
   parts_.ThrowFailure();
-  if (sheet_ == nullptr || bold_ == nullptr) Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
+  if (bold_ == nullptr) Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
   xlsx_.format_set_bold(bold_);
+  StartSheet(sheetName, columns);
+}
+
+void InterpretedWorkbook::StartSheet(const std::string& sheetName, LearnerColumns columns) {
+  {
+    // A sheet kept in constant memory gets its temporary file now.
+    const ClassicLocale numbers(path_);
+    const PartFiles::Making making(parts_);
+    sheet_ = xlsx_.workbook_add_worksheet(workbook_.get(), sheetName.c_str());
+  }
+  parts_.ThrowFailure();
+  if (sheet_ == nullptr) Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
   xlsx_.worksheet_freeze_panes(sheet_, 1, 2);  // the heading, Index and the constraint stay in view
+  columns_ = columns;
+  row_ = 0;
+  headingColumns_ = 0;
+  weightColumn_ = 0;
+  filterSet_ = false;
+  rowsLeftOut_ = false;
+  columnsLeftOut_ = false;
+  widths_.clear();
+}
+
+void InterpretedWorkbook::NextSheet(const std::string& sheetName, LearnerColumns columns) {
+  FinishSheet();
+  StartSheet(sheetName, columns);
 }
 
 // Unwritten: closing it would write the whole file only for it to be discarded.
@@ -127,8 +152,10 @@ void InterpretedWorkbook::AddRow(RowKind kind, std::string_view line) {
     if (tab == std::string_view::npos) break;
     start = tab + 1;
   }
-  // "Wght." and the six titles after it end the heading.
-  if (kind == RowKind::Heading) weightColumn_ = headingColumns_ >= 7 ? headingColumns_ - 7 : 0;
+  // The learner's titles end the heading.
+  if (kind == RowKind::Heading) {
+    weightColumn_ = headingColumns_ >= columns_.Titles ? headingColumns_ - columns_.Titles : 0;
+  }
   ++row_;
   // A full disk ends the run at once, not when the table is done.
   parts_.ThrowFailure();
@@ -146,7 +173,9 @@ void InterpretedWorkbook::AddCell(uint32_t column, RowKind kind, std::string_vie
   std::optional<double> number;
   if (column == 0) {
     if (kind != RowKind::Heading) number = PlainNumber(field);  // Index
-  } else if (kind == RowKind::Annotation && column == weightColumn_) {
+  } else if (kind == RowKind::Annotation && column >= weightColumn_ &&
+             column - weightColumn_ < columns_.Titles &&
+             (column - weightColumn_) % columns_.WeightEvery == 0) {
     number = PrintedNumber(field, decimalSeparator_);
   } else if ((kind == RowKind::Annotation && column > weightColumn_) ||
              (kind == RowKind::Closing && column >= 2)) {
@@ -191,18 +220,23 @@ void InterpretedWorkbook::SetFilter() {
   if (result != LXW_NO_ERROR) Fail(result);
 }
 
-void InterpretedWorkbook::Complete() {
+void InterpretedWorkbook::FinishSheet() {
   if (!filterSet_) SetFilter();
+  const ClassicLocale numbers(path_);
+  for (size_t column = 0; column < widths_.size(); ++column) {
+    const size_t width = std::clamp(widths_[column] + kWidthMargin, kMinimumWidth, kMaximumWidth);
+    const auto c = static_cast<lxw_col_t>(column);
+    xlsx_.worksheet_set_column(sheet_, c, c, static_cast<double>(width), nullptr);
+  }
+}
+
+void InterpretedWorkbook::Complete() {
+  FinishSheet();
   lxw_error result = LXW_NO_ERROR;
   {
     // Widths, margins and every cell still in memory are printed as the
     // library closes; its own lines about a failure would only repeat ours.
     const ClassicLocale numbers(path_);
-    for (size_t column = 0; column < widths_.size(); ++column) {
-      const size_t width = std::clamp(widths_[column] + kWidthMargin, kMinimumWidth, kMaximumWidth);
-      const auto c = static_cast<lxw_col_t>(column);
-      xlsx_.worksheet_set_column(sheet_, c, c, static_cast<double>(width), nullptr);
-    }
     const SilencedStandardError quiet;
     const PartFiles::Making making(parts_);
     errno = 0;

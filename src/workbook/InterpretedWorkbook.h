@@ -22,13 +22,31 @@ namespace tessary {
 
 struct XlsxLibrary;
 
+// Where a sheet's learner columns stand: the last Titles headings; in
+// annotation rows the first of them and every WeightEvery-th after it hold
+// weights as the interpreted file writes them, the others the learner's
+// counts and statistics. The interpreted file's are "Wght." and the six
+// titles after it.
+struct LearnerColumns {
+  uint32_t Titles = 7;
+  uint32_t WeightEvery = 7;
+};
+
 class InterpretedWorkbook : public TableCopy {
  public:
-  // Prepares to replace path with a workbook whose one sheet is sheetName;
-  // weights are read with decimalSeparator. notice is told of each field that
-  // the workbook cannot hold whole. Throws FileError against path.
+  // Prepares to replace path with a workbook whose first sheet is sheetName,
+  // its learner columns where columns says; weights are read with
+  // decimalSeparator. notice is told of each field that the workbook cannot
+  // hold whole. Throws FileError against path.
   InterpretedWorkbook(std::string path, const std::string& sheetName, std::string decimalSeparator,
-                      std::function<void(const std::string&)> notice);
+                      std::function<void(const std::string&)> notice,
+                      LearnerColumns columns = LearnerColumns());
+
+  // Finishes the current sheet as Complete() would and adds the sheet
+  // sheetName after it, which the rows from now on fill. The library writes
+  // each sheet's rows out as they come, so a sheet is written whole before
+  // the next. Throws FileError.
+  void NextSheet(const std::string& sheetName, LearnerColumns columns = LearnerColumns());
   // Discards the workbook unless Commit() succeeded.
   ~InterpretedWorkbook() override;
   InterpretedWorkbook(const InterpretedWorkbook&) = delete;
@@ -45,9 +63,13 @@ class InterpretedWorkbook : public TableCopy {
   void Complete() override;
   TemporaryFile& Staged() override { return file_; }
 
- private:
+ protected:
   void AddCell(uint32_t column, RowKind kind, std::string_view field);
   void SetFilter();
+  // Adds the sheet sheetName and makes it the current one.
+  void StartSheet(const std::string& sheetName, LearnerColumns columns);
+  // Sets the current sheet's filter, when no row did, and its column widths.
+  void FinishSheet();
   // Throws the FileError that a failed library call with result means.
   [[noreturn]] void Fail(int result) const;
 
@@ -69,6 +91,7 @@ class InterpretedWorkbook : public TableCopy {
   uint32_t row_ = 0;             // the row that the next line fills
   uint32_t headingColumns_ = 0;  // the filter spans them
   uint32_t weightColumn_ = 0;    // "Wght.", where the learner's columns start
+  LearnerColumns columns_;
   bool filterSet_ = false;
   bool rowsLeftOut_ = false;     // beyond the last row a sheet has
   bool columnsLeftOut_ = false;  // beyond its last column

@@ -1,5 +1,6 @@
 #include "workbook/SheetName.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "text/Extension.h"
@@ -10,8 +11,11 @@ namespace tessary {
 std::string SheetName(const std::string& annotationFileName) {
   const std::string bare = WithoutExtension(annotationFileName);
   const size_t slash = bare.rfind('/');
-  std::u32string characters =
-      Characters(slash == std::string::npos ? bare : bare.substr(slash + 1));
+  return SheetNameOf(slash == std::string::npos ? bare : bare.substr(slash + 1));
+}
+
+std::string SheetNameOf(const std::string& text) {
+  std::u32string characters = Characters(text);
   std::string name;
   size_t units = 0;  // counted in UTF-16 units, as the spreadsheet counts them
   for (size_t i = 0; i < characters.size(); ++i) {
@@ -28,6 +32,49 @@ std::string SheetName(const std::string& annotationFileName) {
   }
   if (!name.empty() && name.back() == '\'') name.back() = '_';  // an end made by the cut
   return name.empty() ? "Sheet1" : name;
+}
+
+namespace {
+
+// The name as the spreadsheet compares sheet names: ASCII letters without case.
+std::string Folded(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+// name with suffix, name cut at a whole character so that both fit.
+std::string WithSuffix(const std::string& name, const std::string& suffix) {
+  const std::u32string characters = Characters(name);
+  std::string cut;
+  size_t units = suffix.size();  // the suffix is ASCII
+  for (const char32_t c : characters) {
+    units += c >= 0x10000 ? 2 : 1;
+    if (units > kSheetNameLimit) break;
+    AppendUtf8(cut, c);
+  }
+  if (!cut.empty() && cut.back() == '\'') cut.back() = '_';
+  return cut + suffix;
+}
+
+}  // namespace
+
+std::vector<std::string> RunSheetNames(const std::vector<std::string>& runNames,
+                                       const std::string& taken) {
+  std::vector<std::string> used = {Folded(taken)};
+  std::vector<std::string> names;
+  for (const std::string& runName : runNames) {
+    const std::string base = SheetNameOf(runName);
+    std::string name = base;
+    for (int n = 2; std::find(used.begin(), used.end(), Folded(name)) != used.end(); ++n) {
+      name = WithSuffix(base, " (" + std::to_string(n) + ")");
+    }
+    used.push_back(Folded(name));
+    names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace tessary

@@ -23,6 +23,14 @@ namespace tessary {
   X(worksheet_write_string)       \
   X(worksheet_autofilter)         \
   X(worksheet_set_column)         \
+  X(workbook_add_chart)           \
+  X(chart_add_series)             \
+  X(chart_series_set_categories)  \
+  X(chart_series_set_values)      \
+  X(chart_series_set_name_range)  \
+  X(chart_title_set_name)         \
+  X(chart_axis_set_name)          \
+  X(worksheet_insert_chart_opt)   \
   X(lxw_strerror)
 
 // Those functions, under their own names.

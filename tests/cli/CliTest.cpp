@@ -157,7 +157,7 @@ TEST_F(CliTest, UsageErrorsExitTwo) {
       {"--annotation-file", "x"},
       {"--learner-folder", "x", "--annotation-file"},
       {"--learner-folder", "x", "--annotation-file", "y", "--bogus"},
-      {"--learner-folder", "x", "--learner-folder", "x", "--annotation-file", "y"},
+      {"--learner-folder", "x", "--learner-folder", "", "--annotation-file", "y"},
       {"stray"},
   };
   for (const std::vector<std::string>& args : cases) {
@@ -207,7 +207,8 @@ TEST_F(CliTest, OptionErrorsNameTheProblemAboveTheSynopsis) {
       {Args({"--strict=yes"}), "option '--strict' takes no value"},
       {Args({"--quiet", "--quiet"}), "option '--quiet' given twice"},
       {Args({"--strict", "--quiet", "--strict"}), "option '--strict' given twice"},
-      {{"--learner-folder=x", "--learner-folder", "y"}, "option '--learner-folder' given twice"},
+      {{"--learner-folder=x", "--learner-folder", "", "--annotation-file", "y"},
+       "option '--learner-folder' needs a value"},
       {{"--annotation-file", "x", "--annotation-file=x"}, "option '--annotation-file' given twice"},
       {{"--learner-folder", "x", "--annotation-file"}, "option '--annotation-file' needs a value"},
       {{"--learner-folder", "x"}, "missing --annotation-file"},
@@ -629,6 +630,69 @@ TEST_F(CliTest, OutputsOpenInLibreOfficeAreNamedOnStderr) {
                        "tessary-cli: LibreOffice has out.xlsx" + open);
   EXPECT_EQ(program.Read("Interpretednotes.txt"), kTable);
   EXPECT_EQ(program.Read("out.xlsx").substr(0, 2), "PK");
+}
+
+// Several learner folders compare their runs: the table and the workbook
+// beside the annotation file or where --output and --xlsx say, each missing
+// name reported once with the runs that selected it.
+TEST_F(CliTest, SeveralLearnerFoldersCompareTheirRuns) {
+  TempFolder other;
+  other.Write("run/grammar.txt", "h\r\nx\t*CC\t-0.75\t3\r\nx\tCoda\t2\t1\r\n");
+  other.Write("run/programtrace.txt", "all\t-99\r\n");
+  other.Write("run/parameters.params", "a=2\r\nb=3\r\n");
+  const std::vector<std::string> args = {
+      "--learner-folder",  learner.Path(), "--learner-folder", other / "run",
+      "--annotation-file", "notes.txt",    "--program-folder", program.Path()};
+  const std::string first = std::filesystem::path(learner.Path()).filename().string();
+  Result r = Run(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, program / "Comparednotes.txt\n");
+  EXPECT_EQ(r.err, "Caution:  the constraint Coda was present in the output of " + first +
+                       ", run, but not in the annotation file notes.txt.\n");
+  EXPECT_EQ(program.Read("Comparednotes.txt"),
+            "Index\tName\tGloss\t" + first + " Wght.\t" + first +
+                " Viols.\trun Wght.\trun Viols.\r\n"
+                "1\t*CC\tno clusters\t 2.5 \t14\t-0.75 \t3\r\n"
+                "2\tzzzControlFile\t\t a=1\t\t a=2\r\n"
+                "3\tzzzControlFile\t\t\t\t b=3\r\n"
+                "4\tzzzzPlog of entire grammar\t\t-123.5\t\t-99\r\n");
+  EXPECT_FALSE(program.Exists("Interpretednotes.txt"));
+
+  std::vector<std::string> more = args;
+  more.insert(more.end(),
+              {"--output", streams / "c.txt", "--xlsx", streams / "c.xlsx", "--quiet", "--strict"});
+  r = Run(more);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, streams / "c.txt\n" + streams / "c.xlsx\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(streams.Read("c.txt"), program.Read("Comparednotes.txt"));
+  EXPECT_EQ(tessary::testing::ReadBack(streams / "c.xlsx").sheets, 3);
+
+  more = args;
+  more.push_back("--missing");
+  r = Run(more);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Coda\t\r\n");
+}
+
+TEST_F(CliTest, AComparisonFailsWholeWithTheMessageOfTheRunAtFault) {
+  TempFolder other;
+  other.Write("run/grammar.txt", "h\r\n");
+  program.Write("Comparednotes.txt", "earlier");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {other / "run", "File not found: " + other / "run/programtrace.txt"},
+      {learner.Path() + "/", "Learner folder given twice: " + learner.Path() + "/"},
+  };
+  for (const auto& [second, message] : cases) {
+    Result r =
+        Run({"--learner-folder", learner.Path(), "--learner-folder", second, "--annotation-file",
+             "notes.txt", "--program-folder", program.Path(), "--xlsx", program / "c.xlsx"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tessary-cli: " + message + "\n");
+    EXPECT_EQ(program.Read("Comparednotes.txt"), "earlier");
+    EXPECT_FALSE(program.Exists("c.xlsx"));
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "run/NameList.h"
+#include "text/NameList.h"
 
 namespace tessary {
 namespace {

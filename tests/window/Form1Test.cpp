@@ -1121,9 +1121,13 @@ class Form1Test : public QObject {
         << "DROPS/Lerner Ordner \u00fc";
     QTest::newRow("a file on the learner box")
         << "txtDorranProgramFolder" << QStringList{"DROPS/my viewer"} << "" << false << "typed";
+    // Several folders are runs to compare, shown separated by " | ".
     QTest::newRow("two folders on the learner box")
         << "txtDorranProgramFolder"
-        << QStringList{"DROPS/Lerner Ordner \u00fc", "DROPS/Lerner Ordner \u00fc"} << "" << false
+        << QStringList{"DROPS/Lerner Ordner \u00fc", "DROPS/Lerner Ordner \u00fc"} << "" << true
+        << "DROPS/Lerner Ordner \u00fc | DROPS/Lerner Ordner \u00fc";
+    QTest::newRow("two files on the viewer box")
+        << "textExcelLocation" << QStringList{"DROPS/my viewer", "DROPS/my viewer"} << "" << false
         << "typed";
     QTest::newRow("a remote folder on the learner box")
         << "txtDorranProgramFolder" << QStringList{"sftp://host/learner/"} << "" << false

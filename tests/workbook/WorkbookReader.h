@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tessary::testing {
 
@@ -20,8 +21,15 @@ struct Cell {
   double number = 0;
 };
 
+// A chart's series, by the cells it names: its name, categories and values.
+struct ChartSeries {
+  std::string chart, name, categories, values;
+};
+
 struct ReadWorkbook {
   int sheets = 0;
+  std::vector<std::string> charts;  // each chart's part and kind, "xl/charts/chart1.xml barChart"
+  std::vector<ChartSeries> series;
   std::string sheet, freeze, filter;
   std::string margins;  // left, right, top, bottom, header and footer, as Python prints them
   std::map<std::pair<int, int>, Cell> cells;   // by 1-based row and column
@@ -42,9 +50,10 @@ inline std::string FromHex(const std::string& hex) {
   return bytes;
 }
 
-inline ReadWorkbook ReadBack(const std::string& path) {
-  const std::string command =
-      std::string(TESSARY_PYTHON3) + " '" + TESSARY_DUMP_WORKBOOK + "' '" + path + "'";
+// The sheet numbered sheet (from 0) of the workbook at path, and its charts.
+inline ReadWorkbook ReadBack(const std::string& path, int sheet = 0) {
+  const std::string command = std::string(TESSARY_PYTHON3) + " '" + TESSARY_DUMP_WORKBOOK + "' '" +
+                              path + "' " + std::to_string(sheet);
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot start " + command);
   std::string dump;
@@ -75,6 +84,14 @@ inline ReadWorkbook ReadBack(const std::string& path) {
       double width = 0;
       words >> letters >> width;
       book.widths[letters] = width;
+    } else if (what == "chart") {
+      std::string part, kind;
+      words >> part >> kind;
+      book.charts.push_back(part + " " + kind);
+    } else if (what == "series") {
+      ChartSeries series;
+      words >> series.chart >> series.name >> series.categories >> series.values;
+      book.series.push_back(series);
     } else if (what == "deflate") {
       std::string part;
       words >> part;

@@ -1,12 +1,16 @@
 #!/usr/bin/python3
 """Prints what a spreadsheet reads in a workbook, one fact a line, for the tests.
 
+Usage: dump_workbook.py PATH [SHEET]: the sheet numbered SHEET, from 0 (the
+first, unless given), and the series of every chart in the workbook.
+
 Texts are printed as the hex of their UTF-8 after the format's _xHHHH_
 escapes are undone, as a spreadsheet undoes them; numbers as Python's repr.
 """
 import re
 import sys
 import zipfile
+import xml.etree.ElementTree as ElementTree
 
 import openpyxl
 
@@ -19,10 +23,21 @@ def hex_text(text):
     return ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text).encode("utf-8").hex()
 
 
-def main(path):
+CHART = "{http://schemas.openxmlformats.org/drawingml/2006/chart}"
+
+
+def formula(element, tag):
+    found = element.find(CHART + tag)
+    if found is None:
+        return "-"
+    ref = found.find(".//" + CHART + "f")
+    return "-" if ref is None else ref.text
+
+
+def main(path, number):
     book = openpyxl.load_workbook(path)
     print("sheets", len(book.worksheets))
-    sheet = book.worksheets[0]
+    sheet = book.worksheets[number]
     print("sheet", hex_text(sheet.title))
     print("freeze", sheet.freeze_panes)
     print("filter", sheet.auto_filter.ref)
@@ -42,10 +57,19 @@ def main(path):
     for letter, dimension in sorted(sheet.column_dimensions.items()):
         print("width", letter, dimension.width)
     with zipfile.ZipFile(path) as archive:
+        for name in sorted(archive.namelist()):
+            if not re.fullmatch(r"xl/charts/chart\d+\.xml", name):
+                continue
+            root = ElementTree.fromstring(archive.read(name))
+            kinds = [kind.tag[len(CHART):] for kind in root.iter() if kind.tag.endswith("Chart")]
+            print("chart", name, kinds[0] if kinds else "-")
+            for series in root.iter(CHART + "ser"):
+                print("series", name, formula(series, "tx"), formula(series, "cat"),
+                      formula(series, "val"))
         for member in archive.infolist():
             if member.compress_type == zipfile.ZIP_DEFLATED:
                 print("deflate", member.filename, DEFLATE_OPTIONS[(member.flag_bits >> 1) & 3])
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 0)

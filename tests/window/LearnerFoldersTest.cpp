@@ -1,0 +1,185 @@
+// Several learner folders in the window's first box: dropped together or
+// picked together, shown one after another, and compared by one press.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+#include "Form1.h"
+#include "LearnerFolderList.h"
+#include "TempFolder.h"
+
+using tessary::testing::TempFolder;
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+template <typename T>
+T* Find(QWidget& form, const char* name) {
+  T* widget = form.findChild<T*>(name);
+  if (widget == nullptr) qFatal("no widget %s", name);
+  return widget;
+}
+
+// Answers every question Yes, and keeps what each asked.
+class YesBoxes : public MessageBoxes {
+ public:
+  explicit YesBoxes(QStringList* texts) : texts_(texts) {}
+  QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon, const QString& text,
+                                  QMessageBox::StandardButtons, QMessageBox::StandardButton,
+                                  const QString&) override {
+    *texts_ << text;
+    return QMessageBox::Yes;
+  }
+
+ private:
+  QStringList* texts_;
+};
+
+// Picks the folders it is given, all at once.
+class FoldersChooser : public PathChooser {
+ public:
+  explicit FoldersChooser(QStringList folders) : folders_(folders) {}
+  QString ChooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+  QStringList ChooseFolders(QWidget*, const QString&, const QString&) override { return folders_; }
+  QString ChooseFile(QWidget*, const QString&, const QString&) override { return {}; }
+  QString ChooseAnnotationFile(QWidget*, const QString&, const QString&) override { return {}; }
+
+ private:
+  QStringList folders_;
+};
+
+}  // namespace
+
+class LearnerFoldersTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TempFolder> program, learners;
+
+  // Drags and drops mime on box as a file manager does; true when the box takes it.
+  static bool Drop(QWidget* box, const QMimeData& mime) {
+    const QPoint at(2, box->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    return drop.isAccepted();
+  }
+
+  void WriteRun(const std::string& name, const std::string& weight) {
+    learners->Write(name + "/grammar.txt", "h\r\nx\t*CC\t" + weight + "\t1\r\nx\tCoda\t1\t2\r\n");
+    learners->Write(name + "/programtrace.txt", "all\t-5\r\n");
+    learners->Write(name + "/parameters.params", "a=1\r\n");
+  }
+
+ private slots:
+  void init() {
+    program = std::make_unique<TempFolder>();
+    learners = std::make_unique<TempFolder>();
+    program->Write("notes.txt", "Name\r\n*CC\r\n");
+    WriteRun("alpha/run1", "2.5");
+    WriteRun("beta/run1", "-0.75");
+  }
+  void cleanup() {
+    program.reset();
+    learners.reset();
+  }
+
+  // Several folders dropped at once show in the box separated by " | ", and
+  // one press writes their comparison and its workbook, asking once about
+  // the constraint both selected that the annotation file lacks.
+  void severalDroppedFoldersAreCompared() {
+    Form1 form(program->Path(), ".");
+    QStringList asked;
+    form.SetMessageBoxes(std::make_unique<YesBoxes>(&asked));
+    Find<QLineEdit>(form, "Text1")->setText("notes.txt");
+    Find<QLineEdit>(form, "textExcelLocation")->setText("");
+    auto* box = Find<QLineEdit>(form, "txtDorranProgramFolder");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(Q(*learners / "alpha/run1")),
+                  QUrl::fromLocalFile(Q(*learners / "beta/run1"))});
+    QVERIFY(Drop(box, mime));
+    QCOMPARE(box->text(), Q(*learners / "alpha/run1") + " | " + Q(*learners / "beta/run1"));
+
+    QTest::mouseClick(Find<QPushButton>(form, "Command1"), Qt::LeftButton);
+    QCOMPARE(asked,
+             QStringList{"Caution:  the constraint Coda was present in the output of alpha/run1, "
+                         "beta/run1, but not in the annotation file notes.txt.  Continue?"});
+    QCOMPARE(Q(program->Read("Comparednotes.txt")),
+             QString("Index\tName\talpha/run1 Wght.\talpha/run1 Viols.\tbeta/run1 Wght.\t"
+                     "beta/run1 Viols.\r\n"
+                     "1\t*CC\t 2.5 \t1\t-0.75 \t1\r\n"
+                     "2\tzzzControlFile\t a=1\t\t a=1\r\n"
+                     "3\tzzzzPlog of entire grammar\t-5\t\t-5\r\n"));
+    QVERIFY(program->Exists("Comparednotes.xlsx"));
+    QVERIFY(!program->Exists("Interpretednotes.txt"));
+    QVERIFY(Find<QPushButton>(form, "Command1")->text().contains("Comparednotes.txt"));
+  }
+
+  // A drop of one folder, and a drop that holds a file, are taken as before.
+  void oneFolderOrAFileAmongFoldersAsBefore() {
+    Form1 form(program->Path(), ".");
+    auto* box = Find<QLineEdit>(form, "txtDorranProgramFolder");
+    QMimeData one;
+    one.setUrls({QUrl::fromLocalFile(Q(*learners / "alpha/run1"))});
+    QVERIFY(Drop(box, one));
+    QCOMPARE(box->text(), Q(*learners / "alpha/run1"));
+    QMimeData withFile;
+    withFile.setUrls({QUrl::fromLocalFile(Q(*learners / "beta/run1")),
+                      QUrl::fromLocalFile(Q(*learners / "beta/run1/grammar.txt"))});
+    QVERIFY(!Drop(box, withFile));
+    QCOMPARE(box->text(), Q(*learners / "alpha/run1"));
+    // The annotation box takes one file, never several.
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(Q(*program / "notes.txt")),
+                   QUrl::fromLocalFile(Q(*program / "notes.txt"))});
+    QVERIFY(!Drop(Find<QLineEdit>(form, "Text1"), files));
+  }
+
+  void severalChosenFoldersShowTogether() {
+    Form1 form(program->Path(), ".");
+    form.SetPathChooser(std::make_unique<FoldersChooser>(
+        QStringList{Q(*learners / "alpha/run1"), Q(*learners / "beta/run1")}));
+    auto* box = Find<QLineEdit>(form, "txtDorranProgramFolder");
+    QTest::mouseClick(Find<QToolButton>(form, "chooseLearnerFolder"), Qt::LeftButton);
+    QCOMPARE(box->text(), Q(*learners / "alpha/run1") + " | " + Q(*learners / "beta/run1"));
+  }
+
+  void boxTextSplitsIntoFolders_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("one folder") << "a/run1" << QStringList{"a/run1"};
+    QTest::newRow("two folders") << "a/run1 | b/run1" << QStringList{"a/run1", "b/run1"};
+    QTest::newRow("three, spaces kept") << " a | b c | d " << QStringList{" a", "b c", "d "};
+    QTest::newRow("a bar without its spaces") << "a|b" << QStringList{"a|b"};
+    QTest::newRow("an existing folder with the separator in its name")
+        << "LEARNERS/odd | name" << QStringList{"LEARNERS/odd | name"};
+  }
+  void boxTextSplitsIntoFolders() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, folders);
+    learners->MakeFolder("odd | name");
+    text.replace("LEARNERS", Q(learners->Path()));
+    for (QString& folder : folders) folder.replace("LEARNERS", Q(learners->Path()));
+    QStringList found;
+    for (const std::string& folder :
+         LearnerFolders(text.toStdString(),
+                        [](const std::string& path) { return QFileInfo(Q(path)).isDir(); })) {
+      found << Q(folder);
+    }
+    QCOMPARE(found, folders);
+  }
+};
+
+QTEST_MAIN(LearnerFoldersTest)
+#include "LearnerFoldersTest.moc"
