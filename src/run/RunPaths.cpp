@@ -6,12 +6,8 @@
 
 namespace tessary {
 
-std::string ProgramFolderFile(const std::string& programFolder, const std::string& name) {
-  return JoinPath(programFolder, name);
-}
-
 std::string LastFileRecordPath(const std::string& programFolder) {
-  return ProgramFolderFile(programFolder, kLastFileRecordName);
+  return JoinPath(programFolder, kLastFileRecordName);
 }
 
 RunPaths PathsFor(const RunSettings& settings) {
@@ -19,18 +15,18 @@ RunPaths PathsFor(const RunSettings& settings) {
   paths.Grammar = JoinPath(settings.LearnerFolder, "grammar.txt");
   paths.Trace = JoinPath(settings.LearnerFolder, "programtrace.txt");
   paths.Parameters = JoinPath(settings.LearnerFolder, "parameters.params");
-  paths.Annotation = ProgramFolderFile(settings.ProgramFolder, settings.AnnotationFileName);
+  paths.Annotation = JoinPath(settings.ProgramFolder, settings.AnnotationFileName);
   if (settings.OutputToStandardOutput) {
     paths.Output = kStandardOutputName;
   } else if (!settings.OutputPath.empty()) {
     paths.Output = settings.OutputPath;
   } else {
     paths.Output =
-        ProgramFolderFile(settings.ProgramFolder, InterpretedFileName(settings.AnnotationFileName));
+        JoinPath(settings.ProgramFolder, InterpretedFileName(settings.AnnotationFileName));
   }
   paths.Workbook =
       settings.WorkbookInProgramFolder
-          ? ProgramFolderFile(settings.ProgramFolder, WorkbookFileName(settings.AnnotationFileName))
+          ? JoinPath(settings.ProgramFolder, WorkbookFileName(settings.AnnotationFileName))
           : settings.WorkbookPath;
   paths.LastFileRecord = LastFileRecordPath(settings.ProgramFolder);
   return paths;
