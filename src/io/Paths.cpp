@@ -1,5 +1,8 @@
 #include "io/Paths.h"
 
+#include <cerrno>
+
+#include "io/FileError.h"
 #include "io/System.h"
 
 namespace tessary {
@@ -19,6 +22,23 @@ bool FolderOfPathExists(const std::string& path) { return IsFolder(SplitPath(pat
 bool IsFolder(const std::string& path) {
   FileInfo info;
   return CurrentSystem().StatusOfPath(path, true, &info) == 0 && info.kind == FileKind::Folder;
+}
+
+void MakeFolders(const std::string& folder) {
+  System& system = CurrentSystem();
+  // Each folder on the way, shortest first: "a", "a/b", "a/b/c" (a leading
+  // "/" is kept, repeated ones are left to the system).
+  for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string step = folder.substr(0, end);
+    if (!step.empty() && step.back() != '/' && !IsFolder(step)) {
+      const int err = system.MakeFolder(step, 0777);
+      // Made meanwhile by another, a folder there is all that was asked; a
+      // file there is in the way of every folder below it.
+      if (err == EEXIST && !IsFolder(step)) throw ErrorFromErrno(ENOTDIR, folder);
+      if (err != 0 && err != EEXIST) throw ErrorFromErrno(err, folder);
+    }
+    if (end == std::string::npos) return;
+  }
 }
 
 bool NameSameFile(const std::string& a, const std::string& b) {

@@ -24,6 +24,10 @@ bool FolderOfPathExists(const std::string& path);
 // True when path names an existing folder.
 bool IsFolder(const std::string& path);
 
+// Makes folder and every missing folder on the way to it, as mkdir -p does.
+// Throws FileError against folder.
+void MakeFolders(const std::string& folder);
+
 // Whether a and b name the same file, however differently they are spelled:
 // the same device and inode where both exist, the same name in the same
 // folder where neither does.

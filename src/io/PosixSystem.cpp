@@ -351,4 +351,8 @@ int PosixSystem::Remove(const File& folder, const std::string& name) {
   return Outcome("unlinkat", [&] { return unlinkat(folder.Descriptor(), name.c_str(), 0); });
 }
 
+int PosixSystem::MakeFolder(const std::string& path, unsigned permissions) {
+  return Outcome("mkdir", [&] { return mkdir(path.c_str(), static_cast<mode_t>(permissions)); });
+}
+
 }  // namespace tessary

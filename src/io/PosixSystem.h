@@ -54,6 +54,7 @@ class PosixSystem : public System {
   int Link(const File& file, const File& folder, const std::string& name) override;
   int Rename(const File& folder, const std::string& from, const std::string& to) override;
   int Remove(const File& folder, const std::string& name) override;
+  int MakeFolder(const std::string& path, unsigned permissions) override;
 
  protected:
   // For a test twin: asked before every attempt of a call, with the call's

@@ -136,6 +136,9 @@ class System {
   virtual int Link(const File& file, const File& folder, const std::string& name) = 0;
   virtual int Rename(const File& folder, const std::string& from, const std::string& to) = 0;
   virtual int Remove(const File& folder, const std::string& name) = 0;
+  // A new folder at path, with permissions (narrowed by the umask); EEXIST
+  // when path names anything already.
+  virtual int MakeFolder(const std::string& path, unsigned permissions) = 0;
 };
 
 // The system the core calls: the real one, unless a test has put another in its place.

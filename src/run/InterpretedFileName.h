@@ -1,14 +1,21 @@
 // The names of the files that a run writes: the interpreted file, or the
-// comparison of several runs, and the workbook beside either.
+// comparison of several runs, and the workbook beside either; and back from
+// a table's name to the annotation files that could have written it.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tessary {
 
 // "InterpretedGrammar.txt" for exactly "Testing.txt"; otherwise "Interpreted"
 // followed by annotationFileName.
 std::string InterpretedFileName(const std::string& annotationFileName);
+
+// The annotation file names whose InterpretedFileName or ComparedFileName is
+// tableName, at most two: the text after "Interpreted" or "Compared", and
+// "Testing.txt" for "InterpretedGrammar.txt". Empty for a name no run writes.
+std::vector<std::string> AnnotationFileNamesFor(const std::string& tableName);
 
 // The workbook beside the interpreted file: its name with the extension
 // replaced by ".xlsx", or ".xlsx" added when it has none.

@@ -6,16 +6,12 @@
 
 namespace tessary {
 
-std::string ProgramFolderFile(const std::string& programFolder, const std::string& name) {
-  return JoinPath(programFolder, name);
-}
-
 std::string LastFileRecordPath(const std::string& programFolder) {
-  return ProgramFolderFile(programFolder, kLastFileRecordName);
+  return JoinPath(programFolder, kLastFileRecordName);
 }
 
 std::string LastLearnerFolderRecordPath(const std::string& programFolder) {
-  return ProgramFolderFile(programFolder, kLastLearnerFolderRecordName);
+  return JoinPath(programFolder, kLastLearnerFolderRecordName);
 }
 
 bool ComparesRuns(const RunSettings& settings) { return settings.ComparedFolders.size() >= 2; }
@@ -39,16 +35,16 @@ RunPaths PathsFor(const RunSettings& settings, const std::string& folder) {
   paths.Grammar = JoinPath(folder, "grammar.txt");
   paths.Trace = JoinPath(folder, "programtrace.txt");
   paths.Parameters = JoinPath(folder, "parameters.params");
-  paths.Annotation = ProgramFolderFile(settings.ProgramFolder, settings.AnnotationFileName);
+  paths.Annotation = JoinPath(settings.ProgramFolder, settings.AnnotationFileName);
   if (settings.OutputToStandardOutput) {
     paths.Output = kStandardOutputName;
   } else if (!settings.OutputPath.empty()) {
     paths.Output = settings.OutputPath;
   } else {
-    paths.Output = ProgramFolderFile(settings.ProgramFolder, TableName(settings));
+    paths.Output = JoinPath(settings.ProgramFolder, TableName(settings));
   }
   paths.Workbook = settings.WorkbookInProgramFolder
-                       ? ProgramFolderFile(settings.ProgramFolder, WorkbookName(settings))
+                       ? JoinPath(settings.ProgramFolder, WorkbookName(settings))
                        : settings.WorkbookPath;
   paths.LastFileRecord = LastFileRecordPath(settings.ProgramFolder);
   paths.LastLearnerFolderRecord = LastLearnerFolderRecordPath(settings.ProgramFolder);

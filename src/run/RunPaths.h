@@ -23,9 +23,6 @@ struct RunPaths {
   std::string LastLearnerFolderRecord;
 };
 
-// programFolder + "/" + name: where a file of the program folder lives.
-std::string ProgramFolderFile(const std::string& programFolder, const std::string& name);
-
 // The program folder's last-file record, which the run writes and the
 // window reads at its start.
 std::string LastFileRecordPath(const std::string& programFolder);

@@ -1,8 +1,6 @@
 #include "run/Workspace.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "io/FileError.h"
@@ -25,27 +23,26 @@ void CopyInto(const File& in, const std::string& from, const std::string& to) {
 
 std::string ProgramFolderFor(const std::string& executableFolder, const std::string& tessaryHome,
                              const std::string& home) {
-  std::error_code ec;
-  if (!std::filesystem::exists(executableFolder + "/" + kInstalledCopyMark, ec)) {
+  FileInfo mark;
+  if (CurrentSystem().StatusOfPath(JoinPath(executableFolder, kInstalledCopyMark), true, &mark) !=
+      0) {
     return executableFolder;
   }
-  if (tessaryHome.empty()) return home + "/Tessary";
+  if (tessaryHome.empty()) return JoinPath(home, "Tessary");
   if (tessaryHome.front() == '/') return tessaryHome;
-  return WorkingFolder() + "/" + tessaryHome;
+  return JoinPath(WorkingFolder(), tessaryHome);
 }
 
 std::string InstalledExamplePath(const std::string& executableFolder) {
-  return executableFolder + "/../../share/tessary/" + kExampleAnnotationName;
+  return JoinPath(JoinPath(executableFolder, "../../share/tessary"), kExampleAnnotationName);
 }
 
 void PrepareWorkspace(const std::string& folder, const std::string& examplePath) {
   if (IsFolder(folder)) return;
   // Opened first: a missing example leaves no empty workspace behind.
   const File example = CurrentSystem().OpenForReading(examplePath);
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) throw ErrorFromErrno(ec.value(), folder);
-  CopyInto(example, examplePath, folder + "/" + kExampleAnnotationName);
+  MakeFolders(folder);
+  CopyInto(example, examplePath, JoinPath(folder, kExampleAnnotationName));
 }
 
 std::string OpenProgramFolder(const std::string& executableFolder) {

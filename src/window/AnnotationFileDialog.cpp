@@ -7,6 +7,7 @@
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
+#include "io/Paths.h"
 #include "io/TemporaryFile.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
@@ -23,16 +24,9 @@ bool IsTessarysOwn(const QString& folder, const QString& name) {
       tessary::IsTemporaryFileName(bytes)) {
     return true;
   }
-  // Only two annotation files can have written name: the one it names after
-  // "Interpreted", and the one the rule names specially.
-  const QString prefix = "Interpreted";
-  if (!name.startsWith(prefix)) return false;
-  for (const QString& source : {name.mid(prefix.size()), QString("Testing.txt")}) {
-    if (!source.isEmpty() &&
-        tessary::InterpretedFileName(QFile::encodeName(source).toStdString()) == bytes &&
-        QFileInfo(folder + "/" + source).isFile()) {
-      return true;
-    }
+  for (const std::string& source : tessary::AnnotationFileNamesFor(bytes)) {
+    const std::string path = tessary::JoinPath(QFile::encodeName(folder).toStdString(), source);
+    if (QFileInfo(QFile::decodeName(path.c_str())).isFile()) return true;
   }
   return false;
 }

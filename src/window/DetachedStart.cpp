@@ -10,31 +10,14 @@
 #include <cstdlib>
 #include <optional>
 
+#include "io/Paths.h"
+
 namespace {
 
 bool IsExecutableFile(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
          access(path.c_str(), X_OK) == 0;
-}
-
-// The path to execute for program: as given when it holds a '/', else the
-// first executable file of that name in a folder of PATH.
-std::optional<std::string> ProgramPath(const std::string& program) {
-  if (program.empty()) return std::nullopt;
-  if (program.find('/') != std::string::npos) return program;
-  const char* path = std::getenv("PATH");
-  const std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= folders.size()) {
-    size_t end = folders.find(':', start);
-    if (end == std::string::npos) end = folders.size();
-    const std::string folder = folders.substr(start, end - start);
-    const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
-    if (IsExecutableFile(candidate)) return candidate;
-    start = end + 1;
-  }
-  return std::nullopt;
 }
 
 // write(2), retried when a signal interrupts it; safe between fork and exec.
@@ -45,8 +28,28 @@ void Report(int fd, int error) {
 
 }  // namespace
 
+std::optional<std::string> FindProgram(const std::string& program) {
+  if (program.empty()) return std::nullopt;
+  if (program.find('/') != std::string::npos) {
+    if (IsExecutableFile(program)) return program;
+    return std::nullopt;
+  }
+  const char* path = std::getenv("PATH");
+  const std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= folders.size()) {
+    size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = folders.substr(start, end - start);
+    const std::string candidate = tessary::JoinPath(folder.empty() ? "." : folder, program);
+    if (IsExecutableFile(candidate)) return candidate;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
-  const std::optional<std::string> path = ProgramPath(program);
+  const std::optional<std::string> path = FindProgram(program);
   if (!path) return false;
   // Everything the child needs is made before the fork: between fork and
   // exec, only async-signal-safe calls are allowed.

@@ -291,7 +291,7 @@ void Form1::OpenOutputFile(const std::string& MyOutputFileName) {
   if (viewer.trimmed().isEmpty()) return;
   // Never through a shell: each word reaches the program as it stands, and
   // the file as one argument, spaces and all, byte for byte.
-  const std::string file = tessary::ProgramFolderFile(programFolder_, MyOutputFileName);
+  const std::string file = tessary::JoinPath(programFolder_, MyOutputFileName);
   std::string tried;
   for (const ViewerCommand& command : ViewerCommands(viewer, file)) {
     if (start_(command.Program, command.Arguments)) return;

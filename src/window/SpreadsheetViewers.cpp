@@ -1,6 +1,7 @@
 #include "SpreadsheetViewers.h"
 
-#include <QStringList>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -16,31 +17,41 @@ namespace {
 constexpr char kCalcTextImport[] =
     "--infilter=Text - txt - csv (StarCalc):9,,76,1,,0,false,false,,,false,,false";
 
-// The programs SpreadsheetCommands tries, best first.
-const QStringList kSpreadsheets = {"localc", "libreoffice", "soffice", "gnumeric", "xdg-open"};
+// The programs SpreadsheetCommands tries, best first, with the options
+// each takes before the file.
+struct Spreadsheet {
+  const char* program;
+  std::vector<std::string> options;
+  bool importsText;  // takes LibreOffice's text import for a text file
+};
+const std::vector<Spreadsheet>& Spreadsheets() {
+  static const std::vector<Spreadsheet> spreadsheets = {
+      {"localc", {}, true},    {"libreoffice", {"--calc"}, true}, {"soffice", {"--calc"}, true},
+      {"gnumeric", {}, false}, {"xdg-open", {}, false},
+  };
+  return spreadsheets;
+}
 
 }  // namespace
 
 std::vector<ViewerCommand> SpreadsheetCommands(const std::string& path) {
   // A workbook carries its own types; the text import would read it as text.
   const bool workbook = path.size() >= 5 && path.compare(path.size() - 5, 5, ".xlsx") == 0;
-  const std::vector<std::string> text =
-      workbook ? std::vector<std::string>() : std::vector<std::string>{kCalcTextImport};
-  const auto with = [&](std::vector<std::string> before) {
-    before.insert(before.end(), text.begin(), text.end());
-    before.push_back(path);
-    return before;
-  };
-  return {
-      {"localc", with({})},          {"libreoffice", with({"--calc"})},
-      {"soffice", with({"--calc"})}, {"gnumeric", {path}},
-      {"xdg-open", {path}},
-  };
+  std::vector<ViewerCommand> commands;
+  for (const Spreadsheet& spreadsheet : Spreadsheets()) {
+    ViewerCommand command{spreadsheet.program, spreadsheet.options};
+    if (spreadsheet.importsText && !workbook) command.Arguments.push_back(kCalcTextImport);
+    command.Arguments.push_back(path);
+    commands.push_back(std::move(command));
+  }
+  return commands;
 }
 
 bool OpensWorkbook(const QString& viewerText) {
   if (viewerText == kDefaultViewer) return true;
   const QString name = viewerText.section('/', -1);
   const bool isPath = viewerText.contains('/');
-  return kSpreadsheets.contains(name) && (!isPath || viewerText.startsWith('/'));
+  if (isPath && !viewerText.startsWith('/')) return false;
+  return std::any_of(Spreadsheets().begin(), Spreadsheets().end(),
+                     [&](const Spreadsheet& spreadsheet) { return name == spreadsheet.program; });
 }

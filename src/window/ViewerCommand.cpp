@@ -1,8 +1,6 @@
 #include "ViewerCommand.h"
 
-#include <QFileInfo>
-#include <QStandardPaths>
-
+#include "DetachedStart.h"
 #include "ShownText.h"
 #include "SpreadsheetViewers.h"
 
@@ -10,12 +8,9 @@ namespace {
 
 bool IsBlank(QChar c) { return c == ' ' || c == '\t'; }
 
-// True when text, whole, is an executable file or a program found on PATH.
-bool NamesAProgram(const QString& text) {
-  if (!text.contains('/')) return !QStandardPaths::findExecutable(text).isEmpty();
-  const QFileInfo file(text);
-  return file.isFile() && file.isExecutable();
-}
+// True when text, whole, is an executable file or a program found on PATH:
+// the program that starting it would run.
+bool NamesAProgram(const QString& text) { return FindProgram(TypedBytes(text)).has_value(); }
 
 }  // namespace
 

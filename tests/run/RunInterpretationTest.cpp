@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -497,6 +498,26 @@ TEST(InterpretedFileName, TestingIsTheOneSpecialName) {
   EXPECT_EQ(InterpretedFileName("testing.txt"), "Interpretedtesting.txt");
   EXPECT_EQ(InterpretedFileName("AnnotatedTempGrammar.txt"), "InterpretedAnnotatedTempGrammar.txt");
   EXPECT_EQ(InterpretedFileName(""), "Interpreted");
+}
+
+TEST(InterpretedFileName, AnnotationFileNamesForIsItsInverse) {
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(AnnotationFileNamesFor("InterpretedGrammar.txt"),
+            (Names{"Grammar.txt", "Testing.txt"}));
+  EXPECT_EQ(AnnotationFileNamesFor("InterpretedTesting.txt"), Names{});
+  EXPECT_EQ(AnnotationFileNamesFor("Interpretednotes.tsv"), Names{"notes.tsv"});
+  EXPECT_EQ(AnnotationFileNamesFor("notes.tsv"), Names{});
+  EXPECT_EQ(AnnotationFileNamesFor("interpretednotes.tsv"), Names{});
+  EXPECT_EQ(AnnotationFileNamesFor("Comparednotes.tsv"), Names{"notes.tsv"});
+  // Every name it gives maps back, and every annotation name is among those of its output.
+  for (const std::string annotation :
+       {"Testing.txt", "Grammar.txt", "testing.txt", "a b.txt", ""}) {
+    const std::string output = InterpretedFileName(annotation);
+    const Names sources = AnnotationFileNamesFor(output);
+    EXPECT_NE(std::find(sources.begin(), sources.end(), annotation), sources.end()) << annotation;
+    for (const std::string& source : sources) EXPECT_EQ(InterpretedFileName(source), output);
+    EXPECT_EQ(AnnotationFileNamesFor(ComparedFileName(annotation)), Names{annotation});
+  }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Where the program folder is, and the workspace an installed copy makes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
+
+#include "FailingSystem.h"
 #include "TempFolder.h"
 #include "io/FileError.h"
 #include "io/Platform.h"
@@ -99,6 +103,21 @@ TEST(Workspace, FailuresNameTheirPathAndLeaveNoWorkspace) {
     }
   }
   EXPECT_EQ(root.Listing(), "a file example.txt");
+}
+
+TEST(Workspace, FolderTheSystemCannotMakeIsReportedAgainstTheWorkspace) {
+  TempFolder root;
+  root.Write("example.txt", kExample);
+  testing::FailingSystem system;
+  system.OnEveryAttempt([](const char* call) { return std::string(call) == "mkdir" ? ENOSPC : 0; });
+  try {
+    PrepareWorkspace(root / "work", root / "example.txt");
+    ADD_FAILURE() << "no failure";
+  } catch (const FileError& failure) {
+    EXPECT_EQ(failure.Kind(), ErrorKind::DiskFull) << failure.what();
+    EXPECT_EQ(failure.Path(), root / "work");
+  }
+  EXPECT_EQ(root.Listing(), "example.txt");
 }
 
 }  // namespace
