@@ -28,6 +28,19 @@ std::string WarningAndQuestion(const std::string& warning, const std::string& qu
   return warning + "  " + question;
 }
 
+std::optional<CoverageResult> ResultOfAnswer(RunHost::MissingAnswer answer, RunHost& host) {
+  switch (answer) {
+    case RunHost::MissingAnswer::Continue:
+      break;
+    case RunHost::MissingAnswer::AddAll:
+      return CoverageResult::AddAll;
+    case RunHost::MissingAnswer::Stop:
+      host.EndProgram();
+      return CoverageResult::Ended;
+  }
+  return std::nullopt;
+}
+
 CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& annotationFileName,
                              RunHost& host, NameList& asked) {
   // A grammar can leave hundreds of thousands of entries unannotated: room
@@ -43,15 +56,9 @@ CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& ann
   for (const GrammarEntry& entry : grammar) {
     if (entry.Annotated) continue;
     asked.Add(entry.Name());
-    switch (host.AskAboutMissingConstraint(entry.Name(), annotationFileName)) {
-      case RunHost::MissingAnswer::Continue:
-        continue;
-      case RunHost::MissingAnswer::AddAll:
-        return CoverageResult::AddAll;
-      case RunHost::MissingAnswer::Stop:
-        host.EndProgram();
-        return CoverageResult::Ended;
-    }
+    const auto result =
+        ResultOfAnswer(host.AskAboutMissingConstraint(entry.Name(), annotationFileName), host);
+    if (result) return *result;
   }
   return CoverageResult::Completed;
 }

@@ -41,6 +41,11 @@ enum class CoverageResult {
   Ended,      // the answer No ended the program
 };
 
+// What answer to one question means for the check: nothing while it is
+// Continue (the check asks on); otherwise the check's result, after ending
+// the program through host for Stop.
+std::optional<CoverageResult> ResultOfAnswer(RunHost::MissingAnswer answer, RunHost& host);
+
 // Asks about each grammar entry not marked Annotated, in table order, until
 // an answer other than Continue, and appends the name of each entry it asks
 // about to asked.

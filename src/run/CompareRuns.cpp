@@ -125,27 +125,16 @@ RunOutcome CompareRuns(const RunSettings& settings, RunHost& host, const Failure
   // The questions need only the names each run misses.
   for (ComparedRun& run : runs) run.ForgetCells();
 
-  switch (ComparedCoverageCheck(runs, settings.AnnotationFileName, host, outcome.Missing)) {
-    case CoverageResult::Completed:
-      break;
-    case CoverageResult::AddAll:
-      // The table is made again, so that it has rows for the names just added.
-      if (!ReportingFailures(
-              host,
-              [&] {
-                WarnOfAnnotationOpenInLibreOffice(paths, host);
-                AddComparedMissing(settings);
-                writeTable();
-              },
-              advice)) {
-        return outcome;
-      }
-      break;
-    case CoverageResult::Ended:
-      outcome.End = RunEnd::Declined;
-      return outcome;
-  }
-  outcome.End = RunEnd::Completed;
+  const CoverageResult result =
+      ComparedCoverageCheck(runs, settings.AnnotationFileName, host, outcome.Missing);
+  outcome.End = EndAfterCoverage(
+      result, host,
+      [&] {
+        WarnOfAnnotationOpenInLibreOffice(paths, host);
+        AddComparedMissing(settings);
+        writeTable();
+      },
+      advice);
   return outcome;
 }
 

@@ -76,16 +76,11 @@ CoverageResult ComparedCoverageCheck(const std::vector<ComparedRun>& runs,
       if (i == first || all[i].run != all[i - 1].run) selectedBy.push_back(runs[all[i].run].Name);
     }
     asked.Add(name);
-    switch (host.AskAboutMissing(ComparedCoverageWarning(name, selectedBy, annotationFileName),
-                                 kContinueQuestion)) {
-      case RunHost::MissingAnswer::Continue:
-        continue;
-      case RunHost::MissingAnswer::AddAll:
-        return CoverageResult::AddAll;
-      case RunHost::MissingAnswer::Stop:
-        host.EndProgram();
-        return CoverageResult::Ended;
-    }
+    const auto result = ResultOfAnswer(
+        host.AskAboutMissing(ComparedCoverageWarning(name, selectedBy, annotationFileName),
+                             kContinueQuestion),
+        host);
+    if (result) return *result;
   }
   return CoverageResult::Completed;
 }

@@ -58,31 +58,35 @@ RunOutcome InterpretOneRun(const RunSettings& settings, const RunPaths& paths, R
       advice);
   if (!written) return outcome;
 
-  switch (CoverageCheck(grammar, settings.AnnotationFileName, host, outcome.Missing)) {
-    case CoverageResult::Completed:
-      break;
-    case CoverageResult::AddAll:
-      // The table is made again, so that it has rows for the names just added.
-      if (!ReportingFailures(
-              host,
-              [&] {
-                WarnOfAnnotationOpenInLibreOffice(paths, host);
-                AddMissingConstraints(paths);
-                writeTable();
-              },
-              advice)) {
-        return outcome;
-      }
-      break;
-    case CoverageResult::Ended:
-      outcome.End = RunEnd::Declined;
-      return outcome;
-  }
-  outcome.End = RunEnd::Completed;
+  const CoverageResult result =
+      CoverageCheck(grammar, settings.AnnotationFileName, host, outcome.Missing);
+  outcome.End = EndAfterCoverage(
+      result, host,
+      [&] {
+        WarnOfAnnotationOpenInLibreOffice(paths, host);
+        AddMissingConstraints(paths);
+        writeTable();
+      },
+      advice);
   return outcome;
 }
 
 }  // namespace
+
+RunEnd EndAfterCoverage(CoverageResult result, RunHost& host,
+                        const std::function<void()>& addAndWriteAgain,
+                        const FailureAdviser& advice) {
+  switch (result) {
+    case CoverageResult::Completed:
+      return RunEnd::Completed;
+    case CoverageResult::AddAll:
+      // The outputs are made again, so that they have rows for the names just added.
+      return ReportingFailures(host, addAndWriteAgain, advice) ? RunEnd::Completed : RunEnd::Failed;
+    case CoverageResult::Ended:
+      break;
+  }
+  return RunEnd::Declined;
+}
 
 std::string CompletionCaption(const std::string& outputName, const std::string& folder) {
   return "Done.  The output file is in this folder, " + folder + ", entitled " + outputName +

@@ -1,9 +1,12 @@
 // The run: one press of the button, from the last-file record to the completion caption.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "run/AnnotationCoverage.h"
+#include "run/FailureAdvice.h"
 #include "run/RunHost.h"
 #include "run/RunSettings.h"
 #include "text/NameList.h"
@@ -30,6 +33,15 @@ struct RunOutcome {
   // in table order.
   NameList Missing;
 };
+
+// How a run ends after its coverage check gave result: Completed; after
+// AddAll, Completed once addAndWriteAgain (which adds the missing rows and
+// writes the outputs again) has done its work, or Failed when it failed,
+// reported through host with advice's line; Declined after Stop. For the
+// runs that RunInterpretation calls.
+RunEnd EndAfterCoverage(CoverageResult result, RunHost& host,
+                        const std::function<void()>& addAndWriteAgain,
+                        const FailureAdviser& advice);
 
 // Runs once per start of the host: a second call ends the program without
 // touching any file. Otherwise rewrites the last-file record (when the
