@@ -103,3 +103,20 @@ clean:
 
 distclean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+
+# The web page: the core compiled to WebAssembly by Debian's emscripten, with
+# the workbook library built from Debian's sources, in one self-contained
+# file, build-web/tessary.html. Its tests compare it with tessary-cli under
+# Node and drive it in Debian's chromium; make test runs them through ctest.
+WEB_BUILD := build-web
+WEB_PACKAGES := emscripten nodejs dpkg-dev libxlsxwriter-dev zlib1g-dev chromium chromium-driver \
+  python3-selenium $(READER_PACKAGES)
+
+.PHONY: web
+web:
+	./scripts/install-deps.sh cmake make $(WEB_PACKAGES)
+	./scripts/install-sources.sh $(WEB_BUILD)/sources libxlsxwriter-dev zlib1g-dev
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || emcmake cmake -S . -B $(WEB_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_WERROR=ON
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target tessary_web_page
+	@echo "The page: $(WEB_BUILD)/tessary.html"

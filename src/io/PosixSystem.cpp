@@ -5,8 +5,16 @@
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
+
+// Extended attributes, where access ACLs live, are Linux's; the file system
+// of the web page's core (emscripten's, in memory) has none, and so no ACL.
+#if defined(__EMSCRIPTEN__)
+#define TESSARY_ACLS 0
+#else
+#define TESSARY_ACLS 1
+#include <sys/xattr.h>
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -16,8 +24,10 @@
 namespace tessary {
 namespace {
 
+#if TESSARY_ACLS
 // Where Linux keeps a file's access ACL; its group bits are the ACL's mask.
 constexpr const char* kAccessAcl = "system.posix_acl_access";
+#endif
 
 FileInfo InfoFrom(const struct stat& status) {
   FileInfo info;
@@ -153,6 +163,11 @@ int PosixSystem::CheckAccess(const std::string& path, Access access) {
 }
 
 int PosixSystem::ReadAccessAcl(const std::string& path, std::string* acl) {
+#if !TESSARY_ACLS
+  static_cast<void>(path);
+  acl->clear();
+  return 0;
+#else
   for (;;) {
     const ssize_t size =
         Retried("lgetxattr", [&] { return lgetxattr(path.c_str(), kAccessAcl, nullptr, 0); });
@@ -170,6 +185,7 @@ int PosixSystem::ReadAccessAcl(const std::string& path, std::string* acl) {
     }
     if (errno != ERANGE) return errno;  // ERANGE: it grew; ask again
   }
+#endif
 }
 
 unsigned PosixSystem::RunnerUser() { return static_cast<unsigned>(geteuid()); }
@@ -253,13 +269,24 @@ int PosixSystem::SetPermissions(const File& file, unsigned permissions) {
 }
 
 int PosixSystem::SetAccessAcl(const File& file, const std::string& acl) {
+#if !TESSARY_ACLS
+  static_cast<void>(file);
+  static_cast<void>(acl);
+  return ENOTSUP;
+#else
   return Outcome("fsetxattr", [&] {
     return fsetxattr(file.Descriptor(), kAccessAcl, acl.data(), acl.size(), 0);
   });
+#endif
 }
 
 int PosixSystem::RemoveAccessAcl(const File& file) {
+#if !TESSARY_ACLS
+  static_cast<void>(file);
+  return ENOTSUP;
+#else
   return Outcome("fremovexattr", [&] { return fremovexattr(file.Descriptor(), kAccessAcl); });
+#endif
 }
 
 int PosixSystem::SetOwner(const File& file, long owner, long group) {
