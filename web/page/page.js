@@ -175,7 +175,6 @@
 
   if (window.showOpenFilePicker) {
     $('annotationFilePicker').hidden = false;
-    $('annotationFileInput').hidden = true;
     $('annotationFilePicker').addEventListener('click', async () => {
       try {
         const [handle] = await window.showOpenFilePicker({ multiple: false });

@@ -16,8 +16,9 @@ async function Main() {
   const [corePath, learnerFolder, annotationPath, outputFolder, ...answers] = process.argv.slice(2);
   const TessaryCore = require(path.resolve(corePath));
   const codes = { yes: 0, all: 1, add: 2, no: 3 };
-  const text = (bytes) => Buffer.from(bytes).toString('latin1');
-  const say = (kind, bytes) => process.stdout.write(kind + ': ' + text(bytes) + '\n');
+  // The texts' own bytes, as tessary-cli writes them.
+  const say = (kind, bytes) =>
+    process.stdout.write(Buffer.concat([Buffer.from(kind + ': '), Buffer.from(bytes), Buffer.from('\n')]));
   const host = {
     caption: (bytes) => say('caption', bytes),
     failure: (bytes) => say('failure', bytes),
