@@ -120,3 +120,8 @@ web:
 	  -DCMAKE_BUILD_TYPE=Release -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_WERROR=ON
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target tessary_web_page
 	@echo "The page: $(WEB_BUILD)/tessary.html"
+
+# make test builds the page before ctest runs its tests, and make bench
+# before it times the page's core.
+test: web
+bench: web

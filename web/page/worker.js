@@ -29,6 +29,19 @@ async function StageFile(FS, path, bytes, progress) {
   }
 }
 
+// emscripten's in-memory files grow by an eighth once past 1 MiB, each time
+// copying the whole file: a table of a million rows was copied dozens of
+// times over as it was written. Doubled, it is copied a few times.
+function GrowByDoubling(MEMFS) {
+  MEMFS.expandFileStorage = (node, wanted) => {
+    const capacity = node.contents ? node.contents.length : 0;
+    if (capacity >= wanted) return;
+    const grown = new Uint8Array(Math.max(wanted, capacity * 2, 256));
+    if (node.usedBytes > 0) grown.set(node.contents.subarray(0, node.usedBytes), 0);
+    node.contents = grown;
+  };
+}
+
 function SizeOf(bytes) {
   return bytes instanceof Uint8Array ? bytes.length : bytes.size;
 }
@@ -52,6 +65,7 @@ function ReadIfThere(FS, path) {
 async function RunJoin(TessaryCore, request, host) {
   const core = await TessaryCore({ host, print: () => {}, printErr: () => {} });
   const FS = core.FS;
+  GrowByDoubling(FS.filesystems.MEMFS);
   FS.mkdir('/page');
   FS.chdir('/page');
   const learner = request.learnerFolder;
