@@ -83,7 +83,8 @@ async function RunJoin(TessaryCore, request, host) {
     }
   }
   await StageFile(FS, request.annotationName, request.annotation, progress);
-  const before = FS.readFile(request.annotationName);
+  // Add Missing to File replaces the annotation file with a new one.
+  const before = FS.stat(request.annotationName).ino;
 
   const end = await core.ccall('tessary_page_run', 'number', ['string', 'string', 'string'],
                                [learner, request.annotationName, request.decimalSeparator],
@@ -96,9 +97,9 @@ async function RunJoin(TessaryCore, request, host) {
       const bytes = ReadIfThere(FS, name);
       if (bytes) outputs.push({ name, bytes });
     }
-    const after = ReadIfThere(FS, request.annotationName);
-    if (after && (after.length !== before.length || after.some((b, i) => b !== before[i]))) {
-      outputs.push({ name: request.annotationName, bytes: after, amended: true });
+    if (FS.stat(request.annotationName).ino !== before) {
+      outputs.push({ name: request.annotationName, bytes: FS.readFile(request.annotationName),
+                     amended: true });
     }
   }
   return { end, outputs };

@@ -132,9 +132,7 @@ def read(path):
 
 
 def dump(path):
-    lines = subprocess.run([DUMP, path], check=True, capture_output=True).stdout.splitlines()
-    # How hard the zip members were deflated is the library's choice, not the sheet's.
-    return [line for line in lines if not line.startswith(b"deflate ")]
+    return subprocess.run([DUMP, path], check=True, capture_output=True).stdout
 
 
 def compare(case, work):
