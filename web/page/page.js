@@ -280,8 +280,9 @@
 
   // --- The outputs ----------------------------------------------------------
 
+  // bytes: a Blob.
   function Download(name, bytes) {
-    const url = URL.createObjectURL(new Blob([bytes]));
+    const url = URL.createObjectURL(bytes);
     const link = document.createElement('a');
     link.href = url;
     link.download = name;

@@ -131,8 +131,13 @@ if (typeof module !== 'undefined' && module.exports) {
     } else if (message.type === 'run') {
       try {
         const result = await RunJoin(TessaryCore, message.request, host);
-        post({ type: 'done', end: result.end, outputs: result.outputs },
-             result.outputs.map((output) => output.bytes.buffer));
+        // As blobs, made here: the page's thread then only passes them on.
+        const outputs = result.outputs.map((output) => ({
+          name: output.name,
+          amended: Boolean(output.amended),
+          bytes: new Blob([output.bytes]),
+        }));
+        post({ type: 'done', end: result.end, outputs });
       } catch (error) {
         post({ type: 'crashed', text: String(error && error.message ? error.message : error) });
       }
