@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PageHost.h"
+#include "io/FileError.h"
 #include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
 
@@ -46,6 +47,13 @@ EMSCRIPTEN_KEEPALIVE const char* tessary_page_interpreted_name(const char* annot
 
 EMSCRIPTEN_KEEPALIVE const char* tessary_page_workbook_name(const char* annotationFileName) {
   returned = tessary::WorkbookFileName(annotationFileName);
+  return returned.c_str();
+}
+
+// The message of the refusal to write an output over an input at path, for
+// the page's own writes into a folder the user granted.
+EMSCRIPTEN_KEEPALIVE const char* tessary_page_replaces_input(const char* path) {
+  returned = tessary::FileError(tessary::ErrorKind::ReplacesInput, path).what();
   return returned.c_str();
 }
 

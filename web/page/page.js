@@ -66,8 +66,10 @@
   // --- The learner folder ---------------------------------------------------
 
   function ShowLearnerFolder() {
-    const names = state.learnerFolders.map((folder) => folder.name);
-    $('learnerFolderName').textContent = names.length ? names.join(', ') : 'No folder chosen';
+    $('learnerFolderName').textContent = state.learnerFolder || 'No folder chosen';
+    $('learnerNote').textContent = state.learnerFolders.length > 1
+      ? 'One learner folder at a time: ' + state.learnerFolder + ' is used.'
+      : '';
   }
 
   // files: [relative path, File] pairs of one chosen folder and what is in it.
@@ -302,7 +304,8 @@
     return false;
   }
 
-  async function WriteInto(folder, name, bytes) {
+  // refusal: the message that refuses to write over an input.
+  async function WriteInto(folder, name, bytes, refusalText) {
     let existing = null;
     try {
       existing = await folder.getFileHandle(name);
@@ -310,7 +313,9 @@
       existing = null;
     }
     if (existing && (await IsInput(existing))) {
-      throw new Error('Output would replace an input: ' + name);
+      const refusal = new Error(refusalText);
+      refusal.refusal = true;
+      throw refusal;
     }
     const handle = existing || (await folder.getFileHandle(name, { create: true }));
     const writable = await handle.createWritable();
@@ -318,26 +323,44 @@
     await writable.close();
   }
 
+  // Writes the amended annotation file back through its handle; false where
+  // the browser does not let the page write it.
+  async function WriteBack(bytes) {
+    const handle = state.annotationHandle;
+    if (!handle || !handle.createWritable) return false;
+    try {
+      if ((await handle.queryPermission({ mode: 'readwrite' })) !== 'granted' &&
+          (await handle.requestPermission({ mode: 'readwrite' })) !== 'granted') {
+        return false;
+      }
+      const writable = await handle.createWritable();
+      await writable.write(bytes);
+      await writable.close();
+      return true;
+    } catch (error) {
+      return false;
+    }
+  }
+
   // Each output once: into the granted folder, else as a download. The
   // amended annotation file goes back where it came from when the browser
-  // lets the page write it.
+  // lets the page write it, else it too is a download.
   async function Deliver(outputs) {
     for (const output of outputs) {
-      try {
-        if (output.amended && state.annotationHandle &&
-            (await state.annotationHandle.requestPermission({ mode: 'readwrite' })) === 'granted') {
-          const writable = await state.annotationHandle.createWritable();
-          await writable.write(output.bytes);
-          await writable.close();
-          continue;
-        }
-        if (state.outputFolder && !output.amended) {
-          await WriteInto(state.outputFolder, output.name, output.bytes);
-          continue;
-        }
-      } catch (error) {
-        await ShowMessage(error.message || String(error));
+      if (output.amended) {
+        if (!(await WriteBack(output.bytes))) Download(output.name, output.bytes);
         continue;
+      }
+      if (state.outputFolder) {
+        try {
+          await WriteInto(state.outputFolder, output.name, output.bytes, output.refusal);
+          continue;
+        } catch (error) {
+          await ShowMessage(error.message || String(error));
+          // A refusal writes nothing; a folder the page may no longer write
+          // leaves the download.
+          if (error.refusal) continue;
+        }
       }
       Download(output.name, output.bytes);
     }

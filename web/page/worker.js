@@ -95,7 +95,8 @@ async function RunJoin(TessaryCore, request, host) {
     for (const fn of ['tessary_page_interpreted_name', 'tessary_page_workbook_name']) {
       const name = core.ccall(fn, 'string', ['string'], [request.annotationName]);
       const bytes = ReadIfThere(FS, name);
-      if (bytes) outputs.push({ name, bytes });
+      const refusal = core.ccall('tessary_page_replaces_input', 'string', ['string'], [name]);
+      if (bytes) outputs.push({ name, bytes, refusal });
     }
     if (FS.stat(request.annotationName).ino !== before) {
       outputs.push({ name: request.annotationName, bytes: FS.readFile(request.annotationName),
@@ -135,6 +136,7 @@ if (typeof module !== 'undefined' && module.exports) {
         const outputs = result.outputs.map((output) => ({
           name: output.name,
           amended: Boolean(output.amended),
+          refusal: output.refusal,
           bytes: new Blob([output.bytes]),
         }));
         post({ type: 'done', end: result.end, outputs });
