@@ -9,15 +9,17 @@ const kLearnerFiles = ['grammar.txt', 'programtrace.txt', 'parameters.params'];
 // How much of a chosen file is read at once, between progress reports.
 const kChunk = 8 << 20;
 
-// Writes bytes (a Uint8Array, or a File or Blob read a chunk at a time) to
-// path in the core's file system; progress(bytes) counts what was written.
+// Writes bytes (a Uint8Array, which the file system then owns, or a File or
+// Blob read a chunk at a time into room made for all of it) to path in the
+// core's file system; progress(bytes) counts what was written.
 async function StageFile(FS, path, bytes, progress) {
   const stream = FS.open(path, 'w');
   try {
     if (bytes instanceof Uint8Array) {
-      FS.write(stream, bytes, 0, bytes.length);
+      FS.write(stream, bytes, 0, bytes.length, 0, true);
       progress(bytes.length);
     } else {
+      FS.filesystems.MEMFS.expandFileStorage(stream.node, bytes.size);
       for (let at = 0; at < bytes.size; at += kChunk) {
         const chunk = new Uint8Array(await bytes.slice(at, at + kChunk).arrayBuffer());
         FS.write(stream, chunk, 0, chunk.length);
@@ -46,9 +48,12 @@ function SizeOf(bytes) {
   return bytes instanceof Uint8Array ? bytes.length : bytes.size;
 }
 
+// The bytes of the file at path as the file system holds them, without a
+// copy; null when there is no such file.
 function ReadIfThere(FS, path) {
   try {
-    return FS.readFile(path);
+    const node = FS.lookupPath(path).node;
+    return node.contents ? node.contents.subarray(0, node.usedBytes) : new Uint8Array(0);
   } catch (error) {
     return null;
   }
@@ -99,7 +104,7 @@ async function RunJoin(TessaryCore, request, host) {
       if (bytes) outputs.push({ name, bytes, refusal });
     }
     if (FS.stat(request.annotationName).ino !== before) {
-      outputs.push({ name: request.annotationName, bytes: FS.readFile(request.annotationName),
+      outputs.push({ name: request.annotationName, bytes: ReadIfThere(FS, request.annotationName),
                      amended: true });
     }
   }

@@ -30,16 +30,21 @@ async function Main() {
       return codes[answers.shift() || 'yes'];
     },
   };
+  // The bytes as read, without a copy: the core's file system takes them over.
+  const bytesOf = (file) => {
+    const buffer = fs.readFileSync(file);
+    return new Uint8Array(buffer.buffer, buffer.byteOffset, buffer.length);
+  };
   const learnerFiles = {};
   for (const name of kLearnerFiles) {
     const file = path.join(learnerFolder, name);
-    if (fs.existsSync(file)) learnerFiles[name] = new Uint8Array(fs.readFileSync(file));
+    if (fs.existsSync(file)) learnerFiles[name] = bytesOf(file);
   }
   const result = await RunJoin(TessaryCore, {
     learnerFolder: path.basename(path.resolve(learnerFolder)),
     learnerFiles,
     annotationName: path.basename(annotationPath),
-    annotation: new Uint8Array(fs.readFileSync(annotationPath)),
+    annotation: bytesOf(annotationPath),
     decimalSeparator: '.',
   }, host);
   fs.mkdirSync(outputFolder, { recursive: true });
