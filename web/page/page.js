@@ -143,7 +143,9 @@
     } catch (error) {
       // A browser that keeps nothing for this page remembers nothing.
     }
+    // A file chosen without a handle must not leave an older one kept.
     if (handle) StoreHandle(handle);
+    else HandleStore('readwrite', (store) => store.delete('annotation'));
   }
 
   $('annotationFileInput').addEventListener('change', (event) => {
