@@ -145,4 +145,27 @@ clean:
 # Refuses, listing them, while build/bin holds files the build did not make
 # (annotation files, outputs, records); FORCE=1 deletes them too.
 distclean:
-	TESSARY_FORCE=$(if $(FORCE),1) ./scripts/distclean.sh $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	TESSARY_FORCE=$(if $(FORCE),1) ./scripts/distclean.sh $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) \
+	  $(WEB_BUILD)
+
+# The web page: the core compiled to WebAssembly by Debian's emscripten, with
+# the workbook library built from Debian's sources, in one self-contained
+# file, build-web/tessary.html. Its tests compare it with tessary-cli under
+# Node and drive it in Debian's chromium; make test runs them through ctest.
+WEB_BUILD := build-web
+WEB_PACKAGES := emscripten nodejs dpkg-dev libxlsxwriter-dev zlib1g-dev chromium chromium-driver \
+  python3-selenium $(READER_PACKAGES)
+
+.PHONY: web
+web:
+	./scripts/install-deps.sh cmake make $(WEB_PACKAGES)
+	./scripts/install-sources.sh $(WEB_BUILD)/sources libxlsxwriter-dev zlib1g-dev
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || emcmake cmake -S . -B $(WEB_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DTESSARY_WINDOW=OFF -DTESSARY_TESTS=OFF -DTESSARY_WERROR=ON
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target tessary_web_page
+	@echo "The page: $(WEB_BUILD)/tessary.html"
+
+# make test builds the page before ctest runs its tests, and make bench
+# before it times the page's core.
+test: web
+bench: web

@@ -123,6 +123,34 @@ echo "|---|---|---|---|---|---|---|---|---|---|---|"
 workbook 100000
 workbook 1000000
 
+# The web page's core under Node (make web builds it), which writes the
+# workbook as the page does, against tessary-cli with --xlsx; the input is
+# what the page reads, the annotation file and the learner's three files.
+web_core=${BENCH_WEB_CORE:-$(cd "$(dirname "$0")/.." && pwd)/build-web/tessary-core.js}
+page_core=$(cd "$(dirname "$0")/.." && pwd)/web/tests/page-core.js
+page() {
+  n=$1
+  dir=$data/n$n-g20000
+  both="$(cli_command "$dir") --xlsx $dir/Interpretedannotation.xlsx"
+  node="node --no-experimental-fetch $page_core $web_core $dir/learner $dir/annotation.txt $dir/page"
+  set -- $("$bin/bench_measure" "$workbook_runs" "$both" "$node")
+  input=$(cat "$dir/annotation.txt" "$dir/learner/grammar.txt" "$dir/learner/programtrace.txt" \
+    "$dir/learner/parameters.params" | wc -c)
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$n" "$(awk -v b="$input" 'BEGIN { printf "%.1f", b / 1048576 }')" \
+    "$1" "$(mib "$2")" "$3" "$(mib "$4")" "$(ratio "$3" "$1")" \
+    "$(awk -v k="$4" -v b="$input" 'BEGIN { printf "%.2f", k * 1024 / b }')"
+}
+echo
+if [ -f "$web_core" ] && command -v node >/dev/null 2>&1; then
+  echo "The web page's core under Node, text and workbook; median of $workbook_runs rounds"
+  echo "| N | input MiB | tessary-cli --xlsx s | peak MiB | page core s | peak MiB | x tessary-cli | peak / input |"
+  echo "|---|---|---|---|---|---|---|---|"
+  page 100000
+  page 1000000
+else
+  echo "The web page's core: not built (make web builds it)"
+fi
+
 # Instruction counts do not drift with the machine's load.
 if command -v valgrind >/dev/null 2>&1; then
   echo

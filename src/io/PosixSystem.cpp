@@ -5,8 +5,16 @@
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
+
+// Extended attributes, where access ACLs live, are Linux's; the file system
+// of the web page's core (emscripten's, in memory) has none, and so no ACL.
+#if defined(__EMSCRIPTEN__)
+#define TESSARY_ACLS 0
+#else
+#define TESSARY_ACLS 1
+#include <sys/xattr.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,10 +26,12 @@
 namespace tessary {
 namespace {
 
+#if TESSARY_ACLS
 // Where Linux keeps a file's access ACL; its group bits are the ACL's mask.
 constexpr const char* kAccessAcl = "system.posix_acl_access";
 // And a folder's default ACL, which its new files and folders take.
 constexpr const char* kDefaultAcl = "system.posix_acl_default";
+#endif
 
 FileInfo InfoFrom(const struct stat& status) {
   FileInfo info;
@@ -179,44 +189,29 @@ int PosixSystem::CheckAccess(const std::string& path, Access access) {
 }
 
 int PosixSystem::ReadAccessAcl(const std::string& path, std::string* acl) {
-  for (;;) {
-    const ssize_t size =
-        Retried("lgetxattr", [&] { return lgetxattr(path.c_str(), kAccessAcl, nullptr, 0); });
-    if (size < 0) {
-      if (errno != ENODATA && errno != ENOTSUP) return errno;
-      acl->clear();
-      return 0;
-    }
-    acl->assign(static_cast<size_t>(size), '\0');
-    const ssize_t got = Retried(
-        "lgetxattr", [&] { return lgetxattr(path.c_str(), kAccessAcl, acl->data(), acl->size()); });
-    if (got >= 0) {
-      acl->resize(static_cast<size_t>(got));
-      return 0;
-    }
-    if (errno != ERANGE) return errno;  // ERANGE: it grew; ask again
-  }
+#if !TESSARY_ACLS
+  static_cast<void>(path);
+  acl->clear();
+  return 0;
+#else
+  return ReadWhole(
+      "lgetxattr",
+      [&](void* data, size_t size) { return lgetxattr(path.c_str(), kAccessAcl, data, size); },
+      acl);
+#endif
 }
 
 int PosixSystem::ReadDefaultAcl(const File& folder, std::string* acl) {
+#if !TESSARY_ACLS
+  static_cast<void>(folder);
+  acl->clear();
+  return 0;
+#else
   const int fd = folder.Descriptor();
-  for (;;) {
-    const ssize_t size =
-        Retried("fgetxattr", [&] { return fgetxattr(fd, kDefaultAcl, nullptr, 0); });
-    if (size < 0) {
-      if (errno != ENODATA && errno != ENOTSUP) return errno;
-      acl->clear();
-      return 0;
-    }
-    acl->assign(static_cast<size_t>(size), '\0');
-    const ssize_t got =
-        Retried("fgetxattr", [&] { return fgetxattr(fd, kDefaultAcl, acl->data(), acl->size()); });
-    if (got >= 0) {
-      acl->resize(static_cast<size_t>(got));
-      return 0;
-    }
-    if (errno != ERANGE) return errno;  // ERANGE: it grew; ask again
-  }
+  return ReadWhole(
+      "fgetxattr", [&](void* data, size_t size) { return fgetxattr(fd, kDefaultAcl, data, size); },
+      acl);
+#endif
 }
 
 unsigned PosixSystem::Umask() {
@@ -319,13 +314,24 @@ int PosixSystem::SetPermissions(const File& file, unsigned permissions) {
 }
 
 int PosixSystem::SetAccessAcl(const File& file, const std::string& acl) {
+#if !TESSARY_ACLS
+  static_cast<void>(file);
+  static_cast<void>(acl);
+  return ENOTSUP;
+#else
   return Outcome("fsetxattr", [&] {
     return fsetxattr(file.Descriptor(), kAccessAcl, acl.data(), acl.size(), 0);
   });
+#endif
 }
 
 int PosixSystem::RemoveAccessAcl(const File& file) {
+#if !TESSARY_ACLS
+  static_cast<void>(file);
+  return ENOTSUP;
+#else
   return Outcome("fremovexattr", [&] { return fremovexattr(file.Descriptor(), kAccessAcl); });
+#endif
 }
 
 int PosixSystem::SetOwner(const File& file, long owner, long group) {

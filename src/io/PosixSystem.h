@@ -3,6 +3,8 @@
 // handler returns (a debugger, a stop and continue) changes nothing.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cerrno>
 #include <cstddef>
 #include <string>
@@ -84,6 +86,28 @@ class PosixSystem : public System {
   template <typename Call>
   int Outcome(const char* name, Call&& call) {
     return Retried(name, call) == -1 ? errno : 0;
+  }
+  // The whole of an extended attribute into value, by get(data, size) as
+  // getxattr(2) reads one (size 0 asks for its size), named name; an
+  // attribute the file lacks, or a file system without them, gives an empty
+  // value. 0, or the errno.
+  template <typename Get>
+  int ReadWhole(const char* name, Get&& get, std::string* value) {
+    for (;;) {
+      const ssize_t size = Retried(name, [&] { return get(nullptr, 0); });
+      if (size < 0) {
+        if (errno != ENODATA && errno != ENOTSUP) return errno;
+        value->clear();
+        return 0;
+      }
+      value->assign(static_cast<size_t>(size), '\0');
+      const ssize_t got = Retried(name, [&] { return get(value->data(), value->size()); });
+      if (got >= 0) {
+        value->resize(static_cast<size_t>(got));
+        return 0;
+      }
+      if (errno != ERANGE) return errno;  // ERANGE: it grew; ask again
+    }
   }
   // file from a descriptor that fd gave, or errno when it gave -1.
   int Took(int fd, File* file);

@@ -140,7 +140,8 @@ TemporaryFile::TemporaryFile(const std::string& target)
 void TemporaryFile::Prepare() {
   const std::string path = FollowLinks(system_, target_);
   PathParts parts = SplitPath(path);
-  const std::string& folder = parts.folder;
+  folderPath_ = parts.folder;
+  const std::string& folder = folderPath_;
   name_ = std::move(parts.name);
   if (name_.empty()) throw FileError(ErrorKind::PathFileAccessError, target_);
 
@@ -314,10 +315,11 @@ void TemporaryFile::TakeOver() {
   // Last, as after it the file may no longer be the runner's to change. Where
   // the runner may not give the file away, it keeps the group if it can.
   if (earlier.owner == system_.RunnerUser() && earlier.group == system_.RunnerGroup()) return;
-  const int err = system_.SetOwner(file_, earlier.owner, earlier.group);
+  const int err =
+      system_.SetOwner(file_, static_cast<long>(earlier.owner), static_cast<long>(earlier.group));
   if (err == 0) return;
   if (err != EPERM) throw ErrorFromErrno(err, target_);
-  const int kept = system_.SetOwner(file_, kUnchanged, earlier.group);
+  const int kept = system_.SetOwner(file_, kUnchanged, static_cast<long>(earlier.group));
   if (kept != 0 && kept != EPERM) throw ErrorFromErrno(kept, target_);
 }
 
@@ -331,6 +333,9 @@ void TemporaryFile::CopyFrom(const File& in, const std::string& from) {
 }
 
 std::string TemporaryFile::NameForWriting() {
+  // A file made with a name (where the system makes no unnamed ones) is
+  // reached by that name; an unnamed one only through /proc.
+  if (!temporaryName_.empty()) return JoinPath(folderPath_, temporaryName_);
   std::string name = system_.NameOfOpenFile(file_);
   if (system_.CheckAccess(name, Access::Write) != 0) {
     throw FileError(ErrorKind::System, target_, 0, "Cannot reach the file through /proc");

@@ -37,8 +37,9 @@ class TemporaryFile {
   // against from or the target.
   void CopyFrom(const File& in, const std::string& from);
 
-  // A name through which a library that opens files itself writes this one.
-  // Throws FileError against target when the system offers none.
+  // A name through which a library that opens files itself writes this one:
+  // its temporary name where it has one, else a name through /proc. Throws
+  // FileError against target when the system offers none.
   std::string NameForWriting();
 
   // Writes out what is buffered and puts the data on disk. Throws FileError
@@ -119,6 +120,7 @@ class TemporaryFile {
   File folder_;
   File file_;
   LineWriter writer_;          // writes to file_
+  std::string folderPath_;     // the folder of the file replaced, as its path names it
   std::string name_;           // the target's name in its folder
   std::string temporaryName_;  // empty while the file has no name
   int cleanupSlot_ = -1;       // the interrupt cleanup's hold on temporaryName_

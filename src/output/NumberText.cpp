@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "io/ShortCopy.h"
+#include "text/DecimalConversion.h"
 
 namespace tessary {
 namespace {
@@ -186,13 +187,12 @@ bool FastDigits(float magnitude, std::string_view separator, char** p) {
   return true;
 }
 
-// The %.7G digits by the standard library's exact conversion, written to p;
+// The %.7G digits by the exact conversion (WriteDecimal), written to p;
 // returns the byte after them.
 char* ExactDigits(float magnitude, std::string_view separator, char* p) {
   char digits[64];
   std::to_chars_result result =
-      std::to_chars(digits, digits + sizeof digits, static_cast<double>(magnitude),
-                    std::chars_format::general, kPrecision);
+      WriteDecimal(digits, digits + sizeof digits, static_cast<double>(magnitude), kPrecision);
   for (const char* c = digits; c != result.ptr; ++c) {
     if (*c == '.') {
       p = PutSeparator(p, separator);

@@ -41,9 +41,8 @@ class RunHost {
 
   // Reports a failed step: message names the failure's kind and its file;
   // advice, one line, says what to do about it, or is empty where the cause
-  // is not known. The run has cleared RanOnce and does nothing more
-  // afterwards; the host stays, ready for the user to mend what failed and
-  // run again.
+  // is not known. The run then clears RanOnce and does nothing more; the
+  // host stays, ready for the user to mend what failed and run again.
   virtual void ReportFailure(const std::string& message, const std::string& advice) = 0;
 
   // Tells of something the run did that the user may want to know, such as a

@@ -89,7 +89,9 @@ RunEnd EndAfterCoverage(CoverageResult result, RunHost& host,
 }
 
 std::string CompletionCaption(const std::string& outputName, const std::string& folder) {
-  return "Done.  The output file is in this folder, " + folder + ", entitled " + outputName +
+  // "." names no folder the user could find: the web page's files have none.
+  const std::string where = folder == "." ? "" : ", " + folder;
+  return "Done.  The output file is in this folder" + where + ", entitled " + outputName +
          ".  Click this button again to exit.";
 }
 

@@ -14,7 +14,8 @@
 namespace tessary {
 
 // "Done.  The output file is in this folder, <folder>, entitled <outputName>.  Click this button
-// again to exit.": folder is the program folder, where the output is.
+// again to exit.": folder is the program folder, where the output is; a
+// folder of "." is left out, with its comma.
 std::string CompletionCaption(const std::string& outputName, const std::string& folder);
 
 // How a run ended.

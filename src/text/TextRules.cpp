@@ -1,8 +1,9 @@
 #include "text/TextRules.h"
 
-#include <charconv>
 #include <limits>
 #include <string>
+
+#include "text/DecimalConversion.h"
 
 namespace tessary {
 
@@ -86,7 +87,7 @@ T Leading(std::string_view s) {
   // from_chars would also take a second sign, "inf" and "nan".
   if (first == last || !(IsDigit(*first) || *first == '.')) return 0;
   T value = 0;
-  const std::from_chars_result result = std::from_chars(first, last, value);
+  const std::from_chars_result result = ReadDecimal(first, last, value);
   if (result.ec == std::errc::invalid_argument) return 0;  // a point without digits
   if (result.ec == std::errc::result_out_of_range) {
     value = BeyondLargest(std::string_view(first, static_cast<size_t>(result.ptr - first)))

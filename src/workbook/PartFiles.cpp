@@ -13,18 +13,6 @@
 
 #include "io/System.h"
 
-// Why the library's files come here. Debian's libxlsxwriter.so.4 makes every
-// temporary file it uses (the rows of a sheet kept in constant memory, each
-// XML part before it is zipped) by a call to its own exported lxw_tmpfile,
-// through its PLT. The executable that links this unit defines the same
-// symbol and exports it (the core's link options say so); the dynamic linker
-// looks in the executable first, so the library's call comes here, as its
-// call to minizip comes to FastDeflate.cpp. Nothing but the library calls it.
-//
-// Where the library's calls do not come here (a library that calls its own
-// function directly), it makes its files its own way in the folder that the
-// workbook's options name, and InterpretedWorkbook checks the zip it wrote
-// instead (WholeZip.h).
 namespace tessary {
 namespace {
 
@@ -129,8 +117,11 @@ void PartFiles::Record::Keep(const FileError& failure) {
 PartFiles::PartFiles(const std::string& folder, const std::string& reportPath,
                      void* workbookLibrary)
     : reportPath_(reportPath), record_(std::make_shared<Record>()) {
-  librarysOwn.store(reinterpret_cast<LibrarysOwn>(dlsym(workbookLibrary, "lxw_tmpfile")),
-                    std::memory_order_release);
+  // A library linked in rather than loaded has no handle, and no hook to reach.
+  if (workbookLibrary != nullptr) {
+    librarysOwn.store(reinterpret_cast<LibrarysOwn>(dlsym(workbookLibrary, "lxw_tmpfile")),
+                      std::memory_order_release);
+  }
   if (CurrentSystem().OpenFolder(folder, &folder_) != 0) folder_ = File();
 }
 
@@ -196,16 +187,36 @@ std::FILE* PartFiles::Make(bool* failed) {
   return file;
 }
 
-}  // namespace tessary
-
-extern "C" __attribute__((visibility("default"))) FILE* lxw_tmpfile(char* tmpdir) {
-  if (tessary::making != nullptr) {
+FILE* PartFiles::MakeForLibrary(char* tmpdir) {
+  if (making != nullptr) {
     bool failed = false;
-    if (FILE* file = tessary::making->Make(&failed)) return file;
+    if (FILE* file = making->Make(&failed)) return file;
     // The library then fails the workbook for want of a temporary file, and
     // the workbook reports the failure that was kept.
     if (failed) return nullptr;
   }
-  const tessary::LibrarysOwn own = tessary::librarysOwn.load(std::memory_order_acquire);
+  const LibrarysOwn own = librarysOwn.load(std::memory_order_acquire);
   return own != nullptr ? own(tmpdir) : nullptr;
 }
+
+}  // namespace tessary
+
+// The web page links its own build of the library, which defines this
+// function itself; there the library makes its files its own way.
+#if !defined(__EMSCRIPTEN__)
+// Why the library's files come here. Debian's libxlsxwriter.so.4 makes every
+// temporary file it uses (the rows of a sheet kept in constant memory, each
+// XML part before it is zipped) by a call to its own exported lxw_tmpfile,
+// through its PLT. The executable that links this unit defines the same
+// symbol and exports it (the core's link options say so); the dynamic linker
+// looks in the executable first, so the library's call comes here, as its
+// call to minizip comes to FastDeflate.cpp. Nothing but the library calls it.
+//
+// Where the library's calls do not come here (a library that calls its own
+// function directly), it makes its files its own way in the folder that the
+// workbook's options name, and InterpretedWorkbook checks the zip it wrote
+// instead (WholeZip.h).
+extern "C" __attribute__((visibility("default"))) FILE* lxw_tmpfile(char* tmpdir) {
+  return tessary::PartFiles::MakeForLibrary(tmpdir);
+}
+#endif

@@ -61,6 +61,12 @@ class PartFiles {
   // failed, or nullptr alone where the library should make it its own way.
   std::FILE* Make(bool* failed);
 
+  // What the library's own call for a temporary file in tmpdir gives
+  // (PartFiles.cpp): a file made by the PartFiles whose Making lives on
+  // this thread, or else one the library makes its own way; nullptr when
+  // making it failed.
+  static std::FILE* MakeForLibrary(char* tmpdir);
+
  private:
   std::string reportPath_;
   File folder_;  // closed when the folder could not be opened

@@ -1,9 +1,9 @@
 #include "workbook/PlainNumber.h"
 
-#include <charconv>
 #include <cmath>
 #include <system_error>
 
+#include "text/DecimalConversion.h"
 #include "text/TextRules.h"
 
 namespace tessary {
@@ -47,7 +47,7 @@ std::optional<double> PlainNumber(std::string_view text) {
   // from_chars reads exactly this form, rounding correctly, except for a '+'.
   const char* first = s.data() + (s[0] == '+' ? 1 : 0);
   double value = 0;
-  const std::from_chars_result result = std::from_chars(first, s.data() + s.size(), value);
+  const std::from_chars_result result = ReadDecimal(first, s.data() + s.size(), value);
   if (result.ec != std::errc() || result.ptr != s.data() + s.size()) return std::nullopt;
   if (!std::isfinite(value) || (nonzero && value == 0)) return std::nullopt;
   return value;

@@ -40,14 +40,6 @@ except (OSError, subprocess.TimeoutExpired) as error:
 if bus.returncode != 0 or not bus.stdout.strip():
     skip("the accessibility bus cannot start: %s" % bus.stderr.strip())
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-
-
 def walk(node, found):
     found.append(node)
     for i in range(node.get_child_count()):
@@ -71,14 +63,14 @@ def find_window(deadline):
     return None
 
 
-env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-window = subprocess.Popen([sys.argv[1]], env=env)
-try:
-    # Waits for the window to appear; the deadline only turns a hang into a failure.
-    nodes = find_window(time.monotonic() + 60)
-    if nodes is None:
-        print("FAIL: the window never appeared on the accessibility bus")
-        sys.exit(1)
+def failures_of(nodes):
+    """What a screen reader would miss in the window whose nodes are nodes."""
+    failures = []
+
+    def check(condition, what):
+        if not condition:
+            failures.append(what)
+
     labels = {n.get_name(): n for n in nodes if n.get_role() == Atspi.Role.LABEL}
     boxes = [n for n in nodes if n.get_role() == Atspi.Role.TEXT]
     buttons = {n.get_name() for n in nodes if n.get_role() == Atspi.Role.PUSH_BUTTON}
@@ -102,6 +94,25 @@ try:
     for chooser in ["Choose the learner folder", "Choose the annotation file",
                     "Choose the program that opens the output", "Go"]:
         check(chooser in buttons, "no button is named %r; the buttons: %r" % (chooser, buttons))
+    return failures
+
+
+env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+window = subprocess.Popen([sys.argv[1]], env=env)
+try:
+    # Waits for the window and its names; the deadline only turns a hang into
+    # a failure. A window still being laid out is looked at again.
+    deadline = time.monotonic() + 60
+    failures = ["the window never appeared on the accessibility bus"]
+    while failures and time.monotonic() < deadline:
+        try:
+            nodes = find_window(deadline)
+            if nodes is not None:
+                failures = failures_of(nodes)
+        except Exception as error:  # a node that went away while it was read
+            failures = ["the window's nodes could not be read: %s" % error]
+        if failures:
+            time.sleep(0.5)
 finally:
     window.terminate()
     window.wait(timeout=30)

@@ -1,0 +1,60 @@
+// The page's entry points, called by its worker script after it has put the
+// chosen files into the module's own file system: the learner folder's files
+// under their folder's name, the annotation file in the working folder, which
+// is the run's program folder and receives the outputs.
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "PageHost.h"
+#include "io/FileError.h"
+#include "run/InterpretedFileName.h"
+#include "run/RunInterpretation.h"
+
+namespace {
+
+// The text a name function returns, kept until its next call.
+std::string returned;
+
+}  // namespace
+
+extern "C" {
+
+// The run of one press of Go, as the window makes it: learnerFolder and
+// annotationFileName as chosen, the workbook beside the interpreted file,
+// weights written with the browser's decimalSeparator. Returns how it ended (RunEnd's order:
+// 0 completed, 1 declined, 2 failed, 3 exited).
+EMSCRIPTEN_KEEPALIVE int tessary_page_run(const char* learnerFolder, const char* annotationFileName,
+                                          const char* decimalSeparator) {
+  tessary::RunSettings settings;
+  settings.LearnerFolder = learnerFolder;
+  settings.AnnotationFileName = annotationFileName;
+  settings.ProgramFolder = ".";
+  // The page remembers the name itself, in the browser's storage.
+  settings.WriteLastFileRecord = false;
+  settings.WorkbookInProgramFolder = true;
+  settings.DecimalSeparator = decimalSeparator;
+  tessary::web::PageHost host;
+  return static_cast<int>(tessary::RunInterpretation(settings, host).End);
+}
+
+// The names the window gives the outputs of annotationFileName.
+EMSCRIPTEN_KEEPALIVE const char* tessary_page_interpreted_name(const char* annotationFileName) {
+  returned = tessary::InterpretedFileName(annotationFileName);
+  return returned.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tessary_page_workbook_name(const char* annotationFileName) {
+  returned = tessary::WorkbookFileName(annotationFileName);
+  return returned.c_str();
+}
+
+// The message of the refusal to write an output over an input at path, for
+// the page's own writes into a folder the user granted.
+EMSCRIPTEN_KEEPALIVE const char* tessary_page_replaces_input(const char* path) {
+  returned = tessary::FileError(tessary::ErrorKind::ReplacesInput, path).what();
+  return returned.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,484 @@
+// The page's own script: the boxes, the button, the dialogs and the files.
+// It only arranges and forwards, as the window does: the run, with every rule
+// of the join, is the core's, in the worker.
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const kLearnerFiles = ['grammar.txt', 'programtrace.txt', 'parameters.params'];
+  const kDefaultAnnotation = 'AnnotatedTempGrammar.txt';
+  const kRememberedName = 'tessary.annotationFileName';
+  const decode = (bytes) => new TextDecoder('utf-8').decode(bytes);
+
+  const button = $('Command1');
+  const state = {
+    learnerFolder: null,   // the chosen folder's name
+    learnerFiles: {},      // the learner's files it holds, by name
+    learnerFolders: [],    // every folder chosen at once, for runs side by side
+    annotation: null,      // the chosen annotation file (a File)
+    annotationHandle: null,  // its handle, where the browser gives one
+    outputFolder: null,    // a folder the user granted for the outputs
+    phase: 'ready',        // ready, running, done
+    worker: null,
+    ended: false,          // the run has ended early, by No or a failure
+  };
+
+  // --- Messages and the question -------------------------------------------
+
+  function ShowDialog(dialog) {
+    return new Promise((resolve) => {
+      dialog.addEventListener('close', () => resolve(dialog.returnValue), { once: true });
+      dialog.showModal();
+    });
+  }
+
+  // Every message is plain text, shown as it stands.
+  async function ShowMessage(text) {
+    $('messageText').textContent = text;
+    $('message').returnValue = '';
+    await ShowDialog($('message'));
+  }
+
+  // The window's four answers, with its keyboard access: Alt and the
+  // underlined letter; Escape answers No.
+  const question = $('question');
+  const mnemonics = { y: 'answerYes', a: 'answerYesToAll', m: 'answerAddMissing', n: 'answerNo' };
+  question.addEventListener('keydown', (event) => {
+    const id = event.altKey && mnemonics[event.key.toLowerCase()];
+    if (id) {
+      event.preventDefault();
+      question.close($(id).value);
+    }
+  });
+  question.addEventListener('cancel', (event) => {
+    event.preventDefault();
+    question.close($('answerNo').value);
+  });
+
+  async function Ask(text) {
+    $('questionText').textContent = text;
+    question.returnValue = '';
+    const answer = await ShowDialog(question);
+    $('answerYes').focus();
+    return answer === '' ? 0 : Number(answer);
+  }
+
+  // --- The learner folder ---------------------------------------------------
+
+  function ShowLearnerFolder() {
+    $('learnerFolderName').textContent = state.learnerFolder || 'No folder chosen';
+    $('learnerNote').textContent = state.learnerFolders.length > 1
+      ? 'One learner folder at a time: ' + state.learnerFolder + ' is used.'
+      : '';
+  }
+
+  // files: [relative path, File] pairs of one chosen folder and what is in it.
+  function FolderFrom(name, entries) {
+    const files = {};
+    for (const [path, file] of entries) {
+      const parts = path.split('/');
+      if (parts.length === 2 && kLearnerFiles.includes(parts[1])) files[parts[1]] = file;
+    }
+    return { name, files };
+  }
+
+  function TakeLearnerFolders(folders) {
+    if (!folders.length) return;
+    state.learnerFolders = folders;
+    state.learnerFolder = folders[0].name;
+    state.learnerFiles = folders[0].files;
+    ShowLearnerFolder();
+  }
+
+  $('learnerFolderInput').addEventListener('change', (event) => {
+    const byFolder = new Map();
+    for (const file of event.target.files) {
+      const path = file.webkitRelativePath || file.name;
+      const top = path.split('/')[0];
+      if (!byFolder.has(top)) byFolder.set(top, []);
+      byFolder.get(top).push([path, file]);
+    }
+    if (byFolder.size === 0) {
+      ShowMessage('The folder chosen holds no files. Choose the folder where the learner ran, ' +
+                  'which holds ' + kLearnerFiles.join(', ') + '.');
+      return;
+    }
+    TakeLearnerFolders([...byFolder].map(([name, entries]) => FolderFrom(name, entries)));
+  });
+
+  // The files directly in a dropped folder.
+  function ReadFolderEntry(folder) {
+    return new Promise((resolve) => {
+      const reader = folder.createReader();
+      const entries = [];
+      const more = () =>
+        reader.readEntries((batch) => {
+          if (!batch.length) {
+            Promise.all(entries.filter((entry) => entry.isFile).map((entry) =>
+              new Promise((done) => entry.file((file) => done([folder.name + '/' + entry.name, file]),
+                                               () => done(null)))))
+              .then((files) => resolve(FolderFrom(folder.name, files.filter(Boolean))));
+            return;
+          }
+          entries.push(...batch);
+          more();
+        }, () => resolve(FolderFrom(folder.name, [])));
+      more();
+    });
+  }
+
+  // --- The annotation file --------------------------------------------------
+
+  function ShowAnnotation(name, note) {
+    $('annotationFileName').textContent = name;
+    $('annotationNote').textContent = note || '';
+  }
+
+  function TakeAnnotation(file, handle) {
+    state.annotation = file;
+    state.annotationHandle = handle || null;
+    ShowAnnotation(file.name);
+    try {
+      localStorage.setItem(kRememberedName, file.name);
+    } catch (error) {
+      // A browser that keeps nothing for this page remembers nothing.
+    }
+    // A file chosen without a handle must not leave an older one kept.
+    if (handle) StoreHandle(handle);
+    else HandleStore('readwrite', (store) => store.delete('annotation'));
+  }
+
+  $('annotationFileInput').addEventListener('change', (event) => {
+    if (event.target.files.length) TakeAnnotation(event.target.files[0], null);
+  });
+
+  // Where the browser can keep a handle to the file (the File System Access
+  // API), the picker gives one, kept in IndexedDB for the next visit.
+  const kHandles = 'tessary';
+  function HandleStore(mode, use) {
+    return new Promise((resolve) => {
+      if (!window.indexedDB) return resolve(null);
+      const open = indexedDB.open(kHandles, 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('handles');
+      open.onerror = () => resolve(null);
+      open.onsuccess = () => {
+        try {
+          const transaction = open.result.transaction('handles', mode);
+          const request = use(transaction.objectStore('handles'));
+          transaction.oncomplete = () => resolve(request ? request.result : null);
+          transaction.onerror = () => resolve(null);
+        } catch (error) {
+          resolve(null);
+        }
+      };
+    });
+  }
+  function StoreHandle(handle) {
+    return HandleStore('readwrite', (store) => store.put(handle, 'annotation'));
+  }
+
+  if (window.showOpenFilePicker) {
+    $('annotationFilePicker').hidden = false;
+    $('annotationFilePicker').addEventListener('click', async () => {
+      try {
+        const [handle] = await window.showOpenFilePicker({ multiple: false });
+        TakeAnnotation(await handle.getFile(), handle);
+      } catch (error) {
+        // Cancelled: the box keeps what it had.
+      }
+    });
+  }
+
+  async function RestoreAnnotation() {
+    let name = kDefaultAnnotation;
+    try {
+      name = localStorage.getItem(kRememberedName) || kDefaultAnnotation;
+    } catch (error) {
+      // Nothing remembered.
+    }
+    const handle = await HandleStore('readonly', (store) => store.get('annotation'));
+    if (handle && handle.name === name) {
+      state.annotationHandle = handle;
+      ShowAnnotation(name, 'Kept from your last visit.');
+    } else {
+      ShowAnnotation(name, 'Choose this file again: the browser keeps only its name.');
+    }
+  }
+
+  // The file to run with: the one chosen, or the kept handle's, for which
+  // the browser may ask the user's leave once more.
+  async function AnnotationFile() {
+    if (state.annotation) return state.annotation;
+    const handle = state.annotationHandle;
+    if (!handle) return null;
+    try {
+      if ((await handle.queryPermission({ mode: 'read' })) !== 'granted' &&
+          (await handle.requestPermission({ mode: 'read' })) !== 'granted') {
+        return null;
+      }
+      state.annotation = await handle.getFile();
+      return state.annotation;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // --- Drops ----------------------------------------------------------------
+
+  function DropTarget(element, take) {
+    element.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      element.classList.add('over');
+    });
+    element.addEventListener('dragleave', () => element.classList.remove('over'));
+    element.addEventListener('drop', async (event) => {
+      event.preventDefault();
+      element.classList.remove('over');
+      await take(event.dataTransfer);
+    });
+  }
+
+  DropTarget($('txtDorranProgramFolder'), async (data) => {
+    const folders = [...data.items]
+      .map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry())
+      .filter((entry) => entry && entry.isDirectory);
+    if (!folders.length) {
+      ShowMessage('Drop the folder where the learner ran, not a file in it.');
+      return;
+    }
+    TakeLearnerFolders(await Promise.all(folders.map(ReadFolderEntry)));
+  });
+
+  DropTarget($('Text1'), async (data) => {
+    const item = [...data.items].find((candidate) => candidate.kind === 'file');
+    if (!item) return;
+    let handle = null;
+    if (item.getAsFileSystemHandle) {
+      try {
+        handle = await item.getAsFileSystemHandle();
+      } catch (error) {
+        handle = null;
+      }
+    }
+    const file = handle && handle.kind === 'file' ? await handle.getFile() : item.getAsFile();
+    if (!file || (handle && handle.kind !== 'file')) {
+      ShowMessage('Drop the annotation file itself, not a folder.');
+      return;
+    }
+    TakeAnnotation(file, handle && handle.kind === 'file' ? handle : null);
+  });
+
+  // --- The output folder ----------------------------------------------------
+
+  if (window.showDirectoryPicker) {
+    $('outputBox').hidden = false;
+    $('outputFolderPicker').addEventListener('click', async () => {
+      try {
+        state.outputFolder = await window.showDirectoryPicker({ mode: 'readwrite' });
+        $('outputFolderName').textContent = state.outputFolder.name;
+      } catch (error) {
+        // Cancelled.
+      }
+    });
+  }
+
+  // --- The outputs ----------------------------------------------------------
+
+  // bytes: a Blob.
+  function Download(name, bytes) {
+    const url = URL.createObjectURL(bytes);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // Whether handle names the same file as one of the run's inputs.
+  async function IsInput(handle) {
+    const inputs = [state.annotationHandle].filter(Boolean);
+    for (const input of inputs) {
+      if (await input.isSameEntry(handle)) return true;
+    }
+    return false;
+  }
+
+  // refusal: the message that refuses to write over an input.
+  async function WriteInto(folder, name, bytes, refusalText) {
+    let existing = null;
+    try {
+      existing = await folder.getFileHandle(name);
+    } catch (error) {
+      existing = null;
+    }
+    if (existing && (await IsInput(existing))) {
+      const refusal = new Error(refusalText);
+      refusal.refusal = true;
+      throw refusal;
+    }
+    const handle = existing || (await folder.getFileHandle(name, { create: true }));
+    const writable = await handle.createWritable();
+    await writable.write(bytes);
+    await writable.close();
+  }
+
+  // Writes the amended annotation file back through its handle; false where
+  // the browser does not let the page write it.
+  async function WriteBack(bytes) {
+    const handle = state.annotationHandle;
+    if (!handle || !handle.createWritable) return false;
+    try {
+      if ((await handle.queryPermission({ mode: 'readwrite' })) !== 'granted' &&
+          (await handle.requestPermission({ mode: 'readwrite' })) !== 'granted') {
+        return false;
+      }
+      const writable = await handle.createWritable();
+      await writable.write(bytes);
+      await writable.close();
+      return true;
+    } catch (error) {
+      return false;
+    }
+  }
+
+  // Each output once: into the granted folder, else as a download. The
+  // amended annotation file goes back where it came from when the browser
+  // lets the page write it, else it too is a download.
+  async function Deliver(outputs) {
+    for (const output of outputs) {
+      if (output.amended) {
+        if (!(await WriteBack(output.bytes))) Download(output.name, output.bytes);
+        continue;
+      }
+      if (state.outputFolder) {
+        try {
+          await WriteInto(state.outputFolder, output.name, output.bytes, output.refusal);
+          continue;
+        } catch (error) {
+          await ShowMessage(error.message || String(error));
+          // A refusal writes nothing; a folder the page may no longer write
+          // leaves the download.
+          if (error.refusal) continue;
+        }
+      }
+      Download(output.name, output.bytes);
+    }
+    if (outputs.some((output) => output.amended)) state.annotation = null;
+  }
+
+  // --- The run --------------------------------------------------------------
+
+  function SetCaption(text) {
+    button.textContent = text;
+  }
+
+  function Reset() {
+    if (state.worker) state.worker.terminate();
+    state.worker = null;
+    state.phase = 'ready';
+    state.ended = false;
+    button.disabled = false;
+    SetCaption('Go');
+  }
+
+  function StartWorker() {
+    const source = $('tessary-worker').textContent;
+    const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    const worker = new Worker(url);
+    URL.revokeObjectURL(url);
+    return worker;
+  }
+
+  function DecimalSeparator() {
+    try {
+      const part = new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === 'decimal');
+      return part ? part.value : '.';
+    } catch (error) {
+      return '.';
+    }
+  }
+
+  async function Go() {
+    if (state.phase === 'running') return;
+    if (state.phase === 'done') {
+      // The run is over; as a program started again, the page is ready for the next.
+      Reset();
+      return;
+    }
+    if (!state.learnerFolder) {
+      await ShowMessage('Choose the learner folder first: the folder where the learner ran, ' +
+                        'which holds ' + kLearnerFiles.join(', ') + '.');
+      return;
+    }
+    const annotation = await AnnotationFile();
+    if (!annotation) {
+      await ShowMessage('Choose the annotation file ' + $('annotationFileName').textContent +
+                        ' first.');
+      return;
+    }
+    state.phase = 'running';
+    button.disabled = true;
+    SetCaption('Reading the files...');
+    $('notices').textContent = '';
+    const worker = StartWorker();
+    state.worker = worker;
+    const finished = new Promise((resolve) => {
+      worker.onmessage = async (event) => {
+        const message = event.data;
+        switch (message.type) {
+          case 'progress':
+            SetCaption('Reading the files... ' + Math.floor(message.fraction * 100) + '%');
+            break;
+          case 'caption':
+            SetCaption(decode(message.text));
+            break;
+          case 'notice':
+            $('notices').textContent += decode(message.text) + '\n';
+            break;
+          case 'ask':
+            worker.postMessage({ type: 'answer', value: await Ask(decode(message.text)) });
+            break;
+          case 'failure':
+            state.ended = true;
+            await ShowMessage(decode(message.text));
+            break;
+          case 'ended':
+            state.ended = true;
+            break;
+          case 'done':
+            resolve(message);
+            break;
+          case 'crashed':
+            resolve({ end: 2, outputs: [], crash: message.text });
+            break;
+        }
+      };
+      worker.onerror = (event) => resolve({ end: 2, outputs: [], crash: event.message });
+    });
+    worker.postMessage({
+      type: 'run',
+      request: {
+        learnerFolder: state.learnerFolder,
+        learnerFiles: state.learnerFiles,
+        annotationName: annotation.name,
+        annotation,
+        decimalSeparator: DecimalSeparator(),
+      },
+    });
+    const result = await finished;
+    worker.terminate();
+    state.worker = null;
+    if (result.crash) await ShowMessage('The page could not run Tessary: ' + result.crash);
+    await Deliver(result.outputs);
+    state.phase = 'done';
+    button.disabled = false;
+    // After No or a failure the window would have ended; the page is ready again.
+    if (result.end !== 0) Reset();
+  }
+
+  button.addEventListener('click', Go);
+  RestoreAnnotation();
+})();

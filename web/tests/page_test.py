@@ -1,0 +1,225 @@
+#!/usr/bin/python3
+"""The page in Debian's chromium, headless, driven through its controls.
+
+Opens the page from file://, chooses the example learner folder and
+annotation file, presses Go and answers the coverage question each way; the
+downloads must be tessary-cli's bytes, and the workbook, read back by
+openpyxl, tessary-cli's cells. A missing learner file, a folder without the
+learner's files and an empty annotation file with an HTML name must each
+show the core's message as plain text and offer nothing. The page may
+request nothing but its own file.
+
+  page_test.py PAGE CLI DUMP_WORKBOOK EXAMPLES
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+PAGE, CLI, DUMP, EXAMPLES = (os.path.abspath(arg) for arg in sys.argv[1:5])
+ANNOTATION = "AnnotatedTempGrammar.txt"
+# Long enough for a slow, busy machine; a run that works ends far sooner.
+PATIENCE = 120
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def dump(path):
+    return subprocess.run([DUMP, path], check=True, capture_output=True).stdout
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp()
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--user-data-dir=" + os.path.join(cls.work, "profile"),
+                     "--window-size=900,1000"]:
+            options.add_argument(flag)
+        # Chromium's sandbox refuses to run as root; anyone else keeps it.
+        if os.getuid() == 0:
+            options.add_argument("--no-sandbox")
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.url = "file://" + PAGE
+        cls.expected = cls.RunCli(os.path.join(EXAMPLES, "learner"), read(os.path.join(EXAMPLES, ANNOTATION)))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    @classmethod
+    def RunCli(cls, learner, annotation, add_missing=False):
+        """tessary-cli's outputs for the annotation bytes, by name; with
+        add_missing, after the missing rows were appended as the page's Add
+        Missing to File appends them."""
+        folder = tempfile.mkdtemp(dir=cls.work)
+        with open(os.path.join(folder, ANNOTATION), "wb") as f:
+            f.write(annotation)
+        common = ["--learner-folder", learner, "--annotation-file", ANNOTATION, "--program-folder", folder]
+        if add_missing:
+            rows = subprocess.run([CLI, "--missing"] + common, check=True, capture_output=True).stdout
+            with open(os.path.join(folder, ANNOTATION), "ab") as f:
+                f.write(rows)
+        workbook = os.path.join(folder, "InterpretedAnnotatedTempGrammar.xlsx")
+        subprocess.run([CLI, "--xlsx", workbook] + common, check=True, capture_output=True)
+        return {name: os.path.join(folder, name) for name in os.listdir(folder)}
+
+    def setUp(self):
+        self.downloads = tempfile.mkdtemp(dir=self.work)
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": self.downloads})
+        self.driver.get_log("performance")  # the browser's own start, before the page
+        self.driver.get(self.url)
+        self.wait = WebDriverWait(self.driver, PATIENCE)
+
+    def tearDown(self):
+        # No request to anywhere but the page's own file (and what it makes itself).
+        urls = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                urls.append(message["params"]["request"]["url"])
+        self.assertIn(self.url, urls)  # the log saw the page's own request
+        for url in urls:
+            self.assertTrue(url == self.url or url.startswith(("blob:", "data:")), url)
+
+    def Find(self, element_id):
+        return self.driver.find_element(By.ID, element_id)
+
+    def Choose(self, learner, annotation):
+        self.Find("learnerFolderInput").send_keys(learner)
+        self.Find("annotationFileInput").send_keys(annotation)
+
+    def Go(self):
+        self.Find("Command1").click()
+
+    def WaitForDialog(self, dialog_id):
+        self.wait.until(lambda d: d.execute_script("return document.getElementById(arguments[0]).open",
+                                                   dialog_id))
+        return self.Find(dialog_id + "Text" if dialog_id == "message" else "questionText").text
+
+    def Press(self, letter):
+        ActionChains(self.driver).key_down(Keys.ALT).send_keys(letter).key_up(Keys.ALT).perform()
+
+    def WaitForDownloads(self, names):
+        def done(_):
+            present = os.listdir(self.downloads)
+            return sorted(present) == sorted(names)
+        self.wait.until(done)
+        return {name: os.path.join(self.downloads, name) for name in names}
+
+    def AssertSameOutputs(self, got, expected):
+        for name, path in got.items():
+            if name.endswith(".xlsx"):
+                self.assertEqual(dump(path), dump(expected[name]), name)
+            else:
+                self.assertEqual(read(path), read(expected[name]), name)
+
+    def WaitUntilReady(self):
+        self.wait.until(lambda d: d.find_element(By.ID, "Command1").text == "Go" and
+                        not d.find_element(By.ID, "Command1").get_attribute("disabled"))
+
+    def AskedAboutTheExample(self):
+        question = self.WaitForDialog("question")
+        self.assertEqual(question, "Caution:  the constraint *[+cons][+cons]# was present in the output "
+                         "file, but not in the annotation file AnnotatedTempGrammar.txt.  Continue?")
+
+    def test_yes_offers_the_clis_outputs_and_names_them_on_the_button(self):
+        self.Choose(os.path.join(EXAMPLES, "learner"), os.path.join(EXAMPLES, ANNOTATION))
+        self.Go()
+        self.AskedAboutTheExample()
+        self.Find("answerYes").click()
+        outputs = self.WaitForDownloads(["InterpretedAnnotatedTempGrammar.txt",
+                                         "InterpretedAnnotatedTempGrammar.xlsx"])
+        self.AssertSameOutputs(outputs, self.expected)
+        self.wait.until(lambda d: d.find_element(By.ID, "Command1").text.startswith("Done."))
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Command1').textContent"),
+                         "Done.  The output file is in this folder, entitled "
+                         "InterpretedAnnotatedTempGrammar.txt.  Click this button again to exit.")
+        self.Go()  # a second press readies the page again
+        self.WaitUntilReady()
+
+    def test_yes_to_all_and_no_offer_the_outputs_too(self):
+        for letter in ["a", "n"]:
+            with self.subTest(letter=letter):
+                self.setUp()
+                self.Choose(os.path.join(EXAMPLES, "learner"), os.path.join(EXAMPLES, ANNOTATION))
+                self.Go()
+                self.AskedAboutTheExample()
+                self.Press(letter)
+                outputs = self.WaitForDownloads(["InterpretedAnnotatedTempGrammar.txt",
+                                                 "InterpretedAnnotatedTempGrammar.xlsx"])
+                self.AssertSameOutputs(outputs, self.expected)
+                if letter == "n":
+                    self.WaitUntilReady()
+
+    def test_add_missing_offers_the_amended_file_beside_the_outputs(self):
+        self.Choose(os.path.join(EXAMPLES, "learner"), os.path.join(EXAMPLES, ANNOTATION))
+        self.Go()
+        self.AskedAboutTheExample()
+        self.Press("m")
+        outputs = self.WaitForDownloads([ANNOTATION, "InterpretedAnnotatedTempGrammar.txt",
+                                         "InterpretedAnnotatedTempGrammar.xlsx"])
+        expected = self.RunCli(os.path.join(EXAMPLES, "learner"), read(os.path.join(EXAMPLES, ANNOTATION)),
+                               add_missing=True)
+        self.AssertSameOutputs(outputs, expected)
+        self.assertNotEqual(read(outputs[ANNOTATION]), read(os.path.join(EXAMPLES, ANNOTATION)))
+
+    def AssertMessageAndNothingWritten(self, learner, annotation, message):
+        self.Choose(learner, annotation)
+        self.Go()
+        self.assertEqual(self.WaitForDialog("message"), message)
+        # Plain text: the message's element holds no element of its own.
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelectorAll('#messageText *').length"), 0)
+        self.Find("messageOk").click()
+        self.WaitUntilReady()
+        self.assertEqual(os.listdir(self.downloads), [])
+
+    def test_failures_show_the_cores_message_and_offer_nothing(self):
+        folders = tempfile.mkdtemp(dir=self.work)
+        partial = os.path.join(folders, "partial")
+        os.mkdir(partial)
+        for name in ["grammar.txt", "parameters.params"]:
+            shutil.copy(os.path.join(EXAMPLES, "learner", name), partial)
+        other = os.path.join(folders, "other")
+        os.mkdir(other)
+        with open(os.path.join(other, "notes.md"), "w") as f:
+            f.write("not a learner folder\n")
+        html_name = os.path.join(folders, "<img src=x onerror=\"document.title='x'\">.txt")
+        open(html_name, "wb").close()
+        cases = [
+            (partial, os.path.join(EXAMPLES, ANNOTATION), "File not found: partial/programtrace.txt"),
+            (other, os.path.join(EXAMPLES, ANNOTATION), "File not found: other/grammar.txt"),
+            (os.path.join(EXAMPLES, "learner"), html_name,
+             "Input past end of file: ./" + os.path.basename(html_name)),
+        ]
+        for learner, annotation, message in cases:
+            with self.subTest(message=message):
+                self.setUp()
+                self.AssertMessageAndNothingWritten(learner, annotation, message)
+                self.assertEqual(self.driver.title, "Tessary")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
