@@ -1,4 +1,7 @@
-// The window's message boxes, behind an interface that a test can answer.
+// The window's message boxes, behind an interface that a test can answer:
+// modal, titled "Tessary", their text shown as it stands. A text holds the
+// user's names, which may hold '<' or '&', and must never be read as rich
+// text.
 #pragma once
 
 #include <QMessageBox>
@@ -20,8 +23,8 @@ class MessageBoxes {
                                           const QString& applyText) = 0;
 };
 
-// Real boxes, shown by AskInPlainBox: plain text only, and no input queued
-// while the program was busy answers them.
+// Real boxes: plain text only, and input queued while the program was busy
+// is discarded first, so that no press meant for the window answers them.
 class PlainMessageBoxes : public MessageBoxes {
  public:
   QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
