@@ -5,7 +5,7 @@
 
 namespace tessary {
 
-void CommitBoth(TemporaryFile& first, TemporaryFile& second) {
+void CommitBoth(StagedFile& first, StagedFile& second) {
   first.Finish();
   second.Finish();
   first.KeepEarlier();

@@ -2,7 +2,7 @@
 // the new files, or both the earlier ones, whatever fails in between.
 #pragma once
 
-#include "io/TemporaryFile.h"
+#include "io/StagedFile.h"
 
 namespace tessary {
 
@@ -12,6 +12,6 @@ namespace tessary {
 // failure is second's, with both targets as they were. Where even that
 // fails, the message says which of the two is new. A failure to put a
 // folder's new entry on disk comes last, with both new. Throws FileError.
-void CommitBoth(TemporaryFile& first, TemporaryFile& second);
+void CommitBoth(StagedFile& first, StagedFile& second);
 
 }  // namespace tessary

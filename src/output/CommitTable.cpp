@@ -4,7 +4,7 @@
 
 namespace tessary {
 
-void CommitTable(TemporaryFile* staged, LineWriter* stream, TableCopy* copy) {
+void CommitTable(StagedFile* staged, LineWriter* stream, TableCopy* copy) {
   if (staged == nullptr) {
     stream->Close();
     if (copy != nullptr) copy->Staged().Commit();

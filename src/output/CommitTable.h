@@ -2,7 +2,7 @@
 #pragma once
 
 #include "io/LineWriter.h"
-#include "io/TemporaryFile.h"
+#include "io/StagedFile.h"
 #include "output/TableCopy.h"
 
 namespace tessary {
@@ -11,6 +11,6 @@ namespace tessary {
 // together (CommitBoth); a table written to a stream instead is closed, then
 // its copy takes its name. Exactly one of staged and stream is set; copy may
 // be nullptr. Throws FileError.
-void CommitTable(TemporaryFile* staged, LineWriter* stream, TableCopy* copy);
+void CommitTable(StagedFile* staged, LineWriter* stream, TableCopy* copy);
 
 }  // namespace tessary

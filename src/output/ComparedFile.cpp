@@ -6,7 +6,7 @@
 
 #include "io/FileError.h"
 #include "io/LineWriter.h"
-#include "io/TemporaryFile.h"
+#include "io/StagedFile.h"
 #include "output/CommitTable.h"
 #include "output/Padding.h"
 #include "output/RowCounter.h"
@@ -42,14 +42,14 @@ void WriteComparedFile(const ComparedFileJob& job, const ComparedAnnotation& ann
                        const std::vector<ComparedRun>& runs) {
   const std::string* current = &job.OutputPath;  // what running out of memory is blamed on
   try {
-    std::unique_ptr<TemporaryFile> staged;
+    std::unique_ptr<StagedFile> staged;
     File standardOutput;
     std::unique_ptr<LineWriter> stream;
     if (job.ToStandardOutput) {
       standardOutput = CurrentSystem().DuplicateStandardOutput(job.OutputPath);
       stream = std::make_unique<LineWriter>(standardOutput, job.OutputPath);
     } else {
-      staged = std::make_unique<TemporaryFile>(job.OutputPath);
+      staged = std::make_unique<StagedFile>(job.OutputPath);
     }
     TableOutput out(staged ? staged->Writer() : *stream, job.Copy);
     const int32_t maxTabs = annotation.MaxTabs;

@@ -7,8 +7,8 @@
 
 #include "io/FileError.h"
 #include "io/ShortCopy.h"
+#include "io/StagedFile.h"
 #include "io/System.h"
-#include "io/TemporaryFile.h"
 #include "output/CommitTable.h"
 #include "output/ConstraintIndex.h"
 #include "output/NameHash.h"
@@ -206,14 +206,14 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
   const std::string* current = &job.OutputPath;
   try {
     System& system = CurrentSystem();
-    std::unique_ptr<TemporaryFile> staged;
+    std::unique_ptr<StagedFile> staged;
     File standardOutput;
     std::unique_ptr<LineWriter> stream;
     if (job.ToStandardOutput) {
       standardOutput = system.DuplicateStandardOutput(job.OutputPath);
       stream = std::make_unique<LineWriter>(standardOutput, job.OutputPath);
     } else if (!job.CopyOnly) {
-      staged = std::make_unique<TemporaryFile>(job.OutputPath);
+      staged = std::make_unique<StagedFile>(job.OutputPath);
     }
     TableOutput out = staged   ? TableOutput(staged->Writer(), job.Copy)
                       : stream ? TableOutput(*stream, job.Copy)

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "io/TemporaryFile.h"
+#include "io/StagedFile.h"
 
 namespace tessary {
 
@@ -25,7 +25,7 @@ class TableCopy {
 
   // The complete file, still without its name, which takes it together
   // with the interpreted file's.
-  virtual TemporaryFile& Staged() = 0;
+  virtual StagedFile& Staged() = 0;
 };
 
 }  // namespace tessary

@@ -4,8 +4,8 @@
 
 #include "io/FileError.h"
 #include "io/Platform.h"
+#include "io/StagedFile.h"
 #include "io/System.h"
-#include "io/TemporaryFile.h"
 #include "output/ConstraintIndex.h"
 #include "run/RunFailure.h"
 #include "text/LineReader.h"
@@ -117,7 +117,7 @@ void AppendMissingRows(const std::string& annotationPath,
   const FileInfo version = system.Status(in, path);
   const std::string rows = MissingRows(listMissing());
   if (rows.empty()) return;
-  TemporaryFile out(path);
+  StagedFile out(path);
   out.CopyFrom(in, path);
   out.Writer().Write(rows);
   out.CommitIfStill(version);

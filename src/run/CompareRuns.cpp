@@ -31,7 +31,7 @@ class RunSheetRows : public TableCopy {
   void AddRow(RowKind kind, std::string_view line) override { workbook_.AddRow(kind, line); }
   void Complete() override {}
   // The workbook the rows go to, which takes its name with the table.
-  TemporaryFile& Staged() override { return workbook_.Staged(); }
+  StagedFile& Staged() override { return workbook_.Staged(); }
 
  private:
   ComparedWorkbook& workbook_;

@@ -1,13 +1,13 @@
 #include "run/LastFileRecord.h"
 
-#include "io/TemporaryFile.h"
+#include "io/StagedFile.h"
 #include "text/LineReader.h"
 
 namespace tessary {
 
 void WriteLastFileRecord(const std::string& path, const std::string& text) {
   // Staged like the output, so a full disk cannot leave half a name behind.
-  TemporaryFile record(path);
+  StagedFile record(path);
   record.Writer().Write(text);
   record.Writer().EndLine();
   record.Commit();

@@ -6,15 +6,15 @@
 #include "io/FileError.h"
 #include "io/Paths.h"
 #include "io/Platform.h"
+#include "io/StagedFile.h"
 #include "io/System.h"
-#include "io/TemporaryFile.h"
 
 namespace tessary {
 namespace {
 
 // Copies what in holds, read from the file from, to a new file to.
 void CopyInto(const File& in, const std::string& from, const std::string& to) {
-  TemporaryFile out(to);
+  StagedFile out(to);
   out.CopyFrom(in, from);
   out.Commit();
 }

@@ -8,7 +8,7 @@
 #include <QTreeView>
 
 #include "io/Paths.h"
-#include "io/TemporaryFile.h"
+#include "io/StagedFile.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
 
@@ -21,7 +21,7 @@ namespace {
 bool IsTessarysOwn(const QString& folder, const QString& name) {
   const std::string bytes = QFile::encodeName(name).toStdString();
   if (bytes == tessary::kLastFileRecordName || bytes == tessary::kLastLearnerFolderRecordName ||
-      tessary::IsTemporaryFileName(bytes)) {
+      tessary::IsStagedFileName(bytes)) {
     return true;
   }
   for (const std::string& source : tessary::AnnotationFileNamesFor(bytes)) {

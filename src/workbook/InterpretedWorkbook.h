@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/TemporaryFile.h"
+#include "io/StagedFile.h"
 #include "output/TableCopy.h"
 #include "workbook/PartFiles.h"
 
@@ -61,7 +61,7 @@ class InterpretedWorkbook : public TableCopy {
   // Fits the columns, sets the filter over the heading and annotation rows,
   // writes the workbook and puts it on disk.
   void Complete() override;
-  TemporaryFile& Staged() override { return file_; }
+  StagedFile& Staged() override { return file_; }
 
  protected:
   void AddCell(uint32_t column, RowKind kind, std::string_view field);
@@ -81,7 +81,7 @@ class InterpretedWorkbook : public TableCopy {
     void operator()(lxw_workbook* workbook) const;
   };
   const XlsxLibrary& xlsx_;
-  TemporaryFile file_;
+  StagedFile file_;
   std::string through_;  // the name the library writes file_ by
   std::string partFolder_;
   PartFiles parts_;  // outlives the workbook, whose files may be closed as it goes

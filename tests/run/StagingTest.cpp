@@ -28,7 +28,7 @@
 #include "FailingSystem.h"
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
-#include "io/TemporaryFile.h"
+#include "io/StagedFile.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
@@ -133,7 +133,7 @@ class StagingTest : public ::testing::Test {
   std::vector<std::string> TemporaryFilesNow() const {
     std::vector<std::string> paths;
     for (const auto& entry : fs::directory_iterator(program.Path())) {
-      if (IsTemporaryFileName(entry.path().filename().string())) paths.push_back(entry.path());
+      if (IsStagedFileName(entry.path().filename().string())) paths.push_back(entry.path());
     }
     return paths;
   }

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "io/TemporaryFile.h"
+#include "io/StagedFile.h"
 
 namespace tessary::testing {
 
 inline void ExpectNoTemporaryFile(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    EXPECT_FALSE(IsTemporaryFileName(entry.path().filename().string())) << entry.path();
+    EXPECT_FALSE(IsStagedFileName(entry.path().filename().string())) << entry.path();
   }
 }
 

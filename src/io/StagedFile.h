@@ -14,7 +14,7 @@
 
 namespace tessary {
 
-class TemporaryFile {
+class StagedFile {
  public:
   // Prepares to replace target: a symbolic link there is followed where the
   // kernel would follow it, and the file it names is the one replaced; an
@@ -24,11 +24,11 @@ class TemporaryFile {
   // only the runner may open it. Removes temporary files that killed runs
   // left in the folder. Throws FileError against target ("Path not found"
   // against the folder a link points into when that folder is missing).
-  explicit TemporaryFile(const std::string& target);
+  explicit StagedFile(const std::string& target);
   // Discards the file unless Commit() succeeded.
-  ~TemporaryFile();
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
 
   // The buffered writer of the contents.
   LineWriter& Writer() { return writer_; }
@@ -59,7 +59,7 @@ class TemporaryFile {
   void CommitIfStill(const FileInfo& version);
 
  private:
-  friend void CommitBoth(TemporaryFile& first, TemporaryFile& second);
+  friend void CommitBoth(StagedFile& first, StagedFile& second);
 
   void Prepare();
   // Makes the file, locked; one with a name only the runner may open until
@@ -99,7 +99,7 @@ class TemporaryFile {
   // After TakeName(), once the earlier file is not needed: removes it.
   void DropEarlier();
   // Removes the temporary files in the folder whose writer has died.
-  void RemoveStaleTemporaryFiles();
+  void RemoveStaleStagedFiles();
   // Removes a named temporary file and closes everything.
   void Discard();
   // Gives the unnamed file a temporary name in the folder.
@@ -138,8 +138,8 @@ class TemporaryFile {
   std::optional<FileInfo> replaces_;
 };
 
-// Whether name is one that TemporaryFile gives its files: the prefix and
+// Whether name is one that StagedFile gives its files: the prefix and
 // exactly eight lower-case letters or digits.
-bool IsTemporaryFileName(const std::string& name);
+bool IsStagedFileName(const std::string& name);
 
 }  // namespace tessary

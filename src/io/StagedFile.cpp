@@ -1,4 +1,4 @@
-#include "io/TemporaryFile.h"
+#include "io/StagedFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -121,13 +121,13 @@ unsigned ModeOfDefaultAcl(const std::string& defaults) {
 
 }  // namespace
 
-bool IsTemporaryFileName(const std::string& name) {
+bool IsStagedFileName(const std::string& name) {
   return name.size() == kPrefix.size() + kRandomLength &&
          name.compare(0, kPrefix.size(), kPrefix) == 0 &&
          name.find_first_not_of(kAlphabet, kPrefix.size()) == std::string::npos;
 }
 
-TemporaryFile::TemporaryFile(const std::string& target)
+StagedFile::StagedFile(const std::string& target)
     : system_(CurrentSystem()), target_(target), writer_(file_, target) {
   try {
     Prepare();
@@ -137,7 +137,7 @@ TemporaryFile::TemporaryFile(const std::string& target)
   }
 }
 
-void TemporaryFile::Prepare() {
+void StagedFile::Prepare() {
   const std::string path = FollowLinks(system_, target_);
   PathParts parts = SplitPath(path);
   folderPath_ = parts.folder;
@@ -165,10 +165,10 @@ void TemporaryFile::Prepare() {
     }
     hasEarlier_ = true;
     earlierInfo_ = earlier;
-    RemoveStaleTemporaryFiles();
+    RemoveStaleStagedFiles();
     Create();
   } else if (missing == ENOENT) {
-    RemoveStaleTemporaryFiles();
+    RemoveStaleStagedFiles();
     Create();
   } else {
     throw ErrorFromErrno(missing, target_);
@@ -179,10 +179,10 @@ void TemporaryFile::Prepare() {
 // is gone. Only what this program could have made goes: a regular file of the
 // runner's with exactly such a name, one link to it, not changed for
 // kStaleAge seconds, and nobody's lock.
-void TemporaryFile::RemoveStaleTemporaryFiles() {
+void StagedFile::RemoveStaleStagedFiles() {
   const int64_t now = NowSeconds();
   for (const std::string& name : system_.List(folder_)) {
-    if (!IsTemporaryFileName(name)) continue;
+    if (!IsStagedFileName(name)) continue;
     File file;
     if (system_.OpenAt(folder_, name, &file) != 0) continue;
     FileInfo locked, named;
@@ -196,7 +196,7 @@ void TemporaryFile::RemoveStaleTemporaryFiles() {
   }
 }
 
-void TemporaryFile::Create() {
+void StagedFile::Create() {
   if (CreateUnnamed()) return;
   // File systems without O_TMPFILE get a named file, removed on failure and
   // on interrupting signals, and by a later run after a kill.
@@ -205,7 +205,7 @@ void TemporaryFile::Create() {
   }
 }
 
-bool TemporaryFile::CreateUnnamed() {
+bool StagedFile::CreateUnnamed() {
   // Nobody else can reach a file without a name, so a new one is made as
   // the folder makes any file (the umask, or the folder's default ACL); one
   // that replaces an earlier file gets that file's bits later.
@@ -230,7 +230,7 @@ bool TemporaryFile::CreateUnnamed() {
   throw ErrorFromErrno(EWOULDBLOCK, target_);
 }
 
-bool TemporaryFile::CreateNamed() {
+bool StagedFile::CreateNamed() {
   temporaryName_ = RandomName(system_);
   ArmCleanup();
   // Owner-only until TakeOver(): in a folder that others may write, nobody
@@ -252,14 +252,14 @@ bool TemporaryFile::CreateNamed() {
   return false;
 }
 
-bool TemporaryFile::Lock() {
+bool StagedFile::Lock() {
   const int err = system_.TryLock(file_);
   if (err == 0) return true;
   if (err != EWOULDBLOCK) throw ErrorFromErrno(err, target_);
   return false;
 }
 
-bool TemporaryFile::StillNamed() {
+bool StagedFile::StillNamed() {
   // A question the system cannot answer is a failure, not a "no": taken for
   // one, it would leave the file under its name for good.
   const FileInfo open = system_.Status(file_, target_);
@@ -270,7 +270,7 @@ bool TemporaryFile::StillNamed() {
   return open.SameFileAs(named);
 }
 
-unsigned TemporaryFile::NewFileBits() {
+unsigned StagedFile::NewFileBits() {
   std::string defaults;
   if (const int err = system_.ReadDefaultAcl(folder_, &defaults)) {
     throw ErrorFromErrno(err, target_);
@@ -280,7 +280,7 @@ unsigned TemporaryFile::NewFileBits() {
   return 0666 & ~system_.Umask();
 }
 
-void TemporaryFile::TakeOver() {
+void StagedFile::TakeOver() {
   if (!hasEarlier_) {
     if (unnamed_) return;  // made with the folder's own bits already
     // Made owner-only, with the folder's default ACL narrowed to match:
@@ -323,7 +323,7 @@ void TemporaryFile::TakeOver() {
   if (kept != 0 && kept != EPERM) throw ErrorFromErrno(kept, target_);
 }
 
-void TemporaryFile::CopyFrom(const File& in, const std::string& from) {
+void StagedFile::CopyFrom(const File& in, const std::string& from) {
   char buffer[8192];
   uint64_t offset = 0;
   while (const size_t got = system_.ReadAt(in, buffer, sizeof buffer, offset, from)) {
@@ -332,7 +332,7 @@ void TemporaryFile::CopyFrom(const File& in, const std::string& from) {
   }
 }
 
-std::string TemporaryFile::NameForWriting() {
+std::string StagedFile::NameForWriting() {
   // A file made with a name (where the system makes no unnamed ones) is
   // reached by that name; an unnamed one only through /proc.
   if (!temporaryName_.empty()) return JoinPath(folderPath_, temporaryName_);
@@ -343,7 +343,7 @@ std::string TemporaryFile::NameForWriting() {
   return name;
 }
 
-void TemporaryFile::Name() {
+void StagedFile::Name() {
   for (int attempt = 0;; ++attempt) {
     temporaryName_ = RandomName(system_);
     ArmCleanup();
@@ -354,12 +354,12 @@ void TemporaryFile::Name() {
   }
 }
 
-void TemporaryFile::PutOnDisk() {
+void StagedFile::PutOnDisk() {
   writer_.Flush();
   system_.SyncData(file_, target_);
 }
 
-void TemporaryFile::Finish() {
+void StagedFile::Finish() {
   // Data first, then the name: after a power cut the target holds either the
   // earlier file or the whole new one, never an empty one.
   PutOnDisk();
@@ -368,7 +368,7 @@ void TemporaryFile::Finish() {
   if (temporaryName_.empty()) Name();
 }
 
-void TemporaryFile::TakeName() {
+void StagedFile::TakeName() {
   RefuseChangedTarget();  // the last step before the rename: see there
   if (const int err = system_.Rename(folder_, temporaryName_, name_)) {
     throw ErrorFromErrno(err, target_);
@@ -376,18 +376,18 @@ void TemporaryFile::TakeName() {
   ForgetName();
 }
 
-void TemporaryFile::SyncFolder() {
+void StagedFile::SyncFolder() {
   // The new file is in place already; a failure here means only that the
   // rename might not survive a power cut.
   system_.Sync(folder_, target_);
 }
 
-void TemporaryFile::CommitIfStill(const FileInfo& version) {
+void StagedFile::CommitIfStill(const FileInfo& version) {
   replaces_ = version;
   Commit();
 }
 
-void TemporaryFile::RefuseChangedTarget() {
+void StagedFile::RefuseChangedTarget() {
   if (!replaces_) return;
   // No system call renames over a name only while it gives a given file, so
   // a save can still slip in between this look and the rename. What is left
@@ -403,13 +403,13 @@ void TemporaryFile::RefuseChangedTarget() {
   if (!named.SameVersionAs(*replaces_)) throw ChangedWhileRead(target_);
 }
 
-void TemporaryFile::Commit() {
+void StagedFile::Commit() {
   Finish();
   TakeName();
   SyncFolder();
 }
 
-void TemporaryFile::KeepEarlier() {
+void StagedFile::KeepEarlier() {
   // What the name gives now is what the rename replaces.
   const int err = system_.OpenAt(folder_, name_, &kept_);
   if (err == ENOENT) {
@@ -438,7 +438,7 @@ void TemporaryFile::KeepEarlier() {
   kept_ = File();
 }
 
-bool TemporaryFile::PutEarlierBack() {
+bool StagedFile::PutEarlierBack() {
   // Only while the name still gives this run's file: a newer one of
   // another's is left alone.
   FileInfo mine, named;
@@ -452,7 +452,7 @@ bool TemporaryFile::PutEarlierBack() {
   return true;
 }
 
-void TemporaryFile::DropEarlier() {
+void StagedFile::DropEarlier() {
   // A name that cannot be removed now is tried again on discarding, and is
   // left to a later run's cleanup after that.
   if (!keptName_.empty() && system_.Remove(folder_, keptName_) != 0) return;
@@ -460,15 +460,15 @@ void TemporaryFile::DropEarlier() {
   kept_ = File();
 }
 
-TemporaryFile::~TemporaryFile() { Discard(); }
+StagedFile::~StagedFile() { Discard(); }
 
-void TemporaryFile::ForgetKept() {
+void StagedFile::ForgetKept() {
   DisarmInterruptCleanup(keptSlot_);
   keptSlot_ = -1;
   keptName_.clear();
 }
 
-void TemporaryFile::ArmCleanup() {
+void StagedFile::ArmCleanup() {
   cleanupSlot_ = ArmInterruptCleanup(folder_.Descriptor(), temporaryName_.c_str());
   // A name that no signal would remove must not be made.
   if (cleanupSlot_ < 0) {
@@ -477,13 +477,13 @@ void TemporaryFile::ArmCleanup() {
   }
 }
 
-void TemporaryFile::ForgetName() {
+void StagedFile::ForgetName() {
   DisarmInterruptCleanup(cleanupSlot_);
   cleanupSlot_ = -1;
   temporaryName_.clear();
 }
 
-void TemporaryFile::Discard() {
+void StagedFile::Discard() {
   if (!temporaryName_.empty()) {
     system_.Remove(folder_, temporaryName_);
     ForgetName();
