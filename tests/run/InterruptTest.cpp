@@ -8,11 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
@@ -28,22 +26,6 @@ using testing::ExpectNoTemporaryFile;
 using testing::PrepareLearnerRun;
 using testing::RecordingHost;
 using testing::TempFolder;
-namespace fs = std::filesystem;
-
-// Whether process pid holds a file of folder open for writing: the output,
-// unnamed or not, while the run writes it.
-bool WritesInto(pid_t pid, const std::string& folder) {
-  std::error_code ec;
-  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-    const std::string target = fs::read_symlink(fd.path(), ec).string();
-    if (!ec && target.rfind(folder + "/", 0) == 0 &&
-        target.find("notes.txt") == std::string::npos &&
-        target.find("/learner") == std::string::npos && target != folder + "/") {
-      return true;
-    }
-  }
-  return false;
-}
 
 class InterruptTest : public ::testing::Test {
  protected:
@@ -62,10 +44,7 @@ class InterruptTest : public ::testing::Test {
       RunInterpretation(settings, host);
       _exit(0);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!WritesInto(child, program.Path()) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    testing::WaitForOutputsOpen(child, program.Path(), 1);
     kill(child, signal);
     int status = 0;
     waitpid(child, &status, 0);

@@ -18,7 +18,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CommaLocales.h"
@@ -361,8 +360,9 @@ TEST_F(WorkbookRunTest, RunInterruptedWhileWritingTheWorkbookLeavesNothing) {
       Run();
       _exit(0);
     }
-    // The workbook is written row by row with the interpreted file: mid-run is mid-workbook.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The workbook is written row by row with the interpreted file: once
+    // both are open, mid-run is mid-workbook.
+    testing::WaitForOutputsOpen(child, program.Path(), 2);
     kill(child, signal);
     int status = 0;
     waitpid(child, &status, 0);
