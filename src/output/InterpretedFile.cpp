@@ -11,6 +11,7 @@
 #include "io/System.h"
 #include "output/CommitTable.h"
 #include "output/ConstraintIndex.h"
+#include "output/InterpretedFileWays.h"
 #include "output/NameHash.h"
 #include "output/Padding.h"
 #include "output/RowCounter.h"
@@ -202,6 +203,12 @@ std::vector<std::string> AnnotationRowWays() {
 
 void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
                           const TraceTable& trace, const std::string& wholeGrammarPlog) {
+  WriteInterpretedFileAs(WriterChoices(), job, grammar, trace, wholeGrammarPlog);
+}
+
+void WriteInterpretedFileAs(const WriterChoices& choices, const InterpretedFileJob& job,
+                            GrammarTable& grammar, const TraceTable& trace,
+                            const std::string& wholeGrammarPlog) {
   // Memory that runs out is blamed on the file being read or written then.
   const std::string* current = &job.OutputPath;
   try {
@@ -227,7 +234,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     const FileInfo version = system.Status(file, job.AnnotationPath);
     const TabScan scan = ScanTabs(file, job.AnnotationPath);
     const int32_t maxTabs = scan.maxTabs;
-    if (job.BetweenPasses) job.BetweenPasses();
+    if (choices.BetweenPasses) choices.BetweenPasses();
 
     LineReader annotation(std::move(file), job.AnnotationPath, scan.ends);
     WriteHeading(out, annotation, maxTabs);
@@ -235,7 +242,7 @@ void WriteInterpretedFile(const InterpretedFileJob& job, GrammarTable& grammar,
     RowCounter row;
     const std::vector<RowWay>& ways = RowWays();
     const RowWriter rows =
-        job.RowWay < 0 ? ways.back().write : ways.at(static_cast<size_t>(job.RowWay)).write;
+        choices.RowWay < 0 ? ways.back().write : ways.at(static_cast<size_t>(choices.RowWay)).write;
     rows(out, annotation, maxTabs, index, grammar, row);
     // Written over in place during the passes, the file gave rows of one
     // version padded for another.

@@ -2,9 +2,7 @@
 // learner's grammar and trace columns, the parameters, and the closing Plog row.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "output/TableCopy.h"
 #include "text/Grammar.h"
@@ -26,18 +24,7 @@ struct InterpretedFileJob {
   // Writes the lines to Copy alone, and no file: OutputPath then only names
   // what failures of the copy concern. REQUIRES: Copy is set.
   bool CopyOnly = false;
-  // For tests: called between the two passes over the annotation file.
-  std::function<void()> BetweenPasses;
-  // For tests: the way of writing the annotation rows, a number into
-  // AnnotationRowWays(); the fastest when negative.
-  int RowWay = -1;
 };
-
-// The names of the ways of writing the annotation rows that this processor
-// can run, which all give the same bytes: the plain one first, the fastest
-// last. They differ in how a key's hash is computed and how a row's pieces
-// are moved.
-std::vector<std::string> AnnotationRowWays();
 
 // Writes job.OutputPath from the annotation file (read twice through one
 // descriptor, never held whole; written over in place meanwhile, it fails the

@@ -11,6 +11,7 @@
 #include "TempFolder.h"
 #include "io/FileError.h"
 #include "output/InterpretedFile.h"
+#include "output/InterpretedFileWays.h"
 
 namespace tessary {
 namespace {
@@ -38,14 +39,14 @@ class InterpretedFileTest : public ::testing::Test {
 
   std::string Write(const std::string& annotation) {
     program.Write("notes.txt", annotation);
-    WriteInterpretedFile(job, grammar, trace, plog);
+    WriteInterpretedFileAs(choices, job, grammar, trace, plog);
     return program.Read("out.txt");
   }
 
   // The message of the failure that writing gives.
   std::string Failure() {
     try {
-      WriteInterpretedFile(job, grammar, trace, plog);
+      WriteInterpretedFileAs(choices, job, grammar, trace, plog);
     } catch (const FileError& e) {
       return e.what();
     }
@@ -54,6 +55,7 @@ class InterpretedFileTest : public ::testing::Test {
 
   TempFolder learner, program;
   InterpretedFileJob job;
+  WriterChoices choices;
   GrammarTable grammar;
   TraceTable trace;
   std::string plog = "-1";
@@ -171,8 +173,8 @@ TEST_F(InterpretedFileTest, EveryWayOfWritingRowsGivesThePlainWaysBytes) {
     std::vector<std::vector<bool>> marks;
     for (size_t way = 0; way < ways.size(); ++way) {
       for (size_t i = 0; i < grammar.size(); ++i) grammar[i].Annotated = false;
-      job.RowWay = static_cast<int>(way);
-      WriteInterpretedFile(job, grammar, trace, plog);
+      choices.RowWay = static_cast<int>(way);
+      WriteInterpretedFileAs(choices, job, grammar, trace, plog);
       outputs.push_back(program.Read("out.txt"));
       marks.emplace_back();
       for (size_t i = 0; i < grammar.size(); ++i) marks.back().push_back(grammar[i].Annotated);
@@ -315,10 +317,10 @@ TEST_F(InterpretedFileTest, AnnotationFileSavedBetweenThePasses) {
       {"written over in place", narrow, wide, true},
   };
   for (const Case& c : cases) {
-    job.BetweenPasses = nullptr;
+    choices.BetweenPasses = nullptr;
     const std::string table = Write(c.first);
     program.Write("out.txt", "earlier");
-    job.BetweenPasses = [&] {
+    choices.BetweenPasses = [&] {
       if (c.inPlace) {
         program.Write("notes.txt", c.second);
       } else {
