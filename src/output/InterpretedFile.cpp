@@ -193,6 +193,43 @@ void WriteParameterRows(TableOutput& out, const std::string& path, RowCounter& r
   }
 }
 
+// The heading and one row for each annotation line. A first pass finds the
+// widest line, which decides where the grammar columns start. Both passes
+// read one open file, so that a file saved over the name meanwhile, as
+// editors save, changes nothing; one written over in place fails.
+void WriteAnnotationPart(TableOutput& out, const WriterChoices& choices,
+                         const InterpretedFileJob& job, GrammarTable& grammar,
+                         const TraceTable& trace, RowCounter& row) {
+  System& system = CurrentSystem();
+  File file = system.OpenForReading(job.AnnotationPath);
+  const FileInfo version = system.Status(file, job.AnnotationPath);
+  const TabScan scan = ScanTabs(file, job.AnnotationPath);
+  const int32_t maxTabs = scan.maxTabs;
+  if (choices.BetweenPasses) choices.BetweenPasses();
+
+  LineReader annotation(std::move(file), job.AnnotationPath, scan.ends);
+  WriteHeading(out, annotation, maxTabs);
+  ConstraintIndex index(grammar, trace, job.DecimalSeparator);
+  const std::vector<RowWay>& ways = RowWays();
+  const RowWriter rows =
+      choices.RowWay < 0 ? ways.back().write : ways.at(static_cast<size_t>(choices.RowWay)).write;
+  rows(out, annotation, maxTabs, index, grammar, row);
+  // Written over in place during the passes, the file gave rows of one
+  // version padded for another.
+  if (!system.Status(annotation.Source(), job.AnnotationPath).SameVersionAs(version)) {
+    throw ChangedWhileRead(job.AnnotationPath);
+  }
+}
+
+// The closing row: the whole grammar's Plog.
+void WriteClosingRow(TableOutput& out, RowCounter& row, const std::string& wholeGrammarPlog) {
+  row.Next();  // the closing row's number; the count itself ends here
+  out.Write(row.Text());
+  out.Write("\tzzzzPlog of entire grammar\t");
+  out.Write(wholeGrammarPlog);
+  out.EndRow(RowKind::Closing);
+}
+
 }  // namespace
 
 std::vector<std::string> AnnotationRowWays() {
@@ -226,39 +263,15 @@ void WriteInterpretedFileAs(const WriterChoices& choices, const InterpretedFileJ
                       : stream ? TableOutput(*stream, job.Copy)
                                : TableOutput(*job.Copy);
 
-    // First pass: the widest line decides where the grammar columns start.
-    // Both passes read one open file, so that a file saved over the name
-    // meanwhile, as editors save, changes nothing.
     current = &job.AnnotationPath;
-    File file = system.OpenForReading(job.AnnotationPath);
-    const FileInfo version = system.Status(file, job.AnnotationPath);
-    const TabScan scan = ScanTabs(file, job.AnnotationPath);
-    const int32_t maxTabs = scan.maxTabs;
-    if (choices.BetweenPasses) choices.BetweenPasses();
-
-    LineReader annotation(std::move(file), job.AnnotationPath, scan.ends);
-    WriteHeading(out, annotation, maxTabs);
-    ConstraintIndex index(grammar, trace, job.DecimalSeparator);
     RowCounter row;
-    const std::vector<RowWay>& ways = RowWays();
-    const RowWriter rows =
-        choices.RowWay < 0 ? ways.back().write : ways.at(static_cast<size_t>(choices.RowWay)).write;
-    rows(out, annotation, maxTabs, index, grammar, row);
-    // Written over in place during the passes, the file gave rows of one
-    // version padded for another.
-    if (!system.Status(annotation.Source(), job.AnnotationPath).SameVersionAs(version)) {
-      throw ChangedWhileRead(job.AnnotationPath);
-    }
+    WriteAnnotationPart(out, choices, job, grammar, trace, row);
 
     current = &job.ParametersPath;
     WriteParameterRows(out, job.ParametersPath, row);
 
     current = &job.OutputPath;
-    row.Next();  // the closing row's number; the count itself ends here
-    out.Write(row.Text());
-    out.Write("\tzzzzPlog of entire grammar\t");
-    out.Write(wholeGrammarPlog);
-    out.EndRow(RowKind::Closing);
+    WriteClosingRow(out, row, wholeGrammarPlog);
     if (job.Copy != nullptr) job.Copy->Complete();
     // A copy alone is given its name by its owner, with whatever else it holds.
     if (!job.CopyOnly) CommitTable(staged.get(), stream.get(), job.Copy);
