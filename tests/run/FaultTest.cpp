@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "ChildProcess.h"
 #include "TempFolder.h"
 #include "io/File.h"
 #include "io/FileError.h"
@@ -48,27 +49,11 @@ class FaultTest : public ::testing::Test {
   // The failure message of a run in a child process, which prepare sets up
   // first (limits, another user) as the program's own start does.
   std::string RunInChild(const std::function<void()>& prepare) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-      close(pipeEnds[0]);
+    return testing::TextFromChild([&] {
       PrepareForInterrupts();
       prepare();
-      const std::string message = Run();
-      if (write(pipeEnds[1], message.data(), message.size()) < 0) _exit(2);
-      _exit(0);
-    }
-    close(pipeEnds[1]);
-    std::string message;
-    char chunk[512];
-    for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-      message.append(chunk, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    return message;
+      return Run();
+    });
   }
 
   // The earlier output is untouched and no temporary file is left beside it.

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "FailingSystem.h"
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
@@ -104,29 +105,12 @@ class StagingTest : public ::testing::Test {
   // The failure message of a run in a child process as user uid, in group
   // gid and the supplementary groups.
   std::string RunAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-      close(pipeEnds[0]);
+    return testing::TextFromChild([&] {
       if (setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
         _exit(3);
       }
-      const std::string message = Run();
-      if (write(pipeEnds[1], message.data(), message.size()) < 0) _exit(2);
-      _exit(0);
-    }
-    close(pipeEnds[1]);
-    std::string message;
-    char chunk[512];
-    for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
-      message.append(chunk, static_cast<size_t>(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    return message;
+      return Run();
+    });
   }
 
   // The names of the temporary files in the program folder.
