@@ -93,12 +93,18 @@ class PageTest(unittest.TestCase):
         self.wait = WebDriverWait(self.driver, PATIENCE)
 
     def tearDown(self):
-        # No request to anywhere but the page's own file (and what it makes itself).
+        # No request to anywhere but the page's own file (and what it makes
+        # itself), from the page or its worker; the browser's own pages (its
+        # new tab page, loading late) are not the page's.
         urls = []
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.requestWillBeSent":
-                urls.append(message["params"]["request"]["url"])
+            if message["method"] != "Network.requestWillBeSent":
+                continue
+            params = message["params"]
+            if params.get("documentURL", "").startswith("chrome://"):
+                continue
+            urls.append(params["request"]["url"])
         self.assertIn(self.url, urls)  # the log saw the page's own request
         for url in urls:
             self.assertTrue(url == self.url or url.startswith(("blob:", "data:")), url)
