@@ -10,9 +10,7 @@
 #include "output/ComparedRun.h"
 #include "output/InterpretedFile.h"
 #include "run/ComparedCoverage.h"
-#include "run/LastFileRecord.h"
 #include "run/LibreOfficeLock.h"
-#include "run/ReplacedInputs.h"
 #include "run/RunFailure.h"
 #include "run/RunNames.h"
 #include "run/RunPaths.h"
@@ -114,10 +112,7 @@ RunOutcome CompareRuns(const RunSettings& settings, RunHost& host, const Failure
       host,
       [&] {
         RefuseRepeatedFolders(folders);
-        RefuseToReplaceInputs(inputs, settings, paths);
-        WarnOfOutputsOpenInLibreOffice(settings, paths, host);
-        if (settings.WriteLastFileRecord)
-          WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
+        BeforeWriting(inputs, settings, paths, host);
         writeTable();
       },
       advice);

@@ -48,11 +48,8 @@ RunOutcome InterpretOneRun(const RunSettings& settings, const RunPaths& paths, R
   const bool written = ReportingFailures(
       host,
       [&] {
-        RefuseToReplaceInputs({paths.Annotation, paths.Grammar, paths.Trace, paths.Parameters},
-                              settings, paths);
-        WarnOfOutputsOpenInLibreOffice(settings, paths, host);
-        if (settings.WriteLastFileRecord)
-          WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
+        BeforeWriting({paths.Annotation, paths.Grammar, paths.Trace, paths.Parameters}, settings,
+                      paths, host);
         writeTable();
       },
       advice);
@@ -72,6 +69,15 @@ RunOutcome InterpretOneRun(const RunSettings& settings, const RunPaths& paths, R
 }
 
 }  // namespace
+
+void BeforeWriting(const std::vector<std::string>& inputs, const RunSettings& settings,
+                   const RunPaths& paths, RunHost& host) {
+  RefuseToReplaceInputs(inputs, settings, paths);
+  WarnOfOutputsOpenInLibreOffice(settings, paths, host);
+  if (settings.WriteLastFileRecord) {
+    WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
+  }
+}
 
 RunEnd EndAfterCoverage(CoverageResult result, RunHost& host,
                         const std::function<void()>& addAndWriteAgain,

@@ -8,6 +8,7 @@
 #include "run/AnnotationCoverage.h"
 #include "run/FailureAdvice.h"
 #include "run/RunHost.h"
+#include "run/RunPaths.h"
 #include "run/RunSettings.h"
 #include "text/NameList.h"
 
@@ -34,6 +35,13 @@ struct RunOutcome {
   // in table order.
   NameList Missing;
 };
+
+// What every run does before it writes its tables: refuses outputs of paths
+// that would replace one of inputs or each other, warns of outputs that
+// LibreOffice has open, and rewrites the last-file record when settings ask
+// for it. For the runs that RunInterpretation calls. Throws FileError.
+void BeforeWriting(const std::vector<std::string>& inputs, const RunSettings& settings,
+                   const RunPaths& paths, RunHost& host);
 
 // How a run ends after its coverage check gave result: Completed; after
 // AddAll, Completed once addAndWriteAgain (which adds the missing rows and
