@@ -33,7 +33,7 @@ EMSCRIPTEN_KEEPALIVE int tessary_page_run(const char* learnerFolder, const char*
   settings.ProgramFolder = ".";
   // The page remembers the name itself, in the browser's storage.
   settings.WriteLastFileRecord = false;
-  settings.WorkbookInProgramFolder = true;
+  settings.Workbook = tessary::OutputPlace::InProgramFolder();
   settings.DecimalSeparator = decimalSeparator;
   tessary::web::PageHost host;
   return static_cast<int>(tessary::RunInterpretation(settings, host).End);

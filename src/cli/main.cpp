@@ -40,11 +40,11 @@ RunSettings SettingsFor(const CliOptions& options) {
   settings.WriteLastFileRecord = false;
   settings.DecimalSeparator = LocaleDecimalSeparator();
   if (options.Output == kStandardOutputArgument) {
-    settings.OutputToStandardOutput = true;
+    settings.Table = OutputPlace::StandardOutput();
   } else if (options.Output) {
-    settings.OutputPath = *options.Output;
+    settings.Table = OutputPlace::File(*options.Output);
   }
-  if (options.Workbook) settings.WorkbookPath = *options.Workbook;
+  if (options.Workbook) settings.Workbook = OutputPlace::File(*options.Workbook);
   return settings;
 }
 
@@ -53,7 +53,7 @@ int Interpret(const CliOptions& options, CheckedStream& out, CheckedStream& err)
   CliHost host(err, options.Quiet);
   const RunOutcome outcome = RunInterpretation(settings, host);
   if (outcome.End != RunEnd::Completed) return kFailed;
-  if (!settings.OutputToStandardOutput) {
+  if (!settings.Table.IsStandardOutput()) {
     out.Write(outcome.OutputPath);  // --output's PATH exactly as given
     out.Write("\n");
     if (options.Workbook) {
@@ -87,7 +87,7 @@ int ListMissing(const CliOptions& options, CheckedStream& out, CheckedStream& er
 std::string WorkbookProblem(const CliOptions& options) {
   if (!options.Workbook || options.Missing) return "";
   const RunSettings settings = SettingsFor(options);
-  if (settings.OutputToStandardOutput) return "";
+  if (settings.Table.IsStandardOutput()) return "";
   if (!NameSameFile(*options.Workbook, PathsFor(settings).Output)) return "";
   return "option '--xlsx' names the interpreted file";
 }

@@ -81,7 +81,7 @@ RunOutcome CompareRuns(const RunSettings& settings, RunHost& host, const Failure
     }
     ComparedFileJob job;
     job.OutputPath = paths.Output;
-    job.ToStandardOutput = settings.OutputToStandardOutput;
+    job.ToStandardOutput = settings.Table.IsStandardOutput();
     job.Copy = workbook.get();
     // Each run's sheet is the one its own workbook holds: made by the
     // run's own writer, from its files read again, one run at a time.

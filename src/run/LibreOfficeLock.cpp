@@ -30,7 +30,7 @@ std::string OutputOpenInLibreOffice(const std::string& path) {
 
 void WarnOfOutputsOpenInLibreOffice(const RunSettings& settings, const RunPaths& paths,
                                     RunHost& host) {
-  if (!settings.OutputToStandardOutput && LibreOfficeHasOpen(paths.Output)) {
+  if (!settings.Table.IsStandardOutput() && LibreOfficeHasOpen(paths.Output)) {
     host.Warn(OutputOpenInLibreOffice(paths.Output));
   }
   if (!paths.Workbook.empty() && LibreOfficeHasOpen(paths.Workbook)) {

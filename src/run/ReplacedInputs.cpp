@@ -9,7 +9,7 @@ void RefuseToReplaceInputs(const std::vector<std::string>& inputs, const RunSett
                            const RunPaths& paths) {
   std::vector<std::string> outputs;  // in the order they are written
   if (settings.WriteLastFileRecord) outputs.push_back(paths.LastFileRecord);
-  if (!settings.OutputToStandardOutput) outputs.push_back(paths.Output);
+  if (!settings.Table.IsStandardOutput()) outputs.push_back(paths.Output);
   if (!paths.Workbook.empty()) outputs.push_back(paths.Workbook);
   if (settings.WriteLastFileRecord) outputs.push_back(paths.LastLearnerFolderRecord);
   for (const std::string& output : outputs) {
@@ -18,7 +18,7 @@ void RefuseToReplaceInputs(const std::vector<std::string>& inputs, const RunSett
     }
   }
   // A table streamed into its own annotation file would read itself for ever.
-  if (settings.OutputToStandardOutput) {
+  if (settings.Table.IsStandardOutput()) {
     for (const std::string& input : inputs) {
       if (StandardOutputIs(input)) throw FileError(ErrorKind::ReplacesInput, paths.Output);
     }

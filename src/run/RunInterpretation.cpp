@@ -30,7 +30,7 @@ RunOutcome InterpretOneRun(const RunSettings& settings, const RunPaths& paths, R
   job.AnnotationPath = paths.Annotation;
   job.ParametersPath = paths.Parameters;
   job.OutputPath = paths.Output;
-  job.ToStandardOutput = settings.OutputToStandardOutput;
+  job.ToStandardOutput = settings.Table.IsStandardOutput();
   job.DecimalSeparator = settings.DecimalSeparator;
   outcome.OutputPath = paths.Output;
   const auto writeTable = [&] {

@@ -36,16 +36,29 @@ RunPaths PathsFor(const RunSettings& settings, const std::string& folder) {
   paths.Trace = JoinPath(folder, "programtrace.txt");
   paths.Parameters = JoinPath(folder, "parameters.params");
   paths.Annotation = JoinPath(settings.ProgramFolder, settings.AnnotationFileName);
-  if (settings.OutputToStandardOutput) {
-    paths.Output = kStandardOutputName;
-  } else if (!settings.OutputPath.empty()) {
-    paths.Output = settings.OutputPath;
-  } else {
-    paths.Output = JoinPath(settings.ProgramFolder, TableName(settings));
+  switch (settings.Table.Where) {
+    case OutputPlace::Kind::StandardOutput:
+      paths.Output = kStandardOutputName;
+      break;
+    case OutputPlace::Kind::File:
+      paths.Output = settings.Table.Path;
+      break;
+    case OutputPlace::Kind::InProgramFolder:
+    case OutputPlace::Kind::Nowhere:  // a table always goes somewhere
+      paths.Output = JoinPath(settings.ProgramFolder, TableName(settings));
+      break;
   }
-  paths.Workbook = settings.WorkbookInProgramFolder
-                       ? JoinPath(settings.ProgramFolder, WorkbookName(settings))
-                       : settings.WorkbookPath;
+  switch (settings.Workbook.Where) {
+    case OutputPlace::Kind::InProgramFolder:
+      paths.Workbook = JoinPath(settings.ProgramFolder, WorkbookName(settings));
+      break;
+    case OutputPlace::Kind::File:
+      paths.Workbook = settings.Workbook.Path;
+      break;
+    case OutputPlace::Kind::StandardOutput:  // a workbook is never streamed
+    case OutputPlace::Kind::Nowhere:
+      break;
+  }
   paths.LastFileRecord = LastFileRecordPath(settings.ProgramFolder);
   paths.LastLearnerFolderRecord = LastLearnerFolderRecordPath(settings.ProgramFolder);
   return paths;

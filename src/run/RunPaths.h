@@ -40,12 +40,12 @@ bool ComparesRuns(const RunSettings& settings);
 std::string TableName(const RunSettings& settings);
 std::string WorkbookName(const RunSettings& settings);
 
-// The paths of a run with settings. The output is kStandardOutputName when
-// the table goes to standard output, else OutputPath when it is set, else the
-// program folder's InterpretedFileName (ComparedFileName for a comparison);
-// the workbook is the program folder's WorkbookFileName (or
-// ComparedWorkbookFileName) when WorkbookInProgramFolder is set, else
-// WorkbookPath. The learner files are those of LearnerFolder.
+// The paths of a run with settings. The output is kStandardOutputName for a
+// table on standard output, the file it names, or the program folder's
+// InterpretedFileName (ComparedFileName for a comparison); the workbook is
+// the file it names, the program folder's WorkbookFileName (or
+// ComparedWorkbookFileName), or empty for none. The learner files are those
+// of LearnerFolder.
 RunPaths PathsFor(const RunSettings& settings);
 
 // PathsFor(settings) with the learner files of folder.

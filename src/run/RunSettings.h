@@ -2,9 +2,25 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessary {
+
+// Where a run writes one of its outputs: in the program folder under the
+// name the annotation file gives it, to a file of the caller's, to standard
+// output as it is made (staging nothing), or not at all.
+struct OutputPlace {
+  enum class Kind { InProgramFolder, File, StandardOutput, Nowhere };
+  Kind Where = Kind::Nowhere;
+  std::string Path;  // the file, for File
+
+  static OutputPlace InProgramFolder() { return {Kind::InProgramFolder, {}}; }
+  static OutputPlace File(std::string path) { return {Kind::File, std::move(path)}; }
+  static OutputPlace StandardOutput() { return {Kind::StandardOutput, {}}; }
+  static OutputPlace Nowhere() { return {Kind::Nowhere, {}}; }
+  bool IsStandardOutput() const { return Where == Kind::StandardOutput; }
+};
 
 struct RunSettings {
   std::string LearnerFolder;  // holds grammar.txt, programtrace.txt, parameters.params
@@ -19,16 +35,10 @@ struct RunSettings {
   bool WriteLastFileRecord = true;
   // The decimal separator that weights are written with.
   std::string DecimalSeparator = ".";
-  // Where the interpreted file goes; empty for the program folder's InterpretedFileName.
-  std::string OutputPath;
-  // Writes the table to standard output as it is made, staging nothing;
-  // OutputPath is then ignored.
-  bool OutputToStandardOutput = false;
-  // Where the workbook of the same table goes; empty for none.
-  std::string WorkbookPath;
-  // Writes the workbook beside the interpreted file, as the program folder's
-  // WorkbookFileName; WorkbookPath is then ignored.
-  bool WorkbookInProgramFolder = false;
+  // Where the interpreted file (or the comparison) goes.
+  OutputPlace Table = OutputPlace::InProgramFolder();
+  // Where the workbook of the same table goes; Nowhere for none.
+  OutputPlace Workbook = OutputPlace::Nowhere();
 };
 
 }  // namespace tessary

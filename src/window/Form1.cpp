@@ -267,7 +267,7 @@ void Form1::Command1_Click() {
   settings.AnnotationFileName = Text1->Bytes();
   settings.ProgramFolder = programFolder_;
   settings.DecimalSeparator = decimalSeparator_;
-  settings.WorkbookInProgramFolder = true;
+  settings.Workbook = tessary::OutputPlace::InProgramFolder();
   yesToAll_ = false;
   const tessary::RunEnd end = tessary::RunInterpretation(settings, *this).End;
   failed_ = end == tessary::RunEnd::Failed;

@@ -149,13 +149,13 @@ TEST_F(CompareRunsTest, EveryCellIsTheOneOfTheRunsOwnFiles) {
     RunSettings settings = Settings(names);
     settings.DecimalSeparator = seed % 2 == 0 ? "," : ".";
     const bool withWorkbook = seed % 4 == 1;
-    if (withWorkbook) settings.WorkbookPath = program / "Compared.xlsx";
+    if (withWorkbook) settings.Workbook = OutputPlace::File(program / "Compared.xlsx");
     RecordingHost host;
     ASSERT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed) << host.Failure();
     const std::vector<std::vector<std::string>> compared = Rows(program.Read("Comparednotes.txt"));
     const size_t annotationRows = Split(program.Read("notes.txt"), "\n").size();
     std::optional<ReadWorkbook> book;
-    if (withWorkbook) book = ReadBack(settings.WorkbookPath, 0);
+    if (withWorkbook) book = ReadBack(settings.Workbook.Path, 0);
 
     size_t learnerColumn = 0;  // where the first run's "Wght." stands
     while (compared[0][learnerColumn] != "run0 Wght.") ++learnerColumn;
@@ -165,8 +165,8 @@ TEST_F(CompareRunsTest, EveryCellIsTheOneOfTheRunsOwnFiles) {
       RunSettings single = settings;
       single.ComparedFolders.clear();
       single.LearnerFolder = learners / names[r];
-      single.OutputPath = singles / names[r] + ".txt";
-      single.WorkbookPath = withWorkbook ? singles / names[r] + ".xlsx" : "";
+      single.Table = OutputPlace::File(singles / names[r] + ".txt");
+      single.Workbook = OutputPlace::File(withWorkbook ? singles / names[r] + ".xlsx" : "");
       RecordingHost singleHost;
       ASSERT_EQ(RunInterpretation(single, singleHost).End, RunEnd::Completed);
       const std::vector<std::vector<std::string>> own = Rows(singles.Read(names[r] + ".txt"));
@@ -203,8 +203,8 @@ TEST_F(CompareRunsTest, EveryCellIsTheOneOfTheRunsOwnFiles) {
 
       if (withWorkbook) {
         // The run's sheet is its own workbook's sheet, cell for cell.
-        const ReadWorkbook sheet = ReadBack(settings.WorkbookPath, static_cast<int>(r + 1));
-        const ReadWorkbook ownBook = ReadBack(single.WorkbookPath);
+        const ReadWorkbook sheet = ReadBack(settings.Workbook.Path, static_cast<int>(r + 1));
+        const ReadWorkbook ownBook = ReadBack(single.Workbook.Path);
         EXPECT_EQ(sheet.sheets, static_cast<int>(names.size() + 1));
         EXPECT_EQ(sheet.sheet, names[r]);
         EXPECT_EQ(sheet.freeze, ownBook.freeze);
@@ -281,7 +281,7 @@ TEST_F(CompareRunsTest, ChartShowsEachRunsWeightsSortedByTheFirstRun) {
   learners.Write("two/programtrace.txt", "all\t-20\r\n");
   learners.Write("two/parameters.params", "a=1\r\n");
   RunSettings settings = Settings({"one", "two"});
-  settings.WorkbookPath = program / "c.xlsx";
+  settings.Workbook = OutputPlace::File(program / "c.xlsx");
   RecordingHost host;
   ASSERT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed) << host.Failure();
   EXPECT_EQ(program.Read("Comparednotes.txt"),
@@ -290,7 +290,7 @@ TEST_F(CompareRunsTest, ChartShowsEachRunsWeightsSortedByTheFirstRun) {
             "2\tB\t 4 \t2\r\n"
             "3\tzzzControlFile\t\t\t a=1\r\n"
             "4\tzzzzPlog of entire grammar\t-10\t\t-20\r\n");
-  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  const ReadWorkbook book = ReadBack(settings.Workbook.Path);
   EXPECT_EQ(book.sheets, 3);
   // After the table (rows 1 to 5) and an empty row: B 4, A 1.5 3, C _ 2.
   const std::map<std::pair<int, int>, std::string> block = {
@@ -353,7 +353,7 @@ TEST_F(CompareRunsTest, BadInputFailsTheWholeComparisonAndWritesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunSettings settings = Settings(c.folders);
-    settings.WorkbookInProgramFolder = true;
+    settings.Workbook = OutputPlace::InProgramFolder();
     RecordingHost host;
     EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed);
     EXPECT_EQ(host.Failure(), c.message + learners.Path() + "/" + at.at(c.name));

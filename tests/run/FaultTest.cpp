@@ -141,7 +141,7 @@ TEST_F(FaultTest, WorkbookThatCannotTakeItsNameLeavesBothEarlier) {
     std::string at;
     ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
   } unmount{workbook};
-  settings.WorkbookPath = workbook;
+  settings.Workbook = OutputPlace::File(workbook);
   EXPECT_EQ(Run(), "Device or resource busy: " + workbook);
   EXPECT_EQ(program.Read("notes.xlsx"), "earlier workbook");
   ExpectNothingLost(program.Path());
@@ -212,18 +212,18 @@ TEST_F(FaultTest, OutputThatWouldReplaceAnInputIsRefused) {
          program.Write("LastFileOpened.txt", "Name\r\n");
        },
        program / "LastFileOpened.txt"},
-      {"grammar as output", [&] { settings.OutputPath = learner / "grammar.txt"; },
+      {"grammar as output", [&] { settings.Table = OutputPlace::File(learner / "grammar.txt"); },
        learner / "grammar.txt"},
       {"parameters through a link",
        [&] {
          fs::create_symlink(learner / "parameters.params", program / "link");
-         settings.OutputPath = program / "link";
+         settings.Table = OutputPlace::File(program / "link");
        },
        program / "link"},
   };
   for (const Case& c : cases) {
     settings.AnnotationFileName = "notes.txt";
-    settings.OutputPath.clear();
+    settings.Table = OutputPlace::InProgramFolder();
     fs::remove(program / "LastFileOpened.txt");
     c.arrange();
     const std::string before = program.Listing() + learner.Listing();

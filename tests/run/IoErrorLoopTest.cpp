@@ -166,7 +166,7 @@ TEST_F(IoErrorLoopTest, AddMissingWithEachCallFailingInTurn) {
 // which one is new; and nothing is left behind.
 TEST_F(IoErrorLoopTest, EachCallOfCommittingThePairFailingInTurn) {
   constexpr const char* kEarlierWorkbook = "earlier workbook";
-  settings.WorkbookPath = program / "notes.xlsx";
+  settings.Workbook = OutputPlace::File(program / "notes.xlsx");
   settings.WriteLastFileRecord = false;  // whose commit would come first
   for (const bool named : {false, true}) {
     std::vector<std::string> calls;  // of the last run, in order

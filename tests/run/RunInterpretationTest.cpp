@@ -374,7 +374,7 @@ TEST_F(RunTest, FilesOpenInLibreOfficeAreNamedBeforeWriting) {
         "AnnotatedTempGrammar.txt"}},
       {"other files' locks", {".~lock.Other.txt#", "~lock.AnnotatedTempGrammar.txt#"}, {}},
   };
-  settings.WorkbookInProgramFolder = true;
+  settings.Workbook = OutputPlace::InProgramFolder();
   for (const Case& c : cases) {
     TempFolder fresh;
     settings.ProgramFolder = fresh.Path();

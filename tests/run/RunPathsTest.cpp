@@ -59,32 +59,30 @@ TEST(RunPaths, FoldersAndNamesAreJoinedAsTyped) {
 
 TEST(RunPaths, OutputAndWorkbookGoWhereTheSettingsSendThem) {
   const struct {
-    const char* outputPath;
-    bool toStandardOutput;
-    const char* workbookPath;
-    bool workbookInProgramFolder;
+    OutputPlace table;
+    OutputPlace workbook;
     const char* output;
-    const char* workbook;
+    const char* workbookPath;
   } cases[] = {
-      {"", false, "", false, "/p/Interpretednotes.txt", ""},
-      {"out/table.tsv", false, "", false, "out/table.tsv", ""},
-      {"out/table.tsv", true, "", false, "standard output", ""},
-      {"", true, "book.xlsx", false, "standard output", "book.xlsx"},
-      {"", false, "", true, "/p/Interpretednotes.txt", "/p/Interpretednotes.xlsx"},
-      {"out/table.tsv", false, "book.xlsx", true, "out/table.tsv", "/p/Interpretednotes.xlsx"},
+      {OutputPlace::InProgramFolder(), OutputPlace::Nowhere(), "/p/Interpretednotes.txt", ""},
+      {OutputPlace::File("out/table.tsv"), OutputPlace::Nowhere(), "out/table.tsv", ""},
+      {OutputPlace::StandardOutput(), OutputPlace::File("book.xlsx"), "standard output",
+       "book.xlsx"},
+      {OutputPlace::InProgramFolder(), OutputPlace::InProgramFolder(), "/p/Interpretednotes.txt",
+       "/p/Interpretednotes.xlsx"},
+      {OutputPlace::File("out/table.tsv"), OutputPlace::InProgramFolder(), "out/table.tsv",
+       "/p/Interpretednotes.xlsx"},
   };
   for (const auto& c : cases) {
     RunSettings settings;
     settings.LearnerFolder = "/l";
     settings.AnnotationFileName = "notes.txt";
     settings.ProgramFolder = "/p";
-    settings.OutputPath = c.outputPath;
-    settings.OutputToStandardOutput = c.toStandardOutput;
-    settings.WorkbookPath = c.workbookPath;
-    settings.WorkbookInProgramFolder = c.workbookInProgramFolder;
+    settings.Table = c.table;
+    settings.Workbook = c.workbook;
     const RunPaths paths = PathsFor(settings);
-    EXPECT_EQ(paths.Output, c.output) << c.outputPath << " " << c.toStandardOutput;
-    EXPECT_EQ(paths.Workbook, c.workbook) << c.workbookPath << " " << c.workbookInProgramFolder;
+    EXPECT_EQ(paths.Output, c.output) << c.output;
+    EXPECT_EQ(paths.Workbook, c.workbookPath) << c.workbookPath;
   }
 }
 

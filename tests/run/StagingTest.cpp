@@ -137,10 +137,10 @@ TEST_F(StagingTest, ConcurrentRunsNeverBreakEachOther) {
       const pid_t child = fork();
       if (child == 0) {
         if (named) twin.OnEveryAttempt(NoUnnamedFiles);
-        settings.OutputPath = program / ("out" + std::to_string(k) + ".txt");
+        settings.Table = OutputPlace::File(program / ("out" + std::to_string(k) + ".txt"));
         for (int round = 0; round < 40; ++round) {
           if (!Run().empty()) _exit(1);
-          if (TempFolder::ReadFile(settings.OutputPath) != table) _exit(2);
+          if (TempFolder::ReadFile(settings.Table.Path) != table) _exit(2);
         }
         _exit(0);
       }
@@ -177,8 +177,8 @@ TEST_F(StagingTest, AnotherRunBeforeEveryCallLeavesBothWhole) {
       const pid_t child = fork();
       if (child == 0) {
         twin.OnEveryAttempt(named ? NoUnnamedFiles : nullptr);
-        settings.OutputPath = program / "other.txt";
-        _exit(Run().empty() && TempFolder::ReadFile(settings.OutputPath) == table ? 0 : 1);
+        settings.Table = OutputPlace::File(program / "other.txt");
+        _exit(Run().empty() && TempFolder::ReadFile(settings.Table.Path) == table ? 0 : 1);
       }
       int status = 0;
       waitpid(child, &status, 0);
@@ -702,7 +702,7 @@ TEST_F(StagingTest, FailureAtEachStepOfCommitting) {
 TEST_F(StagingTest, PairIsBothNewOrBothEarlier) {
   const std::string output = program / "Interpretednotes.txt";
   const std::string workbook = program / "notes.xlsx";
-  settings.WorkbookPath = workbook;
+  settings.Workbook = OutputPlace::File(workbook);
   struct Case {
     const char* name;
     int error;  // of the workbook's rename
@@ -773,7 +773,7 @@ TEST_F(StagingTest, PairIsBothNewOrBothEarlier) {
 // leftover: another run's cleanup at that moment leaves it, and it still
 // goes back.
 TEST_F(StagingTest, KeptEarlierOutputOutlivesAnotherRunsCleanup) {
-  settings.WorkbookPath = program / "notes.xlsx";
+  settings.Workbook = OutputPlace::File(program / "notes.xlsx");
   for (const bool named : {false, true}) {
     program.Write("Interpretednotes.txt", "earlier result");
     program.Write("notes.xlsx", "earlier workbook");
@@ -788,8 +788,8 @@ TEST_F(StagingTest, KeptEarlierOutputOutlivesAnotherRunsCleanup) {
       const pid_t child = fork();
       if (child == 0) {
         twin.OnEveryAttempt(named ? NoUnnamedFiles : nullptr);
-        settings.OutputPath = program / "other.txt";
-        settings.WorkbookPath.clear();
+        settings.Table = OutputPlace::File(program / "other.txt");
+        settings.Workbook.Path.clear();
         _exit(Run().empty() ? 0 : 1);
       }
       int status = 0;
@@ -797,7 +797,7 @@ TEST_F(StagingTest, KeptEarlierOutputOutlivesAnotherRunsCleanup) {
       otherRun = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       return EBUSY;
     });
-    EXPECT_EQ(Run(), "Device or resource busy: " + settings.WorkbookPath) << named;
+    EXPECT_EQ(Run(), "Device or resource busy: " + settings.Workbook.Path) << named;
     twin.OnEveryAttempt(nullptr);
     EXPECT_EQ(otherRun, 0) << named;
     EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << named;
@@ -810,7 +810,7 @@ TEST_F(StagingTest, KeptEarlierOutputOutlivesAnotherRunsCleanup) {
 // theirs, or until the first has its earlier file back: the killed run
 // leaves both new or both earlier, and nothing else.
 TEST_F(StagingTest, SignalBetweenThePairsNamesWaits) {
-  settings.WorkbookPath = program / "notes.xlsx";
+  settings.Workbook = OutputPlace::File(program / "notes.xlsx");
   for (const bool named : {false, true}) {
     for (const bool secondFails : {false, true}) {
       const std::string name =

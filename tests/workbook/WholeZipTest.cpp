@@ -61,7 +61,7 @@ class WholeZipTest : public ::testing::Test {
     settings.ProgramFolder = program.Path();
     settings.AnnotationFileName = "notes.txt";
     settings.WriteLastFileRecord = false;
-    settings.WorkbookPath = program / "notes.xlsx";
+    settings.Workbook = OutputPlace::File(program / "notes.xlsx");
     testing::RecordingHost host;
     RunInterpretation(settings, host);
     EXPECT_EQ(host.Failure(), "");

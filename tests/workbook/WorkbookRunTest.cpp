@@ -69,7 +69,7 @@ class WorkbookRunTest : public ::testing::Test {
     settings.AnnotationFileName = "notes.txt";
     settings.WriteLastFileRecord = false;
     settings.DecimalSeparator = ",";
-    settings.WorkbookPath = program / "Interpretednotes.xlsx";
+    settings.Workbook = OutputPlace::File(program / "Interpretednotes.xlsx");
   }
 
   // The failure message of a run, or nothing when it succeeds.
@@ -113,7 +113,7 @@ TEST_F(WorkbookRunTest, CellsAreTheFieldsOfTheInterpretedFile) {
   table = table.substr(3);  // an encoding mark, not part of A1
   ASSERT_EQ(table.substr(table.size() - 2), "\r\n");
   const std::vector<std::string> lines = Split(table.substr(0, table.size() - 2), "\r\n");
-  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  const ReadWorkbook book = ReadBack(settings.Workbook.Path);
   EXPECT_EQ(book.sheets, 1);
 
   size_t fields = 0;
@@ -146,7 +146,7 @@ TEST_F(WorkbookRunTest, CellsAreTheFieldsOfTheInterpretedFile) {
 
 TEST_F(WorkbookRunTest, TypesFollowTheColumnAndTheText) {
   ASSERT_EQ(Run(), "");
-  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  const ReadWorkbook book = ReadBack(settings.Workbook.Path);
   // Columns: A Index, B Name, C Gloss, D "12", E Wght., F Viols., G Disc.
   // order, H Plog, I ChiSquare, J p, K Significance, then a second group.
   struct Case {
@@ -207,7 +207,7 @@ TEST_F(WorkbookRunTest, TypesFollowTheColumnAndTheText) {
 // gives: the library prints numbers with printf, which would follow it.
 TEST_F(WorkbookRunTest, WorkbookIsTheSameInACommaLocale) {
   ASSERT_EQ(Run(), "");
-  const ReadWorkbook plain = ReadBack(settings.WorkbookPath);
+  const ReadWorkbook plain = ReadBack(settings.Workbook.Path);
   EXPECT_EQ(plain.margins, "0.7 0.7 0.75 0.75 0.3 0.3");
   for (const char* locale : testing::kCommaLocales) {
     {
@@ -218,7 +218,7 @@ TEST_F(WorkbookRunTest, WorkbookIsTheSameInACommaLocale) {
       // And the thread has its locale back.
       EXPECT_STREQ(std::localeconv()->decimal_point, ",") << locale;
     }
-    const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+    const ReadWorkbook book = ReadBack(settings.Workbook.Path);
     EXPECT_EQ(book.margins, plain.margins) << locale;
     EXPECT_EQ(book.widths, plain.widths) << locale;
     ASSERT_EQ(book.cells.size(), plain.cells.size()) << locale;
@@ -235,14 +235,14 @@ TEST_F(WorkbookRunTest, WorkbookIsTheSameInACommaLocale) {
 
 TEST_F(WorkbookRunTest, PartsAreDeflatedAtTheFastestLevel) {
   ASSERT_EQ(Run(), "");
-  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  const ReadWorkbook book = ReadBack(settings.Workbook.Path);
   ASSERT_EQ(book.deflate.count("xl/worksheets/sheet1.xml"), 1u);
   for (const auto& [part, option] : book.deflate) EXPECT_EQ(option, "superfast") << part;
 }
 
 TEST_F(WorkbookRunTest, HeadingIsBoldAndFrozenWithAFilterOverTheAnnotationRows) {
   ASSERT_EQ(Run(), "");
-  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  const ReadWorkbook book = ReadBack(settings.Workbook.Path);
   EXPECT_EQ(book.sheet, "notes");
   EXPECT_EQ(book.freeze, "C2");
   EXPECT_EQ(book.filter, "A1:K6");  // the heading and five annotation rows; no parameter row
@@ -259,7 +259,7 @@ TEST_F(WorkbookRunTest, FieldsTheFormatCannotHoldAsTheyAre) {
                                  "\t_x0041_\t\x01\r\n*CC\t" + std::string(40000, 'x') + "\r\n");
   RecordingHost host;
   RunInterpretation(settings, host);
-  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  const ReadWorkbook book = ReadBack(settings.Workbook.Path);
   EXPECT_EQ(book.At(2, 3)->text, "caf\xC3\xA9");  // Windows-1252, not UTF-8
   EXPECT_EQ(book.At(2, 4)->text, std::string("a\0b", 3));
   EXPECT_EQ(book.At(2, 5)->text, "_x0041_");
@@ -268,7 +268,7 @@ TEST_F(WorkbookRunTest, FieldsTheFormatCannotHoldAsTheyAre) {
   // The window says nothing; the host is told, so the command line can say it.
   EXPECT_EQ(host.notices,
             std::vector<std::string>{"Text cut at 32767 characters, as much as a cell holds: " +
-                                     settings.WorkbookPath + ", cell C3"});
+                                     settings.Workbook.Path + ", cell C3"});
 }
 
 TEST_F(WorkbookRunTest, WorkbookThatWouldReplaceAnInputIsRefused) {
@@ -277,7 +277,7 @@ TEST_F(WorkbookRunTest, WorkbookThatWouldReplaceAnInputIsRefused) {
        {program / "notes.txt", learner / "grammar.txt", learner / "parameters.params",
         program / "Interpretednotes.txt"}) {
     const std::string saved = TempFolder::ReadFile(input);
-    settings.WorkbookPath = input;
+    settings.Workbook = OutputPlace::File(input);
     EXPECT_EQ(Run(), "Output would replace an input: " + input);
     EXPECT_EQ(TempFolder::ReadFile(input), saved);
     EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result");
@@ -290,7 +290,7 @@ TEST_F(WorkbookRunTest, WorkbookThatWouldReplaceAnInputIsRefused) {
 TEST_F(WorkbookRunTest, UnwritableWorkbookFolderWritesNeither) {
   program.Write("Interpretednotes.txt", "earlier result");
   program.MakeFolder("locked");
-  settings.WorkbookPath = program / "locked/out.xlsx";
+  settings.Workbook = OutputPlace::File(program / "locked/out.xlsx");
   for (const std::string& folder : {program.Path(), learner.Path()}) {
     fs::permissions(folder, fs::perms::all);
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -302,7 +302,7 @@ TEST_F(WorkbookRunTest, UnwritableWorkbookFolderWritesNeither) {
   if (child == 0) {
     // Root may write anything: the run is another user's.
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    _exit(Run() == "Permission denied: " + settings.WorkbookPath ? 0 : 1);
+    _exit(Run() == "Permission denied: " + settings.Workbook.Path ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -311,8 +311,8 @@ TEST_F(WorkbookRunTest, UnwritableWorkbookFolderWritesNeither) {
   EXPECT_EQ(program.Listing(), "Interpretednotes.txt locked notes.txt");
   EXPECT_TRUE(fs::is_empty(program / "locked"));
 
-  settings.WorkbookPath = program / "missing/out.xlsx";
-  EXPECT_EQ(Run(), "Path not found: " + settings.WorkbookPath);
+  settings.Workbook = OutputPlace::File(program / "missing/out.xlsx");
+  EXPECT_EQ(Run(), "Path not found: " + settings.Workbook.Path);
   EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result");
   ExpectNoTemporaryFile(program.Path());
 }
@@ -328,9 +328,9 @@ TEST_F(WorkbookRunTest, FailedRunKeepsTheEarlierWorkbook) {
 
 TEST_F(WorkbookRunTest, EarlierWorkbookKeepsItsMode) {
   program.Write("Interpretednotes.xlsx", "earlier");
-  fs::permissions(settings.WorkbookPath, fs::perms(0640));
+  fs::permissions(settings.Workbook.Path, fs::perms(0640));
   ASSERT_EQ(Run(), "");
-  EXPECT_EQ(fs::status(settings.WorkbookPath).permissions(), fs::perms(0640));
+  EXPECT_EQ(fs::status(settings.Workbook.Path).permissions(), fs::perms(0640));
   EXPECT_EQ(program.Read("Interpretednotes.xlsx").substr(0, 2), "PK");
 }
 
@@ -421,7 +421,7 @@ TEST_F(WorkbookRunTest, FullTmpChangesNothing) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(message, "|");
-  const ReadWorkbook book = ReadBack(settings.WorkbookPath);
+  const ReadWorkbook book = ReadBack(settings.Workbook.Path);
   ASSERT_NE(book.At(5001, 3), nullptr);
   EXPECT_EQ(book.At(5001, 3)->text, "no clusters 4999");
   EXPECT_EQ(program.Listing(), "Interpretednotes.txt Interpretednotes.xlsx notes.txt");
@@ -435,12 +435,12 @@ TEST_F(WorkbookRunTest, FullWorkbookFolderSaysDiskFull) {
   WriteLongAnnotation(20000);
   program.MakeFolder("small");
   const std::string small = program / "small";
-  settings.WorkbookPath = small + "/notes.xlsx";
+  settings.Workbook = OutputPlace::File(small + "/notes.xlsx");
   ASSERT_EQ(Run(), "");
   TempFolder kept;  // the workbooks written
   const std::string whole = kept / "whole.xlsx";
-  fs::copy_file(settings.WorkbookPath, whole);
-  fs::remove(settings.WorkbookPath);
+  fs::copy_file(settings.Workbook.Path, whole);
+  fs::remove(settings.Workbook.Path);
 
   std::vector<std::string> written;
   std::set<std::string> outcomes;
@@ -451,18 +451,18 @@ TEST_F(WorkbookRunTest, FullWorkbookFolderSaysDiskFull) {
     testing::SmallTmpfs disk(small, size);
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
     program.Write("Interpretednotes.txt", "earlier result");
-    TempFolder::WriteFile(settings.WorkbookPath, "earlier workbook");
+    TempFolder::WriteFile(settings.Workbook.Path, "earlier workbook");
     const std::string message = Run();
     EXPECT_EQ(fs::directory_iterator(small)->path().filename(), "notes.xlsx") << size;
     EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1) << size;
     if (message.empty()) {
       outcomes.insert("written");
       written.push_back(kept / ("written-" + size + ".xlsx"));
-      fs::copy_file(settings.WorkbookPath, written.back());
+      fs::copy_file(settings.Workbook.Path, written.back());
     } else {
       outcomes.insert("full");
-      EXPECT_EQ(message, "Disk full: " + settings.WorkbookPath) << size;
-      EXPECT_EQ(TempFolder::ReadFile(settings.WorkbookPath), "earlier workbook") << size;
+      EXPECT_EQ(message, "Disk full: " + settings.Workbook.Path) << size;
+      EXPECT_EQ(TempFolder::ReadFile(settings.Workbook.Path), "earlier workbook") << size;
       EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << size;
     }
   }
@@ -493,7 +493,7 @@ TEST_F(WorkbookRunTest, LibrarysOwnLinesStayOffStandardError) {
   const std::string message = Run();
   dup2(saved, STDERR_FILENO);
   close(saved);
-  EXPECT_EQ(message, "Disk full: " + settings.WorkbookPath);
+  EXPECT_EQ(message, "Disk full: " + settings.Workbook.Path);
   EXPECT_GT(unnamed, 3);
   EXPECT_EQ(streams.Read("err"), "");
   EXPECT_EQ(program.Read("Interpretednotes.xlsx"), "earlier workbook");
@@ -513,7 +513,7 @@ TEST_F(WorkbookRunTest, EachCallFailingInTurnLeavesAWholeWorkbookOrTheEarlierOne
   const long calls = twin.Attempts();
   TempFolder kept;  // the workbooks written
   const std::string clean = kept / "clean.xlsx";
-  fs::copy_file(settings.WorkbookPath, clean);
+  fs::copy_file(settings.Workbook.Path, clean);
   const std::string listing = program.Listing();
   std::vector<std::string> written;
   for (const int error : {EINTR, EIO, ENOSPC}) {
@@ -529,7 +529,7 @@ TEST_F(WorkbookRunTest, EachCallFailingInTurnLeavesAWholeWorkbookOrTheEarlierOne
       const std::string workbook = program.Read("Interpretednotes.xlsx");
       if (message.empty()) {
         written.push_back(kept / ("written-" + std::to_string(written.size()) + ".xlsx"));
-        fs::copy_file(settings.WorkbookPath, written.back());
+        fs::copy_file(settings.Workbook.Path, written.back());
         continue;
       }
       EXPECT_NE(error, EINTR) << where << ": " << message;
@@ -538,7 +538,7 @@ TEST_F(WorkbookRunTest, EachCallFailingInTurnLeavesAWholeWorkbookOrTheEarlierOne
           << where << ": " << message;
       if (workbook != "earlier workbook") {
         written.push_back(kept / ("written-" + std::to_string(written.size()) + ".xlsx"));
-        fs::copy_file(settings.WorkbookPath, written.back());
+        fs::copy_file(settings.Workbook.Path, written.back());
       }
     }
   }
