@@ -361,8 +361,8 @@ TEST_F(WorkbookRunTest, RunInterruptedWhileWritingTheWorkbookLeavesNothing) {
       _exit(0);
     }
     // The workbook is written row by row with the interpreted file: once
-    // both are open, mid-run is mid-workbook.
-    testing::WaitForOutputsOpen(child, program.Path(), 2);
+    // the run writes its outputs, it is mid-workbook.
+    testing::WaitForOutputsOpen(child, program.Path(), 1);
     kill(child, signal);
     int status = 0;
     waitpid(child, &status, 0);

@@ -22,6 +22,7 @@ import time
 import unittest
 
 from selenium import webdriver
+from selenium.common.exceptions import SessionNotCreatedException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -43,22 +44,43 @@ def dump(path):
     return subprocess.run([DUMP, path], check=True, capture_output=True).stdout
 
 
+def StartBrowser(work):
+    """Debian's chromium, headless, with a new profile in work."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--user-data-dir=" + os.path.join(work, "profile"),
+                 "--window-size=900,1000"]:
+        options.add_argument(flag)
+    # Chromium's sandbox refuses to run as root; anyone else keeps it.
+    if os.getuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def SandboxMissing():
+    """Why chromium cannot start here with its sandbox, or None when it can.
+    Someone other than root keeps the sandbox, which needs the kernel's user
+    namespaces; a container or chroot may not grant them."""
+    if os.getuid() == 0:
+        return None
+    work = tempfile.mkdtemp()
+    try:
+        StartBrowser(work).quit()
+        return None
+    except SessionNotCreatedException as error:
+        return str(error).splitlines()[0]
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp()
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--user-data-dir=" + os.path.join(cls.work, "profile"),
-                     "--window-size=900,1000"]:
-            options.add_argument(flag)
-        # Chromium's sandbox refuses to run as root; anyone else keeps it.
-        if os.getuid() == 0:
-            options.add_argument("--no-sandbox")
-        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.driver = StartBrowser(cls.work)
         cls.url = "file://" + PAGE
         cls.expected = cls.RunCli(os.path.join(EXAMPLES, "learner"), read(os.path.join(EXAMPLES, ANNOTATION)))
 
@@ -228,4 +250,8 @@ class PageTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    reason = SandboxMissing()
+    if reason is not None:
+        print("SKIP: chromium cannot start with its sandbox here:", reason)
+        sys.exit(77)  # ctest's skip
     unittest.main(argv=sys.argv[:1], verbosity=2)
