@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SplitText.h"
 #include "TempFolder.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
@@ -28,17 +29,8 @@ namespace {
 using testing::ReadBack;
 using testing::ReadWorkbook;
 using testing::RecordingHost;
+using testing::Split;
 using testing::TempFolder;
-
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-  std::vector<std::string> parts;
-  for (size_t start = 0;;) {
-    const size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) return parts;
-    start = end + separator.size();
-  }
-}
 
 // The table's lines, split into fields, without the byte-order mark.
 std::vector<std::vector<std::string>> Rows(std::string table) {

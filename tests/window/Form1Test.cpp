@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "DetachedStart.h"
+#include "DropEvents.h"
 #include "Form1.h"
 #include "TempFolder.h"
 #include "run/LibreOfficeLock.h"
@@ -350,20 +351,6 @@ class Form1Test : public QObject {
   // What a stand-in viewer recorded, or "" when none has started.
   std::string Recorded() const {
     return viewers->Exists("viewer bin/record") ? viewers->Read("viewer bin/record") : "";
-  }
-
-  // Drags mime over box and drops it there, as a file manager does; true when the box takes it.
-  static bool Drop(QWidget* box, const QMimeData& mime) {
-    const QPoint at(2, box->height() / 2);  // before any text, where a text drop inserts
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &enter);
-    if (!enter.isAccepted()) return false;
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &move);
-    if (!move.isAccepted()) return false;
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &drop);
-    return drop.isAccepted();
   }
 
   // The button's caption after a run that wrote output into the program folder.

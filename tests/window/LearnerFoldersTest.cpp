@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "DropEvents.h"
 #include "Form1.h"
 #include "LearnerFolderList.h"
 #include "TempFolder.h"
@@ -61,20 +62,6 @@ class LearnerFoldersTest : public QObject {
 
  private:
   std::unique_ptr<TempFolder> program, learners;
-
-  // Drags and drops mime on box as a file manager does; true when the box takes it.
-  static bool Drop(QWidget* box, const QMimeData& mime) {
-    const QPoint at(2, box->height() / 2);
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &enter);
-    if (!enter.isAccepted()) return false;
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &move);
-    if (!move.isAccepted()) return false;
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &drop);
-    return drop.isAccepted();
-  }
 
   void WriteRun(const std::string& name, const std::string& weight) {
     learners->Write(name + "/grammar.txt", "h\r\nx\t*CC\t" + weight + "\t1\r\nx\tCoda\t1\t2\r\n");

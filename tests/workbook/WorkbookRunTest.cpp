@@ -23,6 +23,7 @@
 #include "CommaLocales.h"
 #include "FailingSystem.h"
 #include "SmallTmpfs.h"
+#include "SplitText.h"
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
 #include "io/Platform.h"
@@ -38,18 +39,9 @@ using testing::ExpectNoTemporaryFile;
 using testing::ReadBack;
 using testing::ReadWorkbook;
 using testing::RecordingHost;
+using testing::Split;
 using testing::TempFolder;
 namespace fs = std::filesystem;
-
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-  std::vector<std::string> parts;
-  for (size_t start = 0;;) {
-    const size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) return parts;
-    start = end + separator.size();
-  }
-}
 
 class WorkbookRunTest : public ::testing::Test {
  protected:
