@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <string>
+#include <vector>
 
 #include "PageHost.h"
 #include "io/FileError.h"
@@ -17,18 +18,32 @@ namespace {
 // The text a name function returns, kept until its next call.
 std::string returned;
 
+// The learner folders of the next run, in the order the page gives them.
+std::vector<std::string> learnerFolders;
+
+bool Compares() { return learnerFolders.size() >= 2; }
+
 }  // namespace
 
 extern "C" {
 
-// The run of one press of Go, as the window makes it: learnerFolder and
-// annotationFileName as chosen, the workbook beside the interpreted file,
-// weights written with the browser's decimalSeparator. Returns how it ended (RunEnd's order:
-// 0 completed, 1 declined, 2 failed, 3 exited).
-EMSCRIPTEN_KEEPALIVE int tessary_page_run(const char* learnerFolder, const char* annotationFileName,
+// Adds a learner folder to the next run; two or more compare their runs.
+EMSCRIPTEN_KEEPALIVE void tessary_page_add_learner_folder(const char* folder) {
+  learnerFolders.emplace_back(folder);
+}
+
+// The run of one press of Go, as the window makes it: the learner folders
+// added and annotationFileName as chosen, the workbook beside the table,
+// weights written with the browser's decimalSeparator. Returns how it ended
+// (RunEnd's order: 0 completed, 1 declined, 2 failed, 3 exited).
+EMSCRIPTEN_KEEPALIVE int tessary_page_run(const char* annotationFileName,
                                           const char* decimalSeparator) {
   tessary::RunSettings settings;
-  settings.LearnerFolder = learnerFolder;
+  if (Compares()) {
+    settings.ComparedFolders = learnerFolders;
+  } else if (!learnerFolders.empty()) {
+    settings.LearnerFolder = learnerFolders.front();
+  }
   settings.AnnotationFileName = annotationFileName;
   settings.ProgramFolder = ".";
   // The page remembers the name itself, in the browser's storage.
@@ -39,14 +54,17 @@ EMSCRIPTEN_KEEPALIVE int tessary_page_run(const char* learnerFolder, const char*
   return static_cast<int>(tessary::RunInterpretation(settings, host).End);
 }
 
-// The names the window gives the outputs of annotationFileName.
-EMSCRIPTEN_KEEPALIVE const char* tessary_page_interpreted_name(const char* annotationFileName) {
-  returned = tessary::InterpretedFileName(annotationFileName);
+// The names the window gives the outputs of annotationFileName: the
+// interpreted file and its workbook, or the comparison and its workbook.
+EMSCRIPTEN_KEEPALIVE const char* tessary_page_table_name(const char* annotationFileName) {
+  returned = Compares() ? tessary::ComparedFileName(annotationFileName)
+                        : tessary::InterpretedFileName(annotationFileName);
   return returned.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tessary_page_workbook_name(const char* annotationFileName) {
-  returned = tessary::WorkbookFileName(annotationFileName);
+  returned = Compares() ? tessary::ComparedWorkbookFileName(annotationFileName)
+                        : tessary::WorkbookFileName(annotationFileName);
   return returned.c_str();
 }
 

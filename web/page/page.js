@@ -12,9 +12,9 @@
 
   const button = $('Command1');
   const state = {
-    learnerFolder: null,   // the chosen folder's name
-    learnerFiles: {},      // the learner's files it holds, by name
-    learnerFolders: [],    // every folder chosen at once, for runs side by side
+    // The chosen learner folders, one or several whose runs are compared:
+    // each { path, as the run names it, files: the learner's files it holds, by name }.
+    learnerFolders: [],
     annotation: null,      // the chosen annotation file (a File)
     annotationHandle: null,  // its handle, where the browser gives one
     outputFolder: null,    // a folder the user granted for the outputs
@@ -65,28 +65,38 @@
 
   // --- The learner folder ---------------------------------------------------
 
+  // The folders shown as the window's box shows them.
   function ShowLearnerFolder() {
-    $('learnerFolderName').textContent = state.learnerFolder || 'No folder chosen';
-    $('learnerNote').textContent = state.learnerFolders.length > 1
-      ? 'One learner folder at a time: ' + state.learnerFolder + ' is used.'
+    const paths = state.learnerFolders.map((folder) => folder.path);
+    $('learnerFolderName').textContent = paths.length ? paths.join(' | ') : 'No folder chosen';
+    $('learnerNote').textContent = paths.length > 1
+      ? 'The runs in these ' + paths.length + ' folders are compared side by side.'
       : '';
   }
 
-  // files: [relative path, File] pairs of one chosen folder and what is in it.
-  function FolderFrom(name, entries) {
-    const files = {};
+  // The learner folders in the folder top, from entries, [path, File] pairs
+  // of what it holds with paths that begin with top: top itself where it
+  // holds one of the learner's files, else every folder inside it that does,
+  // in the order of their paths (a folder that holds several runs, compared),
+  // else top, whose run then names the file it lacks.
+  function LearnerFoldersIn(top, entries) {
+    const byFolder = new Map();
     for (const [path, file] of entries) {
-      const parts = path.split('/');
-      if (parts.length === 2 && kLearnerFiles.includes(parts[1])) files[parts[1]] = file;
+      const cut = path.lastIndexOf('/');
+      if (cut < 0 || !kLearnerFiles.includes(path.slice(cut + 1))) continue;
+      const folder = path.slice(0, cut);
+      if (!byFolder.has(folder)) byFolder.set(folder, {});
+      byFolder.get(folder)[path.slice(cut + 1)] = file;
     }
-    return { name, files };
+    if (byFolder.has(top)) return [{ path: top, files: byFolder.get(top) }];
+    const inside = [...byFolder.keys()].sort();
+    if (inside.length) return inside.map((path) => ({ path, files: byFolder.get(path) }));
+    return [{ path: top, files: {} }];
   }
 
   function TakeLearnerFolders(folders) {
     if (!folders.length) return;
     state.learnerFolders = folders;
-    state.learnerFolder = folders[0].name;
-    state.learnerFiles = folders[0].files;
     ShowLearnerFolder();
   }
 
@@ -103,28 +113,36 @@
                   'which holds ' + kLearnerFiles.join(', ') + '.');
       return;
     }
-    TakeLearnerFolders([...byFolder].map(([name, entries]) => FolderFrom(name, entries)));
+    // A picker gives one folder and everything inside it.
+    const [[top, entries]] = byFolder;
+    TakeLearnerFolders(LearnerFoldersIn(top, entries));
   });
 
-  // The files directly in a dropped folder.
-  function ReadFolderEntry(folder) {
-    return new Promise((resolve) => {
+  // What a dropped folder holds: [path, File] pairs of the learner's files
+  // in it, and with deep in the folders inside it too, paths beginning
+  // with path.
+  async function ReadFolderEntry(folder, path, deep) {
+    const entries = await new Promise((resolve) => {
       const reader = folder.createReader();
-      const entries = [];
+      const all = [];
       const more = () =>
         reader.readEntries((batch) => {
-          if (!batch.length) {
-            Promise.all(entries.filter((entry) => entry.isFile).map((entry) =>
-              new Promise((done) => entry.file((file) => done([folder.name + '/' + entry.name, file]),
-                                               () => done(null)))))
-              .then((files) => resolve(FolderFrom(folder.name, files.filter(Boolean))));
-            return;
-          }
-          entries.push(...batch);
+          if (!batch.length) return resolve(all);
+          all.push(...batch);
           more();
-        }, () => resolve(FolderFrom(folder.name, [])));
+        }, () => resolve(all));
       more();
     });
+    const found = [];
+    for (const entry of entries) {
+      if (entry.isFile && kLearnerFiles.includes(entry.name)) {
+        const file = await new Promise((done) => entry.file(done, () => done(null)));
+        if (file) found.push([path + '/' + entry.name, file]);
+      } else if (entry.isDirectory && deep) {
+        found.push(...(await ReadFolderEntry(entry, path + '/' + entry.name, deep)));
+      }
+    }
+    return found;
   }
 
   // --- The annotation file --------------------------------------------------
@@ -246,7 +264,19 @@
       ShowMessage('Drop the folder where the learner ran, not a file in it.');
       return;
     }
-    TakeLearnerFolders(await Promise.all(folders.map(ReadFolderEntry)));
+    if (folders.length === 1) {
+      const [folder] = folders;
+      TakeLearnerFolders(LearnerFoldersIn(folder.name, await ReadFolderEntry(folder, folder.name, true)));
+      return;
+    }
+    // Several dropped together are compared, each as it is. A drop tells only
+    // their names; folders of one name are told apart by their place in it.
+    const names = folders.map((folder) => folder.name);
+    const clash = new Set(names).size !== names.length;
+    TakeLearnerFolders(await Promise.all(folders.map(async (folder, i) => {
+      const path = clash ? i + 1 + '/' + folder.name : folder.name;
+      return LearnerFoldersIn(path, await ReadFolderEntry(folder, path, false))[0];
+    })));
   });
 
   DropTarget($('Text1'), async (data) => {
@@ -408,7 +438,7 @@
       Reset();
       return;
     }
-    if (!state.learnerFolder) {
+    if (!state.learnerFolders.length) {
       await ShowMessage('Choose the learner folder first: the folder where the learner ran, ' +
                         'which holds ' + kLearnerFiles.join(', ') + '.');
       return;
@@ -461,8 +491,7 @@
     worker.postMessage({
       type: 'run',
       request: {
-        learnerFolder: state.learnerFolder,
-        learnerFiles: state.learnerFiles,
+        learnerFolders: state.learnerFolders,
         annotationName: annotation.name,
         annotation,
         decimalSeparator: DecimalSeparator(),

@@ -59,8 +59,9 @@ function ReadIfThere(FS, path) {
   }
 }
 
-// One run. request: learnerFolder (its name), learnerFiles (name to bytes,
-// only those of kLearnerFiles that the folder holds), annotationName,
+// One run. request: learnerFolders, one for a run or several whose runs are
+// compared, each { path (relative, as the run names it), files (name to
+// bytes, only those of kLearnerFiles that the folder holds) }; annotationName,
 // annotation (bytes), decimalSeparator. host: caption(bytes), ask(bytes)
 // giving a promise of 0 Yes, 1 Yes to All, 2 Add Missing to File, 3 No,
 // failure(bytes), notice(bytes), ended(), progress(fraction).
@@ -73,31 +74,33 @@ async function RunJoin(TessaryCore, request, host) {
   GrowByDoubling(FS.filesystems.MEMFS);
   FS.mkdir('/page');
   FS.chdir('/page');
-  const learner = request.learnerFolder;
-  FS.mkdir(learner);
   let total = SizeOf(request.annotation);
-  for (const name of Object.keys(request.learnerFiles)) total += SizeOf(request.learnerFiles[name]);
+  for (const folder of request.learnerFolders) {
+    for (const name of Object.keys(folder.files)) total += SizeOf(folder.files[name]);
+  }
   let staged = 0;
   const progress = (bytes) => {
     staged += bytes;
     host.progress(total > 0 ? staged / total : 1);
   };
-  for (const name of kLearnerFiles) {
-    if (request.learnerFiles[name]) {
-      await StageFile(FS, learner + '/' + name, request.learnerFiles[name], progress);
+  for (const folder of request.learnerFolders) {
+    FS.mkdirTree(FS.cwd() + '/' + folder.path);  // it makes every path from the root
+    for (const name of kLearnerFiles) {
+      if (folder.files[name]) await StageFile(FS, folder.path + '/' + name, folder.files[name], progress);
     }
+    core.ccall('tessary_page_add_learner_folder', null, ['string'], [folder.path]);
   }
   await StageFile(FS, request.annotationName, request.annotation, progress);
   // Add Missing to File replaces the annotation file with a new one.
   const before = FS.stat(request.annotationName).ino;
 
-  const end = await core.ccall('tessary_page_run', 'number', ['string', 'string', 'string'],
-                               [learner, request.annotationName, request.decimalSeparator],
+  const end = await core.ccall('tessary_page_run', 'number', ['string', 'string'],
+                               [request.annotationName, request.decimalSeparator],
                                { async: true });
   const outputs = [];
   // Completed, or declined after the outputs were complete: both are offered.
   if (end === 0 || end === 1) {
-    for (const fn of ['tessary_page_interpreted_name', 'tessary_page_workbook_name']) {
+    for (const fn of ['tessary_page_table_name', 'tessary_page_workbook_name']) {
       const name = core.ccall(fn, 'string', ['string'], [request.annotationName]);
       const bytes = ReadIfThere(FS, name);
       const refusal = core.ccall('tessary_page_replaces_input', 'string', ['string'], [name]);

@@ -2,9 +2,10 @@
 """The page's core under Node against tessary-cli, byte for byte.
 
 For each case (a table of named ones, then random ones) both are run on the
-same learner folder and annotation file, the CLI from the case's folder as
-the page names its files: the learner folder by its name, the annotation
-file, the interpreted file and the workbook in ".". The interpreted files
+same learner folder, or several whose runs are compared, and annotation
+file, the CLI from the case's folder as the page names its files: each
+learner folder by its path there, the annotation file, the interpreted file
+(or the comparison) and the workbook in ".". The interpreted files
 must be the same bytes; the workbooks, read back by openpyxl, the same
 cells, types and presentation; a failure the same message; the coverage
 questions the CLI's warnings, asked in turn.
@@ -47,7 +48,16 @@ BASIC_TRACE = trace((b"*CC", b"-10.5", b"3.2", b".07", b"ns"))
 PARAMS = b"a=1\r\nb=2\r\n"
 ALL = {"grammar.txt": BASIC_GRAMMAR, "programtrace.txt": BASIC_TRACE, "parameters.params": PARAMS}
 
-# name, learner files, annotation file name, its bytes
+def learner_files(folder):
+    return {n: example(folder + "/" + n) for n in ALL}
+
+
+OTHER_GRAMMAR = grammar((b"Onset", b"0.75", b"9"), (b"NoCoda", b"4", b"1"), (b"*CC", b"1e-3", b"2"))
+OTHER = {**ALL, "grammar.txt": OTHER_GRAMMAR,
+         "programtrace.txt": trace((b"NoCoda", b"1", b"2", b"3", b"*"), plog=b"-3.5")}
+
+# name, learner files (of the folder "learner", or a list of (folder, its
+# files) whose runs are compared), annotation file name, its bytes
 CASES = [
     ("the example", {n: example("learner/" + n) for n in ALL}, "AnnotatedTempGrammar.txt",
      example("AnnotatedTempGrammar.txt")),
@@ -85,6 +95,14 @@ CASES = [
     ("weight too large", {**ALL, "grammar.txt": grammar((b"A", b"1e39", b"1"))}, "notes.txt", b"h\r\nA\r\n"),
     ("an HTML name", ALL, "<b>bold<b> &amp; <i>.txt", b"h\r\n*CC\r\n"),
     ("an empty file with an HTML name", ALL, "<img src=x onerror=alert(1)>.txt", b""),
+    ("the example's two runs compared", [("gain-0.01/learner", learner_files("gain-0.01/learner")),
+                                         ("learner", learner_files("learner"))],
+     "AnnotatedTempGrammar.txt", example("AnnotatedTempGrammar.txt")),
+    ("three runs, two of one name", [("alpha/run", ALL), ("beta/run", OTHER), ("gamma", ALL)], "notes.txt",
+     b"h\tg\r\n*CC\tx\r\nNoCoda\r\n"),
+    ("compared runs, one without its trace", [("a", ALL), ("b", {**ALL, "programtrace.txt": None})],
+     "notes.txt", b"h\r\n*CC\r\n"),
+    ("one folder compared with itself", [("a", ALL), ("a", ALL)], "notes.txt", b"h\r\n"),
 ]
 
 
@@ -117,8 +135,16 @@ def random_case(rng, number):
     annotation = end.join(lines) + (end if rng.random() < 0.8 else b"")
     if rng.random() < 0.2:
         annotation = b"\xef\xbb\xbf" + annotation
-    return ("random %d" % number, {"grammar.txt": g, "programtrace.txt": t, "parameters.params": params},
-            "notes%d.txt" % number, annotation)
+    files = {"grammar.txt": g, "programtrace.txt": t, "parameters.params": params}
+    return ("random %d" % number, files, "notes%d.txt" % number, annotation)
+
+
+def random_comparison(rng, number):
+    """Two to four random runs under one random annotation file."""
+    runs = [random_case(rng, number * 10 + r) for r in range(rng.randint(2, 4))]
+    title, _, annotation_name, annotation = runs[0]
+    return ("compared " + title, [("run%d" % r, run[1]) for r, run in enumerate(runs)],
+            annotation_name, annotation)
 
 
 def write(path, data):
@@ -137,17 +163,20 @@ def dump(path):
 
 def compare(case, work):
     title, learner, annotation_name, annotation = case
+    folders = learner if isinstance(learner, list) else [("learner", learner)]
     folder = os.path.join(work, "case")
     os.mkdir(folder)
-    os.mkdir(os.path.join(folder, "learner"))
-    for name, data in learner.items():
-        write(os.path.join(folder, "learner", name), data)
+    for path, files in folders:
+        os.makedirs(os.path.join(folder, path), exist_ok=True)
+        for name, data in files.items():
+            if data is not None:
+                write(os.path.join(folder, path, name), data)
     write(os.path.join(folder, annotation_name), annotation)
 
     page_out = os.path.join(work, "page")
-    page = subprocess.run(NODE + [PAGE_CORE, CORE, os.path.join(folder, "learner"),
-                                  os.path.join(folder, annotation_name), page_out],
-                          capture_output=True)
+    page = subprocess.run(NODE + [PAGE_CORE, CORE, ":".join(path for path, _ in folders),
+                                  annotation_name, page_out],
+                          cwd=folder, capture_output=True)
     if page.returncode not in (0, 1):
         return "the page's core crashed: " + page.stderr.decode("latin1")
     # Split at LF alone: names may hold any other byte.
@@ -160,7 +189,8 @@ def compare(case, work):
     interpreted = [name for name in outputs if not name.endswith(".xlsx")]
     workbooks = [name for name in outputs if name.endswith(".xlsx")]
     workbook = workbooks[0] if workbooks else "Interpreted.xlsx"
-    cli = subprocess.run([CLI, "--learner-folder", "learner", "--annotation-file", annotation_name,
+    learner_folders = [word for path, _ in folders for word in ("--learner-folder", path)]
+    cli = subprocess.run([CLI] + learner_folders + ["--annotation-file", annotation_name,
                           "--program-folder", ".", "--xlsx", "./" + workbook],
                          cwd=folder, capture_output=True)
     errors = [line.decode("latin1") for line in cli.stderr.split(b"\n")]
@@ -187,7 +217,8 @@ def compare(case, work):
 
 def main():
     rng = random.Random(2029)
-    cases = CASES + [random_case(rng, n) for n in range(RANDOM_CASES)]
+    cases = (CASES + [random_case(rng, n) for n in range(RANDOM_CASES)] +
+             [random_comparison(rng, n) for n in range(RANDOM_CASES // 4)])
     def run(case):
         with tempfile.TemporaryDirectory() as work:
             return compare(case, work)

@@ -2,6 +2,9 @@
 // folder and an annotation file from disk, runs the join, and writes what
 // the page would offer as downloads into an output folder.
 //   node --no-experimental-fetch page-core.js CORE LEARNER-FOLDER ANNOTATION-FILE OUTPUT-FOLDER [ANSWER...]
+// LEARNER-FOLDER may name several folders, separated by ":", whose runs are
+// compared; each is named as given when it is a path below the working
+// folder, else by its last component, as the page names a chosen folder.
 // Each ANSWER (yes, all, add, no) answers one coverage question in turn; a
 // question with none left is answered yes. Prints each caption, question,
 // failure and notice as a line, and exits 0 after a completed run, 1 after
@@ -35,14 +38,18 @@ async function Main() {
     const buffer = fs.readFileSync(file);
     return new Uint8Array(buffer.buffer, buffer.byteOffset, buffer.length);
   };
-  const learnerFiles = {};
-  for (const name of kLearnerFiles) {
-    const file = path.join(learnerFolder, name);
-    if (fs.existsSync(file)) learnerFiles[name] = bytesOf(file);
-  }
+  const learnerFolders = learnerFolder.split(':').map((folder) => {
+    const files = {};
+    for (const name of kLearnerFiles) {
+      const file = path.join(folder, name);
+      if (fs.existsSync(file)) files[name] = bytesOf(file);
+    }
+    const below = path.relative('.', folder);
+    const named = below && !below.startsWith('..') && !path.isAbsolute(below);
+    return { path: named ? below : path.basename(path.resolve(folder)), files };
+  });
   const result = await RunJoin(TessaryCore, {
-    learnerFolder: path.basename(path.resolve(learnerFolder)),
-    learnerFiles,
+    learnerFolders,
     annotationName: path.basename(annotationPath),
     annotation: bytesOf(annotationPath),
     decimalSeparator: '.',

@@ -90,20 +90,23 @@ class PageTest(unittest.TestCase):
         shutil.rmtree(cls.work, ignore_errors=True)
 
     @classmethod
-    def RunCli(cls, learner, annotation, add_missing=False):
+    def RunCli(cls, learner, annotation, add_missing=False, compared=(), cwd=None):
         """tessary-cli's outputs for the annotation bytes, by name; with
         add_missing, after the missing rows were appended as the page's Add
-        Missing to File appends them."""
+        Missing to File appends them; with compared, the comparison of those
+        learner folders (paths from cwd) instead."""
         folder = tempfile.mkdtemp(dir=cls.work)
         with open(os.path.join(folder, ANNOTATION), "wb") as f:
             f.write(annotation)
-        common = ["--learner-folder", learner, "--annotation-file", ANNOTATION, "--program-folder", folder]
+        learners = [word for path in compared or [learner] for word in ("--learner-folder", path)]
+        common = learners + ["--annotation-file", ANNOTATION, "--program-folder", folder]
         if add_missing:
             rows = subprocess.run([CLI, "--missing"] + common, check=True, capture_output=True).stdout
             with open(os.path.join(folder, ANNOTATION), "ab") as f:
                 f.write(rows)
-        workbook = os.path.join(folder, "InterpretedAnnotatedTempGrammar.xlsx")
-        subprocess.run([CLI, "--xlsx", workbook] + common, check=True, capture_output=True)
+        table = "ComparedAnnotatedTempGrammar" if compared else "InterpretedAnnotatedTempGrammar"
+        workbook = os.path.join(folder, table + ".xlsx")
+        subprocess.run([CLI, "--xlsx", workbook] + common, check=True, capture_output=True, cwd=cwd)
         return {name: os.path.join(folder, name) for name in os.listdir(folder)}
 
     def setUp(self):
@@ -212,6 +215,25 @@ class PageTest(unittest.TestCase):
                                add_missing=True)
         self.AssertSameOutputs(outputs, expected)
         self.assertNotEqual(read(outputs[ANNOTATION]), read(os.path.join(EXAMPLES, ANNOTATION)))
+
+    def test_a_folder_that_holds_several_runs_compares_them(self):
+        self.Choose(EXAMPLES, os.path.join(EXAMPLES, ANNOTATION))
+        # The folder's own name leads every path inside it.
+        top = os.path.basename(EXAMPLES)
+        runs = [top + "/gain-0.01/learner", top + "/learner"]
+        self.assertEqual(self.Find("learnerFolderName").text, " | ".join(runs))
+        self.Go()
+        self.assertEqual(self.WaitForDialog("question"),
+                         "Caution:  the constraint *[+cons][+cons]# was present in the output of "
+                         "gain-0.01/learner, " + top + "/learner, but not in the annotation file "
+                         "AnnotatedTempGrammar.txt.  Continue?")
+        self.Press("a")
+        outputs = self.WaitForDownloads(["ComparedAnnotatedTempGrammar.txt",
+                                         "ComparedAnnotatedTempGrammar.xlsx"])
+        expected = self.RunCli(None, read(os.path.join(EXAMPLES, ANNOTATION)), compared=runs,
+                               cwd=os.path.dirname(EXAMPLES))
+        self.AssertSameOutputs(outputs, expected)
+        self.wait.until(lambda d: d.find_element(By.ID, "Command1").text.startswith("Done."))
 
     def AssertMessageAndNothingWritten(self, learner, annotation, message):
         self.Choose(learner, annotation)
