@@ -13,8 +13,11 @@ namespace {
 // not part of a character, as the window shows names.
 EM_JS(void, tessary_host_caption, (const char* text, size_t size),
       { Module.host.caption(HEAPU8.slice(text, text + size)); });
-EM_JS(void, tessary_host_failure, (const char* text, size_t size),
-      { Module.host.failure(HEAPU8.slice(text, text + size)); });
+EM_JS(void, tessary_host_failure,
+      (const char* text, size_t size, const char* advice, size_t adviceSize), {
+        Module.host.failure(HEAPU8.slice(text, text + size),
+                            HEAPU8.slice(advice, advice + adviceSize));
+      });
 EM_JS(void, tessary_host_notice, (const char* text, size_t size),
       { Module.host.notice(HEAPU8.slice(text, text + size)); });
 EM_JS(void, tessary_host_ended, (), { Module.host.ended(); });
@@ -56,8 +59,8 @@ RunHost::MissingAnswer PageHost::AskAboutMissing(const std::string& warning,
 
 void PageHost::EndProgram() { tessary_host_ended(); }
 
-void PageHost::ReportFailure(const std::string& message, const std::string& /*advice*/) {
-  tessary_host_failure(message.data(), message.size());
+void PageHost::ReportFailure(const std::string& message, const std::string& advice) {
+  tessary_host_failure(message.data(), message.size(), advice.data(), advice.size());
   EndProgram();
 }
 

@@ -20,8 +20,8 @@ class PageHost : public RunHost {
   MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override;
   // The page has nothing to close: it hears that the run has ended.
   void EndProgram() override;
-  // Shows message, as tessary-cli prints it; the advice, which speaks of the
-  // window's boxes, is left out.
+  // Shows message, as tessary-cli prints it, and the advice below it, as
+  // the window does.
   void ReportFailure(const std::string& message, const std::string& advice) override;
   void Notice(const std::string& message) override;
 

@@ -32,9 +32,12 @@
     });
   }
 
-  // Every message is plain text, shown as it stands.
-  async function ShowMessage(text) {
+  // Every message is plain text, shown as it stands, with the advice, one
+  // line on what to do about it, below it where there is one.
+  async function ShowMessage(text, advice) {
     $('messageText').textContent = text;
+    $('messageAdvice').textContent = advice || '';
+    $('messageAdvice').hidden = !advice;
     $('message').returnValue = '';
     await ShowDialog($('message'));
   }
@@ -473,7 +476,7 @@
             break;
           case 'failure':
             state.ended = true;
-            await ShowMessage(decode(message.text));
+            await ShowMessage(decode(message.text), decode(message.advice));
             break;
           case 'ended':
             state.ended = true;

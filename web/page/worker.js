@@ -64,7 +64,8 @@ function ReadIfThere(FS, path) {
 // bytes, only those of kLearnerFiles that the folder holds) }; annotationName,
 // annotation (bytes), decimalSeparator. host: caption(bytes), ask(bytes)
 // giving a promise of 0 Yes, 1 Yes to All, 2 Add Missing to File, 3 No,
-// failure(bytes), notice(bytes), ended(), progress(fraction).
+// failure(bytes, advice bytes, empty where there is none), notice(bytes),
+// ended(), progress(fraction).
 // Gives { end, outputs: [{ name, bytes }] }: the interpreted file and the
 // workbook when the run wrote them, and the amended annotation file after
 // Add Missing to File.
@@ -121,7 +122,7 @@ if (typeof module !== 'undefined' && module.exports) {
   const post = (message, transfer) => self.postMessage(message, transfer || []);
   const host = {
     caption: (text) => post({ type: 'caption', text }),
-    failure: (text) => post({ type: 'failure', text }),
+    failure: (text, advice) => post({ type: 'failure', text, advice }),
     notice: (text) => post({ type: 'notice', text }),
     ended: () => post({ type: 'ended' }),
     progress: (fraction) => post({ type: 'progress', fraction }),

@@ -7,7 +7,7 @@
 // folder, else by its last component, as the page names a chosen folder.
 // Each ANSWER (yes, all, add, no) answers one coverage question in turn; a
 // question with none left is answered yes. Prints each caption, question,
-// failure and notice as a line, and exits 0 after a completed run, 1 after
+// failure, its advice and notice as a line, and exits 0 after a completed run, 1 after
 // a declined or failed one.
 'use strict';
 
@@ -24,7 +24,10 @@ async function Main() {
     process.stdout.write(Buffer.concat([Buffer.from(kind + ': '), Buffer.from(bytes), Buffer.from('\n')]));
   const host = {
     caption: (bytes) => say('caption', bytes),
-    failure: (bytes) => say('failure', bytes),
+    failure: (bytes, advice) => {
+      say('failure', bytes);
+      if (advice.length) say('advice', advice);
+    },
     notice: (bytes) => say('notice', bytes),
     ended: () => process.stdout.write('ended\n'),
     progress: () => {},

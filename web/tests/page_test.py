@@ -6,7 +6,7 @@ annotation file, presses Go and answers the coverage question each way; the
 downloads must be tessary-cli's bytes, and the workbook, read back by
 openpyxl, tessary-cli's cells. A missing learner file, a folder without the
 learner's files and an empty annotation file with an HTML name must each
-show the core's message as plain text and offer nothing. The page may
+show the core's message and advice as plain text and offer nothing. The page may
 request nothing but its own file.
 
   page_test.py PAGE CLI DUMP_WORKBOOK EXAMPLES
@@ -235,13 +235,14 @@ class PageTest(unittest.TestCase):
         self.AssertSameOutputs(outputs, expected)
         self.wait.until(lambda d: d.find_element(By.ID, "Command1").text.startswith("Done."))
 
-    def AssertMessageAndNothingWritten(self, learner, annotation, message):
+    def AssertMessageAndNothingWritten(self, learner, annotation, message, advice):
         self.Choose(learner, annotation)
         self.Go()
         self.assertEqual(self.WaitForDialog("message"), message)
-        # Plain text: the message's element holds no element of its own.
+        self.assertEqual(self.Find("messageAdvice").text, advice)
+        # Plain text: the message's elements hold no element of their own.
         self.assertEqual(self.driver.execute_script(
-            "return document.querySelectorAll('#messageText *').length"), 0)
+            "return document.querySelectorAll('#messageText *, #messageAdvice *').length"), 0)
         self.Find("messageOk").click()
         self.WaitUntilReady()
         self.assertEqual(os.listdir(self.downloads), [])
@@ -258,16 +259,20 @@ class PageTest(unittest.TestCase):
             f.write("not a learner folder\n")
         html_name = os.path.join(folders, "<img src=x onerror=\"document.title='x'\">.txt")
         open(html_name, "wb").close()
+        holds = ": choose the folder where the learner ran, which holds grammar.txt, programtrace.txt and " \
+            "parameters.params."
         cases = [
-            (partial, os.path.join(EXAMPLES, ANNOTATION), "File not found: partial/programtrace.txt"),
-            (other, os.path.join(EXAMPLES, ANNOTATION), "File not found: other/grammar.txt"),
+            (partial, os.path.join(EXAMPLES, ANNOTATION), "File not found: partial/programtrace.txt",
+             "partial has no programtrace.txt" + holds),
+            (other, os.path.join(EXAMPLES, ANNOTATION), "File not found: other/grammar.txt",
+             "other has no grammar.txt" + holds),
             (os.path.join(EXAMPLES, "learner"), html_name,
-             "Input past end of file: ./" + os.path.basename(html_name)),
+             "Input past end of file: ./" + os.path.basename(html_name), ""),
         ]
-        for learner, annotation, message in cases:
+        for learner, annotation, message, advice in cases:
             with self.subTest(message=message):
                 self.setUp()
-                self.AssertMessageAndNothingWritten(learner, annotation, message)
+                self.AssertMessageAndNothingWritten(learner, annotation, message, advice)
                 self.assertEqual(self.driver.title, "Tessary")
 
 
