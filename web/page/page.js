@@ -123,9 +123,22 @@
 
   // What a dropped folder holds: [path, File] pairs of the learner's files
   // in it, and with deep in the folders inside it too, paths beginning
-  // with path.
+  // with path. Read through its handle (the File System Access API) or,
+  // where the browser gives none, its entry.
+  async function ReadFolderHandle(folder, path, deep) {
+    const found = [];
+    for await (const [name, child] of folder.entries()) {
+      if (child.kind === 'file' && kLearnerFiles.includes(name)) {
+        found.push([path + '/' + name, await child.getFile()]);
+      } else if (child.kind === 'directory' && deep) {
+        found.push(...(await ReadFolderHandle(child, path + '/' + name, deep)));
+      }
+    }
+    return found;
+  }
+
   async function ReadFolderEntry(folder, path, deep) {
-    const entries = await new Promise((resolve) => {
+    const entries = await new Promise((resolve, reject) => {
       const reader = folder.createReader();
       const all = [];
       const more = () =>
@@ -133,7 +146,7 @@
           if (!batch.length) return resolve(all);
           all.push(...batch);
           more();
-        }, () => resolve(all));
+        }, reject);
       more();
     });
     const found = [];
@@ -259,27 +272,53 @@
     });
   }
 
+  // The folders dropped, each { name, read(path, deep) } as ReadFolderHandle
+  // reads. Both ways of reaching them are asked for at once: a drop's items
+  // are gone once its handler first waits. Chromium reads a folder's entry
+  // only in a page from a web server, its handle also in a page opened
+  // from a file.
+  async function DroppedFolders(data) {
+    const items = [...data.items].filter((item) => item.kind === 'file');
+    const handles = items.map((item) =>
+      item.getAsFileSystemHandle ? item.getAsFileSystemHandle().catch(() => null) : null);
+    const entries = items.map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry());
+    const folders = [];
+    for (let i = 0; i < items.length; ++i) {
+      const handle = await handles[i];
+      const entry = entries[i];
+      if (handle && handle.kind === 'directory') {
+        folders.push({ name: handle.name, read: (path, deep) => ReadFolderHandle(handle, path, deep) });
+      } else if (!handle && entry && entry.isDirectory) {
+        folders.push({ name: entry.name, read: (path, deep) => ReadFolderEntry(entry, path, deep) });
+      }
+    }
+    return folders;
+  }
+
   DropTarget($('txtDorranProgramFolder'), async (data) => {
-    const folders = [...data.items]
-      .map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry())
-      .filter((entry) => entry && entry.isDirectory);
+    const folders = await DroppedFolders(data);
     if (!folders.length) {
       ShowMessage('Drop the folder where the learner ran, not a file in it.');
       return;
     }
-    if (folders.length === 1) {
-      const [folder] = folders;
-      TakeLearnerFolders(LearnerFoldersIn(folder.name, await ReadFolderEntry(folder, folder.name, true)));
-      return;
+    try {
+      if (folders.length === 1) {
+        const [folder] = folders;
+        TakeLearnerFolders(LearnerFoldersIn(folder.name, await folder.read(folder.name, true)));
+        return;
+      }
+      // Several dropped together are compared, each as it is. A drop tells
+      // only their names; folders of one name are told apart by their place in it.
+      const names = folders.map((folder) => folder.name);
+      const clash = new Set(names).size !== names.length;
+      TakeLearnerFolders(await Promise.all(folders.map(async (folder, i) => {
+        const path = clash ? i + 1 + '/' + folder.name : folder.name;
+        return LearnerFoldersIn(path, await folder.read(path, false))[0];
+      })));
+    } catch (error) {
+      ShowMessage('The browser did not let the page read the folder dropped (' + error.name +
+                  '): choose it with Choose Files instead.');
     }
-    // Several dropped together are compared, each as it is. A drop tells only
-    // their names; folders of one name are told apart by their place in it.
-    const names = folders.map((folder) => folder.name);
-    const clash = new Set(names).size !== names.length;
-    TakeLearnerFolders(await Promise.all(folders.map(async (folder, i) => {
-      const path = clash ? i + 1 + '/' + folder.name : folder.name;
-      return LearnerFoldersIn(path, await ReadFolderEntry(folder, path, false))[0];
-    })));
   });
 
   DropTarget($('Text1'), async (data) => {

@@ -7,18 +7,24 @@ downloads must be tessary-cli's bytes, and the workbook, read back by
 openpyxl, tessary-cli's cells. A missing learner file, a folder without the
 learner's files and an empty annotation file with an HTML name must each
 show the core's message and advice as plain text and offer nothing. The page may
-request nothing but its own file.
+request nothing but its own file. Folders and files are also dropped
+through the browser's own input, several folders compared; and from a web
+server, a granted folder receives the outputs and a kept annotation file is
+run again and amended in place.
 
-  page_test.py PAGE CLI DUMP_WORKBOOK EXAMPLES
+  page_test.py PAGE CLI DUMP_WORKBOOK EXAMPLES [TEST...]
 """
 
+import base64
+import functools
+import http.server
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
+import threading
 import unittest
 
 from selenium import webdriver
@@ -137,6 +143,16 @@ class PageTest(unittest.TestCase):
     def Find(self, element_id):
         return self.driver.find_element(By.ID, element_id)
 
+    def Drop(self, element_id, paths):
+        """Drags paths from the file manager onto the element and drops them,
+        through the browser's own input, as a user's drop arrives."""
+        x, y = self.driver.execute_script(
+            "const r = arguments[0].getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2];",
+            self.Find(element_id))
+        data = {"items": [], "files": paths, "dragOperationsMask": 1}
+        for kind in ["dragEnter", "dragOver", "drop"]:
+            self.driver.execute_cdp_cmd("Input.dispatchDragEvent", {"type": kind, "x": x, "y": y, "data": data})
+
     def Choose(self, learner, annotation):
         self.Find("learnerFolderInput").send_keys(learner)
         self.Find("annotationFileInput").send_keys(annotation)
@@ -235,6 +251,46 @@ class PageTest(unittest.TestCase):
         self.AssertSameOutputs(outputs, expected)
         self.wait.until(lambda d: d.find_element(By.ID, "Command1").text.startswith("Done."))
 
+    def test_dropped_folder_and_file_run_as_chosen_ones(self):
+        self.Drop("txtDorranProgramFolder", [os.path.join(EXAMPLES, "learner")])
+        self.Drop("Text1", [os.path.join(EXAMPLES, ANNOTATION)])
+        self.wait.until(lambda d: d.find_element(By.ID, "learnerFolderName").text == "learner")
+        self.assertEqual(self.Find("annotationFileName").text, ANNOTATION)
+        self.Go()
+        self.AskedAboutTheExample()
+        self.Press("a")
+        self.AssertSameOutputs(self.WaitForDownloads(["InterpretedAnnotatedTempGrammar.txt",
+                                                      "InterpretedAnnotatedTempGrammar.xlsx"]), self.expected)
+
+    def test_folders_dropped_together_are_compared_and_told_apart(self):
+        runs = tempfile.mkdtemp(dir=self.work)
+        sources = ["gain-0.01/learner", "learner"]
+        for place, source in zip(["1", "2"], sources):
+            shutil.copytree(os.path.join(EXAMPLES, source), os.path.join(runs, place, "learner"))
+        self.Drop("txtDorranProgramFolder", [os.path.join(runs, "1", "learner"), os.path.join(runs, "2", "learner")])
+        self.Drop("Text1", [os.path.join(EXAMPLES, ANNOTATION)])
+        # Both are named learner, and a drop tells no more; the runs must
+        # still get names of their own (chromium renames the second itself).
+        self.wait.until(lambda d: " | " in d.find_element(By.ID, "learnerFolderName").text)
+        names = self.Find("learnerFolderName").text.split(" | ")
+        self.assertEqual(len(set(names)), 2, names)
+        self.Go()
+        self.WaitForDialog("question")
+        self.Press("a")
+        outputs = self.WaitForDownloads(["ComparedAnnotatedTempGrammar.txt", "ComparedAnnotatedTempGrammar.xlsx"])
+        # The CLI compares the same folders under the names the page gave them.
+        named = tempfile.mkdtemp(dir=self.work)
+        for name, source in zip(names, sources):
+            shutil.copytree(os.path.join(EXAMPLES, source), os.path.join(named, name))
+        expected = self.RunCli(None, read(os.path.join(EXAMPLES, ANNOTATION)), compared=names, cwd=named)
+        self.AssertSameOutputs(outputs, expected)
+
+    def test_a_file_dropped_on_the_folder_box_is_refused(self):
+        self.Drop("txtDorranProgramFolder", [os.path.join(EXAMPLES, ANNOTATION)])
+        self.assertEqual(self.WaitForDialog("message"), "Drop the folder where the learner ran, not a file in it.")
+        self.Find("messageOk").click()
+        self.assertEqual(self.Find("learnerFolderName").text, "No folder chosen")
+
     def AssertMessageAndNothingWritten(self, learner, annotation, message, advice):
         self.Choose(learner, annotation)
         self.Go()
@@ -276,9 +332,98 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.driver.title, "Tessary")
 
 
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class ServedPageTest(PageTest):
+    """The page from a static web server, where the browser gives the page
+    folders and files to keep (the File System Access API). The pickers are
+    the browser's own dialogs, which no driver can answer; each is replaced
+    by a handle into the page's private file system, the same kind of
+    handle the dialogs give."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        handler = functools.partial(Quiet, directory=os.path.dirname(PAGE))
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.url = "http://127.0.0.1:%d/%s" % (cls.server.server_address[1], os.path.basename(PAGE))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        self.Script("const root = await navigator.storage.getDirectory();"
+                    "for await (const name of root.keys()) await root.removeEntry(name, { recursive: true });")
+
+    def Script(self, body, *args):
+        """Runs body, asynchronous JavaScript, in the page; gives what it returns."""
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "(async (...args) => {" + body + "})(...arguments).then(done, (e) => done('error: ' + e));", *args)
+
+    def Private(self, name, data=None):
+        """The bytes of the file name in the page's private file system, or
+        None; with data, writes them there first."""
+        got = self.Script(
+            "const root = await navigator.storage.getDirectory();"
+            "if (args[1] !== null) {"
+            "  const w = await (await root.getFileHandle(args[0], { create: true })).createWritable();"
+            "  await w.write(Uint8Array.from(atob(args[1]), (c) => c.charCodeAt(0))); await w.close(); }"
+            "try { const f = await (await root.getFileHandle(args[0])).getFile();"
+            "  let text = ''; for (const b of new Uint8Array(await f.arrayBuffer())) text += String.fromCharCode(b);"
+            "  return btoa(text); } catch (e) { return null; }",
+            name, None if data is None else base64.b64encode(data).decode())
+        return None if got is None else base64.b64decode(got)
+
+    def test_a_granted_folder_receives_the_outputs_in_place_of_downloads(self):
+        self.Private("InterpretedAnnotatedTempGrammar.txt", b"an older run\n")
+        self.Script("window.showDirectoryPicker = () => navigator.storage.getDirectory();")
+        self.Find("outputFolderPicker").click()
+        self.wait.until(lambda d: d.find_element(By.ID, "outputFolderName").text != "Your browser's downloads")
+        self.Choose(os.path.join(EXAMPLES, "learner"), os.path.join(EXAMPLES, ANNOTATION))
+        self.Go()
+        self.AskedAboutTheExample()
+        self.Press("a")
+        self.wait.until(lambda d: d.find_element(By.ID, "Command1").text.startswith("Done."))
+        folder = tempfile.mkdtemp(dir=self.work)
+        for name in ["InterpretedAnnotatedTempGrammar.txt", "InterpretedAnnotatedTempGrammar.xlsx"]:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(self.Private(name))
+        self.AssertSameOutputs({name: os.path.join(folder, name) for name in os.listdir(folder)}, self.expected)
+        self.assertEqual(os.listdir(self.downloads), [])
+
+    def test_a_kept_annotation_file_is_run_again_and_amended_in_place(self):
+        original = read(os.path.join(EXAMPLES, ANNOTATION))
+        self.Private(ANNOTATION, original)
+        self.Script("const name = args[0];"
+                    "window.showOpenFilePicker = async () => "
+                    "  [await (await navigator.storage.getDirectory()).getFileHandle(name)];", ANNOTATION)
+        self.Find("annotationFilePicker").click()
+        self.wait.until(lambda d: d.find_element(By.ID, "annotationFileName").text == ANNOTATION)
+        # The next visit: the file is kept, and nothing is chosen again but the folder.
+        self.driver.get(self.url)
+        self.wait.until(lambda d: d.find_element(By.ID, "annotationNote").text == "Kept from your last visit.")
+        self.Find("learnerFolderInput").send_keys(os.path.join(EXAMPLES, "learner"))
+        self.Go()
+        self.AskedAboutTheExample()
+        self.Press("m")
+        outputs = self.WaitForDownloads(["InterpretedAnnotatedTempGrammar.txt", "InterpretedAnnotatedTempGrammar.xlsx"])
+        expected = self.RunCli(os.path.join(EXAMPLES, "learner"), original, add_missing=True)
+        self.AssertSameOutputs(outputs, expected)
+        self.wait.until(lambda d: self.Private(ANNOTATION) != original)
+        self.assertEqual(self.Private(ANNOTATION), read(expected[ANNOTATION]))
+
+
 if __name__ == "__main__":
     reason = SandboxMissing()
     if reason is not None:
         print("SKIP: chromium cannot start with its sandbox here:", reason)
         sys.exit(77)  # ctest's skip
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
