@@ -21,8 +21,8 @@
 #include "ViewerCommand.h"
 #include "io/Paths.h"
 #include "io/Platform.h"
-#include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
+#include "run/MissingConstraint.h"
 #include "run/RunInterpretation.h"
 #include "run/RunPaths.h"
 #include "text/TextRules.h"
@@ -364,15 +364,14 @@ void Form1::SetCaption(const std::string& caption) {
   Command1->repaint();
 }
 
-tessary::RunHost::MissingAnswer Form1::AskAboutMissing(const std::string& warning,
-                                                       const std::string& question) {
+tessary::RunHost::MissingAnswer Form1::AskAboutMissing(const tessary::MissingConstraint& missing) {
   if (yesToAll_) return MissingAnswer::Continue;
   // Add is a standard button, so that its answer comes back as one; M is free
   // of the mnemonics of Yes, Yes to All and No.
-  const QMessageBox::StandardButton answer = boxes_->Ask(
-      this, QMessageBox::Question, ShownText(tessary::WarningAndQuestion(warning, question)),
-      QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::Yes,
-      tr("Add &Missing to File"));
+  const QMessageBox::StandardButton answer =
+      boxes_->Ask(this, QMessageBox::Question, ShownText(tessary::CoverageQuestion(missing)),
+                  QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::Yes,
+                  tr("Add &Missing to File"));
   yesToAll_ = answer == QMessageBox::YesToAll;
   switch (answer) {
     case QMessageBox::Apply:

@@ -59,11 +59,11 @@ class Form1 : public QWidget, public tessary::RunHost {
   bool ReadAndSetRanOnce() override;
   void ClearRanOnce() override;
   void SetCaption(const std::string& caption) override;
-  // Shows the warning and the question in one box with Yes (the default),
+  // Shows CoverageQuestion(missing) in a box with Yes (the default),
   // Yes to All, No and Add Missing to File (Alt+M). Yes to All answers Yes to
   // this and every later question without showing them; Add Missing to File
   // asks for every missing constraint to be added to the annotation file.
-  MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override;
+  MissingAnswer AskAboutMissing(const tessary::MissingConstraint& missing) override;
   void EndProgram() override;
   // Shows message, and advice on a line of its own under it, as a failure;
   // the window stays as the user left it, for another press of the button.
