@@ -18,6 +18,7 @@
 
 #include "TempFolder.h"
 #include "run/AnnotationCoverage.h"
+#include "run/MissingConstraint.h"
 #include "run/RunInterpretation.h"
 #include "run/RunPaths.h"
 
@@ -223,8 +224,8 @@ class FuzzHost : public RunHost {
   bool ReadAndSetRanOnce() override { return false; }
   void ClearRanOnce() override {}
   void SetCaption(const std::string& text) override { caption = text; }
-  MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override {
-    questions.push_back(WarningAndQuestion(warning, question));
+  MissingAnswer AskAboutMissing(const MissingConstraint& missing) override {
+    questions.push_back(CoverageQuestion(missing));
     return MissingAnswer::Continue;
   }
   void EndProgram() override { std::abort(); }  // neither No nor a second run happens here
@@ -286,7 +287,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (host.caption != CompletionCaption("Interpretednotes.txt", program.Path())) std::abort();
     std::vector<std::string> questions;
     for (const std::string& name : expected.missing) {
-      questions.push_back(CoverageWarning(name, "notes.txt") + "  Continue?");
+      questions.push_back("Caution:  the constraint " + name +
+                          " was present in the output file, but not in the annotation file "
+                          "notes.txt.  Continue?");
     }
     if (host.questions != questions) std::abort();
     if (outcome.End != RunEnd::Completed || outcome.Missing != expected.missing) std::abort();

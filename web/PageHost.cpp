@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "run/AnnotationCoverage.h"
+#include "run/MissingConstraint.h"
 
 namespace {
 
@@ -40,10 +40,9 @@ void PageHost::SetCaption(const std::string& caption) {
   tessary_host_caption(caption.data(), caption.size());
 }
 
-RunHost::MissingAnswer PageHost::AskAboutMissing(const std::string& warning,
-                                                 const std::string& question) {
+RunHost::MissingAnswer PageHost::AskAboutMissing(const MissingConstraint& missing) {
   if (yesToAll_) return MissingAnswer::Continue;
-  const std::string text = WarningAndQuestion(warning, question);
+  const std::string text = CoverageQuestion(missing);
   switch (tessary_host_ask(text.data(), text.size())) {
     case kYesToAll:
       yesToAll_ = true;

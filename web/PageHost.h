@@ -13,11 +13,11 @@ class PageHost : public RunHost {
   bool ReadAndSetRanOnce() override;
   void ClearRanOnce() override;
   void SetCaption(const std::string& caption) override;
-  // Asks the page, which shows the warning and the question in a modal
+  // Asks the page, which shows CoverageQuestion(missing) in a modal
   // dialog with Yes (the default), Yes to All, Add Missing to File and No,
   // and waits for its answer. Yes to All answers Yes to this and every later
   // question without showing them.
-  MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override;
+  MissingAnswer AskAboutMissing(const MissingConstraint& missing) override;
   // The page has nothing to close: it hears that the run has ended.
   void EndProgram() override;
   // Shows message, as tessary-cli prints it, and the advice below it, as

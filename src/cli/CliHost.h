@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "cli/CheckedStream.h"
 #include "run/RunHost.h"
@@ -18,10 +17,8 @@ class CliHost : public RunHost {
   bool ReadAndSetRanOnce() override;
   void ClearRanOnce() override { ranOnce_ = false; }
   void SetCaption(const std::string&) override {}
-  MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override;
-  // Writes the warning straight into the stream's buffer, with no text of its own.
-  MissingAnswer AskAboutMissingConstraint(std::string_view name,
-                                          std::string_view annotationFileName) override;
+  // Writes CoverageWarning(missing) and a line end, and answers Continue.
+  MissingAnswer AskAboutMissing(const MissingConstraint& missing) override;
   // Only a Stop or a second run ends a run early, and the CLI gives neither.
   void EndProgram() override {}
   // Prints message alone: the advice speaks of the window's boxes.
@@ -30,13 +27,18 @@ class CliHost : public RunHost {
   void Notice(const std::string& message) override;
 
  private:
+  // Makes tail_ for missing; out of line, as most warnings need none made.
+  void MakeTail(const MissingConstraint& missing);
+
   CheckedStream& errors_;
   bool quiet_;
   bool ranOnce_ = false;
-  // The text of a warning after its name, for the annotation file named
-  // warningFile_: the same for every warning of a run, so made once.
-  std::string warningFile_;
-  std::string warningTail_;
+  // WarningAfterName and a line end, for a single run's constraint missing
+  // from the annotation file tailFile_ when hasTail_: the same for every
+  // warning of the run, so made once.
+  bool hasTail_ = false;
+  std::string tailFile_;
+  std::string tail_;
 };
 
 }  // namespace tessary::cli

@@ -13,21 +13,6 @@
 
 namespace tessary {
 
-std::string CoverageWarning(std::string_view name, std::string_view annotationFileName) {
-  std::string warning;
-  warning.reserve(kWarningBeforeName.size() + name.size() + kWarningBeforeFile.size() +
-                  annotationFileName.size() + kWarningEnd.size());
-  for (const std::string_view piece :
-       {kWarningBeforeName, name, kWarningBeforeFile, annotationFileName, kWarningEnd}) {
-    warning += piece;
-  }
-  return warning;
-}
-
-std::string WarningAndQuestion(const std::string& warning, const std::string& question) {
-  return warning + "  " + question;
-}
-
 std::optional<CoverageResult> ResultOfAnswer(RunHost::MissingAnswer answer, RunHost& host) {
   switch (answer) {
     case RunHost::MissingAnswer::Continue:
@@ -53,11 +38,13 @@ CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& ann
     bytes += entry.Name().size();
   }
   asked.Reserve(names, bytes);
+  // Only the name changes from one question to the next.
+  MissingConstraint missing{{}, annotationFileName};
   for (const GrammarEntry& entry : grammar) {
     if (entry.Annotated) continue;
     asked.Add(entry.Name());
-    const auto result =
-        ResultOfAnswer(host.AskAboutMissingConstraint(entry.Name(), annotationFileName), host);
+    missing.Name = entry.Name();
+    const auto result = ResultOfAnswer(host.AskAboutMissing(missing), host);
     if (result) return *result;
   }
   return CoverageResult::Completed;

@@ -17,24 +17,6 @@
 
 namespace tessary {
 
-// What the run asks after each coverage warning.
-inline constexpr const char* kContinueQuestion = "Continue?";
-
-// "Caution:  the constraint <name> was present in the output file, but not in
-// the annotation file <annotationFileName>."
-std::string CoverageWarning(std::string_view name, std::string_view annotationFileName);
-
-// The warning's own texts: before the name, between the name and the file
-// name, and after the file name.
-inline constexpr std::string_view kWarningBeforeName = "Caution:  the constraint ";
-inline constexpr std::string_view kWarningBeforeFile =
-    " was present in the output file, but not in the annotation file ";
-inline constexpr std::string_view kWarningEnd = ".";
-
-// A warning and its question as one text, as a message box shows them:
-// "<warning>  <question>".
-std::string WarningAndQuestion(const std::string& warning, const std::string& question);
-
 enum class CoverageResult {
   Completed,  // every question was answered Yes, or none was asked
   AddAll,     // the user asked for every missing constraint to be added; nothing more was asked

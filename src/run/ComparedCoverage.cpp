@@ -9,21 +9,6 @@
 
 namespace tessary {
 
-std::string ComparedCoverageWarning(std::string_view name, const std::vector<std::string>& runs,
-                                    std::string_view annotationFileName) {
-  std::string warning(kWarningBeforeName);
-  warning += name;
-  warning += " was present in the output of ";
-  for (size_t i = 0; i < runs.size(); ++i) {
-    if (i > 0) warning += ", ";
-    warning += runs[i];
-  }
-  warning += ", but not in the annotation file ";
-  warning += annotationFileName;
-  warning += kWarningEnd;
-  return warning;
-}
-
 CoverageResult ComparedCoverageCheck(const std::vector<ComparedRun>& runs,
                                      const std::string& annotationFileName, RunHost& host,
                                      NameList& asked) {
@@ -76,10 +61,8 @@ CoverageResult ComparedCoverageCheck(const std::vector<ComparedRun>& runs,
       if (i == first || all[i].run != all[i - 1].run) selectedBy.push_back(runs[all[i].run].Name);
     }
     asked.Add(name);
-    const auto result = ResultOfAnswer(
-        host.AskAboutMissing(ComparedCoverageWarning(name, selectedBy, annotationFileName),
-                             kContinueQuestion),
-        host);
+    const auto result =
+        ResultOfAnswer(host.AskAboutMissing({name, annotationFileName, &selectedBy}), host);
     if (result) return *result;
   }
   return CoverageResult::Completed;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "output/ComparedRun.h"
@@ -15,15 +14,10 @@
 
 namespace tessary {
 
-// "Caution:  the constraint <name> was present in the output of <runs,
-// separated by ", ">, but not in the annotation file <annotationFileName>."
-std::string ComparedCoverageWarning(std::string_view name, const std::vector<std::string>& runs,
-                                    std::string_view annotationFileName);
-
-// Asks, with kContinueQuestion, about each name that some run left
-// unannotated (ComparedRun::Missing), once, in the order the runs give
-// them, until an answer other than Continue; appends each name it asks
-// about to asked.
+// Asks about each name that some run left unannotated
+// (ComparedRun::Missing), once, with the runs that selected it, in the order
+// the runs give them, until an answer other than Continue; appends each name
+// it asks about to asked.
 CoverageResult ComparedCoverageCheck(const std::vector<ComparedRun>& runs,
                                      const std::string& annotationFileName, RunHost& host,
                                      NameList& asked);

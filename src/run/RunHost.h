@@ -2,7 +2,8 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "run/MissingConstraint.h"
 
 namespace tessary {
 
@@ -24,17 +25,10 @@ class RunHost {
   // the annotation file: go on, add every missing constraint to the file, or stop.
   enum class MissingAnswer { Continue, AddAll, Stop };
 
-  // Gives warning, that a constraint is missing from the annotation file, and
-  // asks question, whether to go on, about it.
-  virtual MissingAnswer AskAboutMissing(const std::string& warning,
-                                        const std::string& question) = 0;
-
-  // Asks about the constraint name, which the annotation file
-  // annotationFileName lacks: AskAboutMissing with CoverageWarning(name,
-  // annotationFileName) and kContinueQuestion, unless a host that writes the
-  // warning out writes the same text straight from its parts.
-  virtual MissingAnswer AskAboutMissingConstraint(std::string_view name,
-                                                  std::string_view annotationFileName);
+  // Tells of missing, a constraint that the annotation file lacks, and asks
+  // whether to go on: a host shows or writes its texts, CoverageWarning and
+  // CoverageQuestion.
+  virtual MissingAnswer AskAboutMissing(const MissingConstraint& missing) = 0;
 
   // Closes every open file and ends the program. The run does nothing more afterwards.
   virtual void EndProgram() = 0;

@@ -21,8 +21,8 @@
 #include "ViewerCommand.h"
 #include "io/Paths.h"
 #include "io/Platform.h"
-#include "run/AnnotationCoverage.h"
 #include "run/InterpretedFileName.h"
+#include "run/MissingConstraint.h"
 #include "run/RunInterpretation.h"
 #include "run/RunPaths.h"
 #include "text/TextRules.h"
@@ -78,74 +78,76 @@ Form1::Form1(const std::string& programFolder, const std::string& decimalSeparat
   contents->setObjectName("contents");
   scrollArea->setWidget(contents);
 
-  Command1 = new WrappingButton(tr("Go"), kButtonHeight, contents);
-  Command1->setObjectName("Command1");
-  Command1->setDefault(true);
-  connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+  goButton = new WrappingButton(tr("Go"), kButtonHeight, contents);
+  goButton->setObjectName("Command1");
+  goButton->setDefault(true);
+  connect(goButton, &QPushButton::clicked, this, &Form1::GoClicked);
 
-  txtDorranProgramFolder =
-      AddTextBox("txtDorranProgramFolder", "C:\\Dorran2", PathBox::Takes::Folder);
-  Text1 = AddTextBox("Text1", "AnnotatedTempGrammar.txt", PathBox::Takes::File);
-  textExcelLocation = AddTextBox("textExcelLocation", kDefaultViewer, PathBox::Takes::File);
+  learnerFolderBox = AddTextBox("txtDorranProgramFolder", "C:\\Dorran2", PathBox::Takes::Folder);
+  annotationFileBox = AddTextBox("Text1", "AnnotatedTempGrammar.txt", PathBox::Takes::File);
+  viewerBox = AddTextBox("textExcelLocation", kDefaultViewer, PathBox::Takes::File);
 
-  Label1 = AddLabel("Label1",
-                    tr("This program joins the grammar file of Dorran Kelvey's current phonotactic "
-                       "learner with a source file explaining the constraints that the learner "
-                       "selected from."));
-  Label4 = AddLabel("Label4",
-                    tr("List here the folder where Dorran Kelvey's current (2010) phonotactic "
-                       "learner is running:"),
-                    txtDorranProgramFolder);
+  purposeLabel = AddLabel(
+      "Label1", tr("This program joins the grammar file of Dorran Kelvey's current phonotactic "
+                   "learner with a source file explaining the constraints that the learner "
+                   "selected from."));
+  learnerFolderLabel =
+      AddLabel("Label4",
+               tr("List here the folder where Dorran Kelvey's current (2010) phonotactic "
+                  "learner is running:"),
+               learnerFolderBox);
   // Names the program folder where it is: beside the program in a copy run
   // where it was built, elsewhere (the user's own) in an installed one.
   const bool besideProgram = tessary::NameSameFile(tessary::ExecutableFolder(), programFolder_);
-  Label2 = AddLabel("Label2",
-                    (besideProgram ? tr("In the same folder as this program, %1, you must place a "
-                                        "file that has the constraints Dorran's program selected "
-                                        "from, along with helpful annotations.  The name of this "
-                                        "file should appear in the box below.")
-                                   : tr("In the program folder, %1, you must place a file that has "
-                                        "the constraints Dorran's program selected from, along "
-                                        "with helpful annotations.  The name of this file should "
-                                        "appear in the box below."))
-                        .arg(Breakable(programFolder_)),
-                    Text1);
-  Label3 = AddLabel("Label3",
-                    tr("Program output will appear in a file in the program folder, same name as "
-                       "above but prefixed with \"Interpreted\"."));
-  Label5 = AddLabel("Label5",
-                    tr("The output will auto-open if you list the program you want to use (e.g. "
-                       "Excel) here:"),
-                    textExcelLocation);
+  annotationFileLabel =
+      AddLabel("Label2",
+               (besideProgram ? tr("In the same folder as this program, %1, you must place a "
+                                   "file that has the constraints Dorran's program selected "
+                                   "from, along with helpful annotations.  The name of this "
+                                   "file should appear in the box below.")
+                              : tr("In the program folder, %1, you must place a file that has "
+                                   "the constraints Dorran's program selected from, along "
+                                   "with helpful annotations.  The name of this file should "
+                                   "appear in the box below."))
+                   .arg(Breakable(programFolder_)),
+               annotationFileBox);
+  outputLabel = AddLabel(
+      "Label3", tr("Program output will appear in a file in the program folder, same name as "
+                   "above but prefixed with \"Interpreted\"."));
+  viewerLabel =
+      AddLabel("Label5",
+               tr("The output will auto-open if you list the program you want to use (e.g. "
+                  "Excel) here:"),
+               viewerBox);
 
-  chooseLearnerFolder = AddChooser("chooseLearnerFolder", txtDorranProgramFolder,
+  chooseLearnerFolder = AddChooser("chooseLearnerFolder", learnerFolderBox,
                                    tr("Choose the learner folder"), &Form1::ChooseLearnerFolder);
-  chooseAnnotationFile = AddChooser("chooseAnnotationFile", Text1, tr("Choose the annotation file"),
-                                    &Form1::ChooseAnnotationFile);
-  chooseViewer = AddChooser("chooseViewer", textExcelLocation,
+  chooseAnnotationFile = AddChooser("chooseAnnotationFile", annotationFileBox,
+                                    tr("Choose the annotation file"), &Form1::ChooseAnnotationFile);
+  chooseViewer = AddChooser("chooseViewer", viewerBox,
                             tr("Choose the program that opens the output"), &Form1::ChooseViewer);
-  connect(txtDorranProgramFolder, &PathBox::pathDropped, txtDorranProgramFolder,
-          &QLineEdit::setText);
-  connect(textExcelLocation, &PathBox::pathDropped, textExcelLocation, &QLineEdit::setText);
-  connect(txtDorranProgramFolder, &PathBox::pathsDropped, txtDorranProgramFolder,
-          [box = txtDorranProgramFolder](const QStringList& paths) {
+  connect(learnerFolderBox, &PathBox::pathDropped, learnerFolderBox, &QLineEdit::setText);
+  connect(viewerBox, &PathBox::pathDropped, viewerBox, &QLineEdit::setText);
+  connect(learnerFolderBox, &PathBox::pathsDropped, learnerFolderBox,
+          [box = learnerFolderBox](const QStringList& paths) {
             box->setText(LearnerFolderText(paths));
           });
   // Queued: a message box must not open while the file manager waits for the drop to finish.
-  connect(Text1, &PathBox::pathDropped, this, &Form1::TakeAnnotationFile, Qt::QueuedConnection);
+  connect(annotationFileBox, &PathBox::pathDropped, this, &Form1::TakeAnnotationFile,
+          Qt::QueuedConnection);
 
   LayOut();
 
-  setTabOrder(Command1, Text1);
-  setTabOrder(Text1, txtDorranProgramFolder);
-  setTabOrder(txtDorranProgramFolder, textExcelLocation);
-  Command1->setFocus();
+  setTabOrder(goButton, annotationFileBox);
+  setTabOrder(annotationFileBox, learnerFolderBox);
+  setTabOrder(learnerFolderBox, viewerBox);
+  goButton->setFocus();
 
   if (std::optional<std::string> last = RestoreLastLearnerFolder(programFolder_)) {
-    txtDorranProgramFolder->SetBytes(*last);
+    learnerFolderBox->SetBytes(*last);
   }
   if (std::optional<std::string> last = RestoreLastAnnotationFile(programFolder_)) {
-    Text1->SetBytes(*last);
+    annotationFileBox->SetBytes(*last);
   }
 }
 
@@ -166,20 +168,20 @@ void Form1::LayOut() {
     column->addSpacing(least);
     column->addStretch(1);
   };
-  column->addWidget(Command1);
+  column->addWidget(goButton);
   gap(kAfterButton);
-  column->addWidget(Label1);
+  column->addWidget(purposeLabel);
   gap(kBetweenGroups);
-  column->addWidget(Label4);
-  boxRow(txtDorranProgramFolder, chooseLearnerFolder);
+  column->addWidget(learnerFolderLabel);
+  boxRow(learnerFolderBox, chooseLearnerFolder);
   gap(kBetweenGroups);
-  column->addWidget(Label2);
-  boxRow(Text1, chooseAnnotationFile);
+  column->addWidget(annotationFileLabel);
+  boxRow(annotationFileBox, chooseAnnotationFile);
   gap(kBetweenGroups);
-  column->addWidget(Label3);
+  column->addWidget(outputLabel);
   gap(kBetweenGroups);
-  column->addWidget(Label5);
-  boxRow(textExcelLocation, chooseViewer);
+  column->addWidget(viewerLabel);
+  boxRow(viewerBox, chooseViewer);
   column->addStretch(1);
 
   auto* whole = new QVBoxLayout(this);
@@ -235,7 +237,7 @@ PathBox* Form1::AddTextBox(const char* name, const QString& text, PathBox::Takes
   box->setMinimumHeight(kBoxHeight);
   box->setAlignment(Qt::AlignCenter);
   // Enter in a box presses the button, as in any form.
-  connect(box, &QLineEdit::returnPressed, Command1, &QAbstractButton::click);
+  connect(box, &QLineEdit::returnPressed, goButton, &QAbstractButton::click);
   return box;
 }
 
@@ -261,10 +263,10 @@ int Form1::NumberOfTabs(const QString& MyString) const {
   return tessary::NumberOfTabs(TypedBytes(MyString));
 }
 
-void Form1::Command1_Click() {
+void Form1::GoClicked() {
   tessary::RunSettings settings;
-  SetLearnerFolders(settings, txtDorranProgramFolder->Bytes());
-  settings.AnnotationFileName = Text1->Bytes();
+  SetLearnerFolders(settings, learnerFolderBox->Bytes());
+  settings.AnnotationFileName = annotationFileBox->Bytes();
   settings.ProgramFolder = programFolder_;
   settings.DecimalSeparator = decimalSeparator_;
   settings.Workbook = tessary::OutputPlace::InProgramFolder();
@@ -273,7 +275,7 @@ void Form1::Command1_Click() {
   failed_ = end == tessary::RunEnd::Failed;
   if (failed_) {
     // Ready for the user to mend a box and press again.
-    Command1->setText(tr("Go"));
+    goButton->setText(tr("Go"));
     return;
   }
   // Any other end has ended the program already.
@@ -282,12 +284,12 @@ void Form1::Command1_Click() {
   // was; the completion caption waits for a press made after it shows.
   DiscardQueuedInput();
   // A spreadsheet program opens the workbook; any other viewer the text file.
-  OpenOutputFile(OpensWorkbook(textExcelLocation->text()) ? tessary::WorkbookName(settings)
-                                                          : tessary::TableName(settings));
+  OpenOutputFile(OpensWorkbook(viewerBox->text()) ? tessary::WorkbookName(settings)
+                                                  : tessary::TableName(settings));
 }
 
 void Form1::OpenOutputFile(const std::string& MyOutputFileName) {
-  const QString viewer = textExcelLocation->text();
+  const QString viewer = viewerBox->text();
   if (viewer.trimmed().isEmpty()) return;
   // Never through a shell: each word reaches the program as it stands, and
   // the file as one argument, spaces and all, byte for byte.
@@ -317,10 +319,10 @@ void Form1::SetMessageBoxes(std::unique_ptr<MessageBoxes> boxes) { boxes_ = std:
 void Form1::SetProgramStarter(ProgramStarter start) { start_ = std::move(start); }
 
 void Form1::ChooseLearnerFolder() {
-  const QString typed = txtDorranProgramFolder->text();
+  const QString typed = learnerFolderBox->text();
   const QString start = QFileInfo(typed).isDir() ? typed : QDir::homePath();
   const QStringList folders = chooser_->ChooseFolders(this, tr("Learner folder"), start);
-  if (!folders.isEmpty()) txtDorranProgramFolder->setText(LearnerFolderText(folders));
+  if (!folders.isEmpty()) learnerFolderBox->setText(LearnerFolderText(folders));
 }
 
 void Form1::ChooseAnnotationFile() {
@@ -340,14 +342,14 @@ void Form1::TakeAnnotationFile(const QString& path) {
                     .arg(ShownText(programFolder_)));
     return;
   }
-  Text1->setText(file.fileName());
+  annotationFileBox->setText(file.fileName());
 }
 
 void Form1::ChooseViewer() {
-  const QFileInfo typed(textExcelLocation->text());
+  const QFileInfo typed(viewerBox->text());
   const QString start = typed.isFile() ? typed.absolutePath() : QString("/usr/bin");
   const QString program = chooser_->ChooseFile(this, tr("Viewer program"), start);
-  if (!program.isEmpty()) textExcelLocation->setText(program);
+  if (!program.isEmpty()) viewerBox->setText(program);
 }
 
 bool Form1::ReadAndSetRanOnce() { return std::exchange(ranOnce_, true); }
@@ -357,22 +359,21 @@ void Form1::ClearRanOnce() { ranOnce_ = false; }
 void Form1::SetCaption(const std::string& caption) {
   // "&&" is a literal "&" to the toolkit: a name such as "R&D.txt" must not
   // give the button a keyboard shortcut.
-  Command1->setText(ShownText(caption).replace('&', "&&"));
+  goButton->setText(ShownText(caption).replace('&', "&&"));
   // The run holds the event loop, so the caption is laid out and painted now
   // or not at all; a long one makes the button taller.
   if (isVisible()) scrollArea->widget()->layout()->activate();
-  Command1->repaint();
+  goButton->repaint();
 }
 
-tessary::RunHost::MissingAnswer Form1::AskAboutMissing(const std::string& warning,
-                                                       const std::string& question) {
+tessary::RunHost::MissingAnswer Form1::AskAboutMissing(const tessary::MissingConstraint& missing) {
   if (yesToAll_) return MissingAnswer::Continue;
   // Add is a standard button, so that its answer comes back as one; M is free
   // of the mnemonics of Yes, Yes to All and No.
-  const QMessageBox::StandardButton answer = boxes_->Ask(
-      this, QMessageBox::Question, ShownText(tessary::WarningAndQuestion(warning, question)),
-      QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::Yes,
-      tr("Add &Missing to File"));
+  const QMessageBox::StandardButton answer =
+      boxes_->Ask(this, QMessageBox::Question, ShownText(tessary::CoverageQuestion(missing)),
+                  QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::Yes,
+                  tr("Add &Missing to File"));
   yesToAll_ = answer == QMessageBox::YesToAll;
   switch (answer) {
     case QMessageBox::Apply:

@@ -32,7 +32,7 @@ class Form1 : public QWidget, public tessary::RunHost {
   // The number of TABs in MyString, by the same rule as the run's.
   int NumberOfTabs(const QString& MyString) const;
 
-  // Starts the viewer that textExcelLocation asks for (see ViewerCommands) on
+  // Starts the viewer that the viewer box asks for (see ViewerCommands) on
   // MyOutputFileName, bytes that name a file in the program folder, without
   // waiting; a blank box opens nothing. When no program can start, says so
   // and ends the program.
@@ -59,11 +59,11 @@ class Form1 : public QWidget, public tessary::RunHost {
   bool ReadAndSetRanOnce() override;
   void ClearRanOnce() override;
   void SetCaption(const std::string& caption) override;
-  // Shows the warning and the question in one box with Yes (the default),
+  // Shows CoverageQuestion(missing) in a box with Yes (the default),
   // Yes to All, No and Add Missing to File (Alt+M). Yes to All answers Yes to
   // this and every later question without showing them; Add Missing to File
   // asks for every missing constraint to be added to the annotation file.
-  MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override;
+  MissingAnswer AskAboutMissing(const tessary::MissingConstraint& missing) override;
   void EndProgram() override;
   // Shows message, and advice on a line of its own under it, as a failure;
   // the window stays as the user left it, for another press of the button.
@@ -81,11 +81,11 @@ class Form1 : public QWidget, public tessary::RunHost {
   void showEvent(QShowEvent* event) override;
 
  private slots:
-  void Command1_Click();
+  void GoClicked();
   void ChooseLearnerFolder();
   void ChooseAnnotationFile();
   void ChooseViewer();
-  // Puts path's name in Text1 when the file is in the program folder;
+  // Puts path's name in the annotation file box when the file is in the program folder;
   // otherwise says where the annotation file must be.
   void TakeAnnotationFile(const QString& path);
 
@@ -111,17 +111,19 @@ class Form1 : public QWidget, public tessary::RunHost {
 
   QScrollArea* scrollArea;  // holds the controls; scrolls where the window is too small
 
+  // The controls, top to bottom; each comment gives its object name, by
+  // which tests and screen readers find it.
   // The one button: starts the run, shows its progress and its end, then ends the program.
-  WrappingButton* Command1;
-  QLabel* Label1;                     // what the program does
-  QLabel* Label2;                     // that the annotation file must be in the program folder
-  QLabel* Label3;                     // where the output appears and what it is called
-  QLabel* Label4;                     // asks for the learner folder
-  QLabel* Label5;                     // asks for the program that opens the output
-  PathBox* txtDorranProgramFolder;    // the learner folder: grammar, trace and parameters
-  PathBox* Text1;                     // the annotation file's name, in the program folder
-  PathBox* textExcelLocation;         // the program, with any options, that opens the output
-  QToolButton* chooseLearnerFolder;   // opens the folder chooser for txtDorranProgramFolder
-  QToolButton* chooseAnnotationFile;  // opens the annotation file chooser for Text1
-  QToolButton* chooseViewer;          // opens the file chooser for textExcelLocation
+  WrappingButton* goButton;           // Command1
+  QLabel* purposeLabel;               // Label1: what the program does
+  QLabel* learnerFolderLabel;         // Label4: asks for the learner folder
+  PathBox* learnerFolderBox;          // txtDorranProgramFolder: grammar, trace, parameters
+  QLabel* annotationFileLabel;        // Label2: the annotation file must be in the program folder
+  PathBox* annotationFileBox;         // Text1: the annotation file's name, in the program folder
+  QLabel* outputLabel;                // Label3: where the output appears, what it is called
+  QLabel* viewerLabel;                // Label5: asks for the program that opens the output
+  PathBox* viewerBox;                 // textExcelLocation: that program, with any options
+  QToolButton* chooseLearnerFolder;   // opens the folder chooser for learnerFolderBox
+  QToolButton* chooseAnnotationFile;  // opens the annotation file chooser for annotationFileBox
+  QToolButton* chooseViewer;          // opens the file chooser for viewerBox
 };

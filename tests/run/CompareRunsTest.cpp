@@ -370,12 +370,14 @@ TEST_F(CompareRunsTest, AsksOnceForEachMissingNameAndAddsThemAll) {
     RecordingHost host;
     const RunOutcome outcome = RunInterpretation(settings, host);
     EXPECT_EQ(outcome.End, RunEnd::Completed);
-    ASSERT_EQ(host.asked.size(), 2u);
-    EXPECT_EQ(host.asked[0].first,
+    ASSERT_EQ(host.warnings.size(), 2u);
+    EXPECT_EQ(host.warnings[0],
               "Caution:  the constraint Onset was present in the output of alpha/run1, "
               "beta/run1, but not in the annotation file notes.txt.");
-    EXPECT_EQ(host.asked[0].second, "Continue?");
-    EXPECT_EQ(host.asked[1].first,
+    EXPECT_EQ(host.events[1],
+              "ask: Caution:  the constraint Onset was present in the output of alpha/run1, "
+              "beta/run1, but not in the annotation file notes.txt.  Continue?");
+    EXPECT_EQ(host.warnings[1],
               "Caution:  the constraint Coda was present in the output of beta/run1, but not "
               "in the annotation file notes.txt.");
     EXPECT_EQ(outcome.Missing, (std::vector<std::string>{"Onset", "Coda"}));
@@ -386,14 +388,14 @@ TEST_F(CompareRunsTest, AsksOnceForEachMissingNameAndAddsThemAll) {
     RecordingHost host;
     host.answers = {false};
     EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Declined);
-    EXPECT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.warnings.size(), 1u);
     EXPECT_EQ(host.events.back(), "end");
   }
   {
     RecordingHost host;
     host.missingAnswers = {RunHost::MissingAnswer::AddAll};
     EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed);
-    EXPECT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.warnings.size(), 1u);
     EXPECT_EQ(program.Read("notes.txt"), "Name\n*CC\nOnset\t\nCoda\t\n");
     EXPECT_EQ(program.Read("Comparednotes.txt"),
               "Index\tName\t\talpha/run1 Wght.\talpha/run1 Viols.\tbeta/run1 Wght.\t"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "run/LearnerRun.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 
@@ -23,9 +24,7 @@ class FailedRunTest : public ::testing::Test {
     settings.LearnerFolder = learner.Path();
     settings.ProgramFolder = program.Path();
     settings.AnnotationFileName = "notes.txt";
-    learner.Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\n");
-    learner.Write("programtrace.txt", "all\t-9\r\n");
-    learner.Write("parameters.params", "");
+    testing::WriteLearnerFiles(learner.Path());
     program.Write("notes.txt", "Name\r\n*CC\r\n");
   }
 
@@ -92,8 +91,7 @@ TEST_F(FailedRunTest, AdviceFollowsTheMessageWhereTheCauseIsKnown) {
     EXPECT_EQ(host.advice, std::vector<std::string>{c.advice}) << c.name;
     settings = original;
     std::filesystem::remove_all(learner / "grammar.txt");
-    learner.Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\n");
-    learner.Write("programtrace.txt", "all\t-9\r\n");
+    testing::WriteLearnerFiles(learner.Path());
   }
 }
 

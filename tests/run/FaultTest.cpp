@@ -22,16 +22,14 @@
 #include "io/InterruptCleanup.h"
 #include "io/LineWriter.h"
 #include "run/LearnerRun.h"
-#include "run/RecordingHost.h"
-#include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
 
 namespace tessary {
 namespace {
 
 using testing::ExpectNoTemporaryFile;
+using testing::FailureOfRun;
 using testing::PrepareLearnerRun;
-using testing::RecordingHost;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -39,20 +37,13 @@ class FaultTest : public ::testing::Test {
  protected:
   FaultTest() : settings(PrepareLearnerRun(program, learner.Path(), 20000)) {}
 
-  // The failure message of a run, or nothing when it succeeds.
-  std::string Run() {
-    RecordingHost host;
-    RunInterpretation(settings, host);
-    return host.Failure();
-  }
-
   // The failure message of a run in a child process, which prepare sets up
   // first (limits, another user) as the program's own start does.
   std::string RunInChild(const std::function<void()>& prepare) {
     return testing::TextFromChild([&] {
       PrepareForInterrupts();
       prepare();
-      return Run();
+      return FailureOfRun(settings);
     });
   }
 
@@ -69,12 +60,14 @@ class FaultTest : public ::testing::Test {
 TEST_F(FaultTest, OutputThatCannotBeCreated) {
   settings.WriteLastFileRecord = false;
   settings.ProgramFolder = program / "missing";
-  EXPECT_EQ(Run(), "Path not found: " + program.Path() + "/missing/Interpretednotes.txt");
+  EXPECT_EQ(FailureOfRun(settings),
+            "Path not found: " + program.Path() + "/missing/Interpretednotes.txt");
 
   settings.ProgramFolder = program.Path();
   fs::remove(program / "Interpretednotes.txt");
   program.MakeFolder("Interpretednotes.txt/kept");
-  EXPECT_EQ(Run(), "Path/File access error: " + (program / "Interpretednotes.txt"));
+  EXPECT_EQ(FailureOfRun(settings),
+            "Path/File access error: " + (program / "Interpretednotes.txt"));
   EXPECT_TRUE(fs::is_directory(program / "Interpretednotes.txt/kept"));
 }
 
@@ -122,7 +115,7 @@ TEST_F(FaultTest, FullDiskSaysDiskFull) {
   TempFolder::WriteFile(small + "/Interpretednotes.txt", "earlier result");
   settings.ProgramFolder = small;
   settings.WriteLastFileRecord = false;
-  EXPECT_EQ(Run(), "Disk full: " + small + "/Interpretednotes.txt");
+  EXPECT_EQ(FailureOfRun(settings), "Disk full: " + small + "/Interpretednotes.txt");
   ExpectNothingLost(small);
 }
 
@@ -142,7 +135,7 @@ TEST_F(FaultTest, WorkbookThatCannotTakeItsNameLeavesBothEarlier) {
     ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
   } unmount{workbook};
   settings.Workbook = OutputPlace::File(workbook);
-  EXPECT_EQ(Run(), "Device or resource busy: " + workbook);
+  EXPECT_EQ(FailureOfRun(settings), "Device or resource busy: " + workbook);
   EXPECT_EQ(program.Read("notes.xlsx"), "earlier workbook");
   ExpectNothingLost(program.Path());
 }
@@ -184,7 +177,7 @@ TEST_F(FaultTest, InputsThatAreFoldersOrUnreadable) {
     } else {
       fs::create_symlink("/proc/self/mem", c.path);
     }
-    EXPECT_EQ(Run(), c.message + c.path) << c.name;
+    EXPECT_EQ(FailureOfRun(settings), c.message + c.path) << c.name;
     ExpectNothingLost(program.Path());
     fs::remove(c.path);
     TempFolder::WriteFile(c.path, saved);
@@ -228,7 +221,7 @@ TEST_F(FaultTest, OutputThatWouldReplaceAnInputIsRefused) {
     c.arrange();
     const std::string before = program.Listing() + learner.Listing();
     const std::string grammar = learner.Read("grammar.txt");
-    EXPECT_EQ(Run(), "Output would replace an input: " + c.output) << c.name;
+    EXPECT_EQ(FailureOfRun(settings), "Output would replace an input: " + c.output) << c.name;
     EXPECT_EQ(program.Listing() + learner.Listing(), before) << c.name;
     EXPECT_EQ(program.Read("notes.txt"), notes) << c.name;
     EXPECT_EQ(learner.Read("grammar.txt"), grammar) << c.name;
@@ -243,7 +236,7 @@ TEST_F(FaultTest, LongestLegalOutputNamesWork) {
   const std::string longName(255 - std::string("Interpreted").size(), 'n');
   program.Write(longName, "Name\r\n*CC\r\n");
   settings.AnnotationFileName = longName;
-  EXPECT_EQ(Run(), "");
+  EXPECT_EQ(FailureOfRun(settings), "");
   EXPECT_EQ(program.Read("Interpreted" + longName).substr(0, 11), "Index\tName\t");
 
   // A folder path so deep that the output path is a few bytes short of PATH_MAX.
@@ -255,7 +248,7 @@ TEST_F(FaultTest, LongestLegalOutputNamesWork) {
   settings.ProgramFolder = deep;
   settings.AnnotationFileName = name;
   ASSERT_LT((deep + "/Interpreted" + name).size(), size_t{PATH_MAX});
-  EXPECT_EQ(Run(), "");
+  EXPECT_EQ(FailureOfRun(settings), "");
   EXPECT_TRUE(fs::exists(deep + "/Interpreted" + name));
   ExpectNoTemporaryFile(deep);
 }
@@ -265,7 +258,7 @@ TEST_F(FaultTest, EarlierOutputKeepsItsPermissionsAndLinks) {
   const std::string output = program / "Interpretednotes.txt";
   for (fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
     fs::permissions(output, mode);
-    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(FailureOfRun(settings), "");
     EXPECT_EQ(fs::status(output).permissions(), mode);
   }
 
@@ -273,13 +266,13 @@ TEST_F(FaultTest, EarlierOutputKeepsItsPermissionsAndLinks) {
   fs::remove(output);
   TempFolder::WriteFile(program / "real.txt", "earlier");
   fs::create_symlink("real.txt", output);
-  EXPECT_EQ(Run(), "");
+  EXPECT_EQ(FailureOfRun(settings), "");
   EXPECT_TRUE(fs::is_symlink(output));
   EXPECT_EQ(program.Read("real.txt").substr(0, 11), "Index\tName\t");
 
   // A dangling link: the file it names is created.
   fs::remove(program / "real.txt");
-  EXPECT_EQ(Run(), "");
+  EXPECT_EQ(FailureOfRun(settings), "");
   EXPECT_TRUE(fs::is_symlink(output));
   EXPECT_EQ(program.Read("real.txt").substr(0, 11), "Index\tName\t");
   ExpectNoTemporaryFile(program.Path());
@@ -328,7 +321,7 @@ TEST_F(FaultTest, SpecialFilesAreRefusedWithoutBlocking) {
     } else {
       fs::create_symlink("/dev/zero", c.path);
     }
-    EXPECT_EQ(Run(), "Path/File access error: " + c.path) << c.name;
+    EXPECT_EQ(FailureOfRun(settings), "Path/File access error: " + c.path) << c.name;
     EXPECT_FALSE(fs::is_regular_file(c.path)) << c.name;
     fs::remove(c.path);
     TempFolder::WriteFile(c.path, saved);

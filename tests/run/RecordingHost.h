@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "run/AnnotationCoverage.h"
+#include "run/MissingConstraint.h"
 #include "run/RunHost.h"
 
 namespace tessary::testing {
@@ -19,9 +19,9 @@ class RecordingHost : public RunHost {
   void SetCaption(const std::string& caption) override { events.push_back("caption: " + caption); }
   // Answers from missingAnswers while it lasts, then from answers: Continue
   // for true, Stop for false.
-  MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override {
-    events.push_back("ask: " + WarningAndQuestion(warning, question));
-    asked.emplace_back(warning, question);
+  MissingAnswer AskAboutMissing(const MissingConstraint& missing) override {
+    events.push_back("ask: " + CoverageQuestion(missing));
+    warnings.push_back(CoverageWarning(missing));
     if (!missingAnswers.empty()) {
       const MissingAnswer answer = missingAnswers.front();
       missingAnswers.pop_front();
@@ -51,7 +51,7 @@ class RecordingHost : public RunHost {
   std::deque<bool> answers;
   std::deque<MissingAnswer> missingAnswers;
   std::vector<std::string> events;
-  std::vector<std::pair<std::string, std::string>> asked;  // each warning and its question
+  std::vector<std::string> warnings;  // each question's warning, as tessary-cli writes it
   std::vector<std::string> notices;
   std::vector<std::string> advice;  // what each failure's report advised, "" for nothing
 };

@@ -60,15 +60,13 @@ TEST_F(RunTest, CompletedRunAsksAboutUnannotatedEntriesInGrammarOrder) {
   EXPECT_EQ(host.events, (std::vector<std::string>{
                              "caption: Working...", Question("*CC", "AnnotatedTempGrammar.txt"),
                              Question("Coda", "AnnotatedTempGrammar.txt"), done}));
-  // The warning and the question reach the host apart.
-  const std::vector<std::pair<std::string, std::string>> asked = {
-      {"Caution:  the constraint *CC was present in the output file, but not in the annotation "
-       "file AnnotatedTempGrammar.txt.",
-       "Continue?"},
-      {"Caution:  the constraint Coda was present in the output file, but not in the annotation "
-       "file AnnotatedTempGrammar.txt.",
-       "Continue?"}};
-  EXPECT_EQ(host.asked, asked);
+  // The warning alone, as a host without a box writes it.
+  EXPECT_EQ(host.warnings,
+            (std::vector<std::string>{
+                "Caution:  the constraint *CC was present in the output file, but not in the "
+                "annotation file AnnotatedTempGrammar.txt.",
+                "Caution:  the constraint Coda was present in the output file, but not in the "
+                "annotation file AnnotatedTempGrammar.txt."}));
   EXPECT_EQ(outcome.End, RunEnd::Completed);
   EXPECT_EQ(outcome.OutputPath, program / "InterpretedAnnotatedTempGrammar.txt");
   EXPECT_EQ(outcome.Missing, (std::vector<std::string>{"*CC", "Coda"}));
@@ -249,9 +247,9 @@ class AddingHost : public RecordingHost {
   explicit AddingHost(const std::string& annotation) : annotation_(annotation) {
     missingAnswers = {MissingAnswer::AddAll};
   }
-  MissingAnswer AskAboutMissing(const std::string& warning, const std::string& question) override {
+  MissingAnswer AskAboutMissing(const MissingConstraint& missing) override {
     if (atQuestion) atQuestion();
-    return RecordingHost::AskAboutMissing(warning, question);
+    return RecordingHost::AskAboutMissing(missing);
   }
   void Notice(const std::string& message) override {
     RecordingHost::Notice(message);

@@ -30,8 +30,7 @@
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
 #include "io/StagedFile.h"
-#include "run/RecordingHost.h"
-#include "run/RunInterpretation.h"
+#include "run/LearnerRun.h"
 #include "run/TemporaryFiles.h"
 
 namespace tessary {
@@ -39,7 +38,7 @@ namespace {
 
 using testing::ExpectNoTemporaryFile;
 using testing::FailingSystem;
-using testing::RecordingHost;
+using testing::FailureOfRun;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -84,22 +83,14 @@ class StagingTest : public ::testing::Test {
  protected:
   StagingTest() {
     program.Write("notes.txt", "Name\tGloss\r\n*CC\tno clusters\r\nOnset\r\n");
-    learner.Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\n");
-    learner.Write("programtrace.txt", "- *CC\t1\t2\t3\tns\r\n");
-    learner.Write("parameters.params", "a=1\r\n");
+    testing::WriteLearnerFiles(learner.Path());
     settings.LearnerFolder = learner.Path();
     settings.ProgramFolder = program.Path();
     settings.AnnotationFileName = "notes.txt";
     settings.WriteLastFileRecord = false;
-    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(FailureOfRun(settings), "");
     table = program.Read("Interpretednotes.txt");
     program.Write("Interpretednotes.txt", "earlier result");
-  }
-  // The failure message of a run, or nothing when it succeeds.
-  std::string Run() {
-    RecordingHost host;
-    RunInterpretation(settings, host);
-    return host.Failure();
   }
 
   // The failure message of a run in a child process as user uid, in group
@@ -109,7 +100,7 @@ class StagingTest : public ::testing::Test {
       if (setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
         _exit(3);
       }
-      return Run();
+      return FailureOfRun(settings);
     });
   }
 
@@ -120,6 +111,33 @@ class StagingTest : public ::testing::Test {
       if (IsStagedFileName(entry.path().filename().string())) paths.push_back(entry.path());
     }
     return paths;
+  }
+
+  // Makes the temporary files in the program folder look an hour old, as a
+  // killed run's leftovers do.
+  void AgeTemporaryFiles() const {
+    const timespec longAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    for (const std::string& path : TemporaryFilesNow()) {
+      utimensat(AT_FDCWD, path.c_str(), longAgo, 0);
+    }
+  }
+
+  // Runs a whole other run in a child process, its table written to
+  // other.txt and no workbook, without unnamed files when named. True when
+  // it completed and wrote the whole table.
+  bool OtherRunCompletes(bool named) {
+    const pid_t child = fork();
+    if (child == 0) {
+      twin.OnEveryAttempt(named ? NoUnnamedFiles : nullptr);
+      settings.Table = OutputPlace::File(program / "other.txt");
+      settings.Workbook.Path.clear();
+      _exit(FailureOfRun(settings).empty() && TempFolder::ReadFile(settings.Table.Path) == table
+                ? 0
+                : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
   FailingSystem twin;  // plants nothing until a test asks
@@ -139,7 +157,7 @@ TEST_F(StagingTest, ConcurrentRunsNeverBreakEachOther) {
         if (named) twin.OnEveryAttempt(NoUnnamedFiles);
         settings.Table = OutputPlace::File(program / ("out" + std::to_string(k) + ".txt"));
         for (int round = 0; round < 40; ++round) {
-          if (!Run().empty()) _exit(1);
+          if (!FailureOfRun(settings).empty()) _exit(1);
           if (TempFolder::ReadFile(settings.Table.Path) != table) _exit(2);
         }
         _exit(0);
@@ -169,23 +187,12 @@ TEST_F(StagingTest, AnotherRunBeforeEveryCallLeavesBothWhole) {
       ++calls;
       if (std::strcmp(call, "flock") == 0 && !aged) {
         aged = true;
-        const timespec longAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-        for (const std::string& path : TemporaryFilesNow()) {
-          utimensat(AT_FDCWD, path.c_str(), longAgo, 0);
-        }
+        AgeTemporaryFiles();
       }
-      const pid_t child = fork();
-      if (child == 0) {
-        twin.OnEveryAttempt(named ? NoUnnamedFiles : nullptr);
-        settings.Table = OutputPlace::File(program / "other.txt");
-        _exit(Run().empty() && TempFolder::ReadFile(settings.Table.Path) == table ? 0 : 1);
-      }
-      int status = 0;
-      waitpid(child, &status, 0);
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++brokenOthers;
+      if (!OtherRunCompletes(named)) ++brokenOthers;
       return named ? NoUnnamedFiles(call) : 0;
     });
-    EXPECT_EQ(Run(), "") << named;
+    EXPECT_EQ(FailureOfRun(settings), "") << named;
     twin.OnEveryAttempt(nullptr);
     EXPECT_GT(calls, 0);
     EXPECT_EQ(brokenOthers, 0) << named;
@@ -210,7 +217,7 @@ TEST_F(StagingTest, ForeignLockMeansAnotherNameNotAWait) {
     return NoUnnamedFiles(call);
   });
   alarm(60);  // a run that waited for the lock would never end
-  EXPECT_EQ(Run(), "");
+  EXPECT_EQ(FailureOfRun(settings), "");
   alarm(0);
   EXPECT_EQ(held.size(), 1u);
   for (const int fd : held) close(fd);
@@ -255,7 +262,7 @@ TEST_F(StagingTest, TemporaryFileIsOwnerOnlyUntilItTakesItsName) {
         return named ? NoUnnamedFiles(call) : 0;
       });
       const mode_t saved = umask(c.umask);
-      EXPECT_EQ(Run(), "") << name.str();
+      EXPECT_EQ(FailureOfRun(settings), "") << name.str();
       umask(saved);
       twin.OnEveryAttempt(nullptr);
       // An unnamed file gets a name only once it is complete and has its bits.
@@ -294,7 +301,7 @@ TEST_F(StagingTest, NewFileInAFolderWithADefaultAclIsAsTheKernelMakesIt) {
     fs::remove(output);
     twin.OnEveryAttempt(named ? NoUnnamedFiles : nullptr);
     const mode_t saved = umask(077);  // which the default ACL overrides
-    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(FailureOfRun(settings), "");
     umask(saved);
     twin.OnEveryAttempt(nullptr);
     struct stat status;
@@ -344,7 +351,7 @@ TEST_F(StagingTest, AnotherUserCannotOpenTheFileWhileItIsMade) {
       return NoUnnamedFiles(call);
     });
     const mode_t saved = umask(022);
-    EXPECT_EQ(Run(), "") << earlier;
+    EXPECT_EQ(FailureOfRun(settings), "") << earlier;
     umask(saved);
     twin.OnEveryAttempt(nullptr);
     EXPECT_GT(tries, 0) << earlier;
@@ -389,7 +396,7 @@ TEST_F(StagingTest, LinksInASharedFolderAreFollowedOnlyAsTheKernelWould) {
     ASSERT_EQ(lchown(output.c_str(), c.linkOwner, c.linkOwner), 0);
     settings.ProgramFolder = shared;
 
-    const std::string message = Run();
+    const std::string message = FailureOfRun(settings);
     EXPECT_TRUE(fs::is_symlink(output)) << c.name;
     EXPECT_EQ(fs::read_symlink(output).string(), c.pointee) << c.name;
     if (c.followed) {
@@ -415,7 +422,7 @@ TEST_F(StagingTest, OnlyPermissionBitsPassToTheNewFile) {
   for (const Case& c : cases) {
     program.Write("Interpretednotes.txt", "earlier result");
     ASSERT_EQ(chmod(output.c_str(), c.earlier), 0);
-    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(FailureOfRun(settings), "");
     struct stat status;
     ASSERT_EQ(stat(output.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, c.kept) << std::oct << c.earlier;
@@ -469,7 +476,7 @@ TEST_F(StagingTest, AccessControlListsGrantNothingNew) {
         if (c.failing != nullptr && std::strcmp(call, c.failing) == 0) return EOPNOTSUPP;
         return named ? NoUnnamedFiles(call) : 0;
       });
-      EXPECT_EQ(Run(), "") << c.name;
+      EXPECT_EQ(FailureOfRun(settings), "") << c.name;
       twin.OnEveryAttempt(nullptr);
       removexattr(program.Path().c_str(), "system.posix_acl_default");
       EXPECT_EQ(program.Read("Interpretednotes.txt"), table) << c.name;
@@ -582,7 +589,7 @@ TEST_F(StagingTest, LookAlikeNamesAreKeptByteForByte) {
   const std::string listing = program.Listing();
   for (const bool named : {false, true}) {
     twin.OnEveryAttempt(named ? NoUnnamedFiles : nullptr);
-    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(FailureOfRun(settings), "");
     EXPECT_EQ(program.Listing(), listing) << named;
     for (const std::string& name : files) {
       EXPECT_EQ(program.Read(name),
@@ -615,7 +622,7 @@ TEST_F(StagingTest, DanglingLinkIntoAMissingFolderNamesTheFolder) {
     settings.WriteLastFileRecord = std::string(c.link) == "LastFileOpened.txt";
     fs::remove(program / c.link);
     fs::create_symlink(c.pointee, program / c.link);
-    EXPECT_EQ(Run(), "Path not found: " + c.missing) << c.name;
+    EXPECT_EQ(FailureOfRun(settings), "Path not found: " + c.missing) << c.name;
     EXPECT_EQ(fs::read_symlink(program / c.link).string(), c.pointee) << c.name;
     EXPECT_FALSE(fs::exists(c.missing)) << c.name;
     fs::remove(program / c.link);
@@ -629,7 +636,7 @@ TEST_F(StagingTest, InterruptedCallsAndShortWritesChangeNothing) {
   settings.WriteLastFileRecord = true;
   learner.Write("parameters.params", "");  // read, not mapped
   program.Write("LastFileOpened.txt", "old\r\n");
-  EXPECT_EQ(Run(), "");
+  EXPECT_EQ(FailureOfRun(settings), "");
   const std::string plain = program.Read("Interpretednotes.txt");
   const std::string record = program.Read("LastFileOpened.txt");
   const std::set<std::string> common = {"open",         "flock", "fchmod",    "lgetxattr",
@@ -654,7 +661,7 @@ TEST_F(StagingTest, InterruptedCallsAndShortWritesChangeNothing) {
       return ++attempts % 2 == 1 ? EINTR : 0;
     });
     twin.LimitWrites(5);
-    EXPECT_EQ(Run(), "") << c.name;
+    EXPECT_EQ(FailureOfRun(settings), "") << c.name;
     twin.OnEveryAttempt(nullptr);
     twin.LimitWrites(0);
     EXPECT_EQ(program.Read("Interpretednotes.txt"), plain) << c.name;
@@ -686,7 +693,7 @@ TEST_F(StagingTest, FailureAtEachStepOfCommitting) {
       if (std::strcmp(call, c.call) == 0) return EIO;
       return c.named ? NoUnnamedFiles(call) : 0;
     });
-    EXPECT_EQ(Run(), "Input/output error: " + output) << c.call;
+    EXPECT_EQ(FailureOfRun(settings), "Input/output error: " + output) << c.call;
     twin.OnEveryAttempt(nullptr);
     EXPECT_EQ(program.Read("Interpretednotes.txt"), c.newInPlace ? table : "earlier result")
         << c.call << (c.named ? ", named" : "");
@@ -742,7 +749,7 @@ TEST_F(StagingTest, PairIsBothNewOrBothEarlier) {
       std::string expected = std::string(std::strerror(c.error)) + ": " + workbook;
       if (c.putBackFails != nullptr)
         expected += " (" + output + " is new, " + workbook + " is not)";
-      EXPECT_EQ(Run(), expected) << name;
+      EXPECT_EQ(FailureOfRun(settings), expected) << name;
       twin.OnEveryAttempt(nullptr);
       EXPECT_TRUE(secondFailed) << name;
       EXPECT_EQ(putBackFailed, c.putBackFails != nullptr) << name;
@@ -760,7 +767,7 @@ TEST_F(StagingTest, PairIsBothNewOrBothEarlier) {
       }
       ExpectNoTemporaryFile(program.Path());
       // Nothing is left in the way of a run that succeeds.
-      EXPECT_EQ(Run(), "") << name;
+      EXPECT_EQ(FailureOfRun(settings), "") << name;
       EXPECT_EQ(program.Read("Interpretednotes.txt"), table) << name;
       EXPECT_EQ(program.Read("notes.xlsx").substr(0, 2), "PK") << name;
       ExpectNoTemporaryFile(program.Path());
@@ -777,29 +784,19 @@ TEST_F(StagingTest, KeptEarlierOutputOutlivesAnotherRunsCleanup) {
   for (const bool named : {false, true}) {
     program.Write("Interpretednotes.txt", "earlier result");
     program.Write("notes.xlsx", "earlier workbook");
-    int renames = 0, otherRun = -1;
+    int renames = 0;
+    bool otherRunCompleted = false;
     twin.OnEveryAttempt([&](const char* call) {
       if (named && NoUnnamedFiles(call) != 0) return EOPNOTSUPP;
       if (std::strcmp(call, "renameat") != 0 || ++renames != 2) return 0;
-      const timespec longAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-      for (const std::string& path : TemporaryFilesNow()) {
-        utimensat(AT_FDCWD, path.c_str(), longAgo, 0);
-      }
-      const pid_t child = fork();
-      if (child == 0) {
-        twin.OnEveryAttempt(named ? NoUnnamedFiles : nullptr);
-        settings.Table = OutputPlace::File(program / "other.txt");
-        settings.Workbook.Path.clear();
-        _exit(Run().empty() ? 0 : 1);
-      }
-      int status = 0;
-      waitpid(child, &status, 0);
-      otherRun = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      AgeTemporaryFiles();
+      otherRunCompleted = OtherRunCompletes(named);
       return EBUSY;
     });
-    EXPECT_EQ(Run(), "Device or resource busy: " + settings.Workbook.Path) << named;
+    EXPECT_EQ(FailureOfRun(settings), "Device or resource busy: " + settings.Workbook.Path)
+        << named;
     twin.OnEveryAttempt(nullptr);
-    EXPECT_EQ(otherRun, 0) << named;
+    EXPECT_TRUE(otherRunCompleted) << named;
     EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << named;
     EXPECT_EQ(program.Read("notes.xlsx"), "earlier workbook") << named;
     ExpectNoTemporaryFile(program.Path());
@@ -827,7 +824,7 @@ TEST_F(StagingTest, SignalBetweenThePairsNamesWaits) {
           kill(getpid(), SIGTERM);
           return secondFails ? EBUSY : 0;
         });
-        Run();
+        FailureOfRun(settings);
         _exit(0);
       }
       int status = 0;

@@ -27,6 +27,7 @@
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
 #include "io/Platform.h"
+#include "run/LearnerRun.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/TemporaryFiles.h"
@@ -36,6 +37,7 @@ namespace tessary {
 namespace {
 
 using testing::ExpectNoTemporaryFile;
+using testing::FailureOfRun;
 using testing::ReadBack;
 using testing::ReadWorkbook;
 using testing::RecordingHost;
@@ -62,13 +64,6 @@ class WorkbookRunTest : public ::testing::Test {
     settings.WriteLastFileRecord = false;
     settings.DecimalSeparator = ",";
     settings.Workbook = OutputPlace::File(program / "Interpretednotes.xlsx");
-  }
-
-  // The failure message of a run, or nothing when it succeeds.
-  std::string Run() {
-    RecordingHost host;
-    RunInterpretation(settings, host);
-    return host.Failure();
   }
 
   // An annotation file of rows lines, so that the workbook's parts are large.
@@ -99,7 +94,7 @@ class WorkbookRunTest : public ::testing::Test {
 };
 
 TEST_F(WorkbookRunTest, CellsAreTheFieldsOfTheInterpretedFile) {
-  ASSERT_EQ(Run(), "");
+  ASSERT_EQ(FailureOfRun(settings), "");
   std::string table = program.Read("Interpretednotes.txt");
   ASSERT_EQ(table.substr(0, 3), "\xEF\xBB\xBF");
   table = table.substr(3);  // an encoding mark, not part of A1
@@ -137,7 +132,7 @@ TEST_F(WorkbookRunTest, CellsAreTheFieldsOfTheInterpretedFile) {
 }
 
 TEST_F(WorkbookRunTest, TypesFollowTheColumnAndTheText) {
-  ASSERT_EQ(Run(), "");
+  ASSERT_EQ(FailureOfRun(settings), "");
   const ReadWorkbook book = ReadBack(settings.Workbook.Path);
   // Columns: A Index, B Name, C Gloss, D "12", E Wght., F Viols., G Disc.
   // order, H Plog, I ChiSquare, J p, K Significance, then a second group.
@@ -198,7 +193,7 @@ TEST_F(WorkbookRunTest, TypesFollowTheColumnAndTheText) {
 // Whatever locale the program runs in, the workbook is the one the C locale
 // gives: the library prints numbers with printf, which would follow it.
 TEST_F(WorkbookRunTest, WorkbookIsTheSameInACommaLocale) {
-  ASSERT_EQ(Run(), "");
+  ASSERT_EQ(FailureOfRun(settings), "");
   const ReadWorkbook plain = ReadBack(settings.Workbook.Path);
   EXPECT_EQ(plain.margins, "0.7 0.7 0.75 0.75 0.3 0.3");
   for (const char* locale : testing::kCommaLocales) {
@@ -206,7 +201,7 @@ TEST_F(WorkbookRunTest, WorkbookIsTheSameInACommaLocale) {
       testing::CommaLocale comma(locale);
       if (!comma.Problem().empty()) GTEST_SKIP() << comma.Problem();
       ASSERT_EQ(LocaleDecimalSeparator(), ",") << locale;
-      ASSERT_EQ(Run(), "") << locale;
+      ASSERT_EQ(FailureOfRun(settings), "") << locale;
       // And the thread has its locale back.
       EXPECT_STREQ(std::localeconv()->decimal_point, ",") << locale;
     }
@@ -226,14 +221,14 @@ TEST_F(WorkbookRunTest, WorkbookIsTheSameInACommaLocale) {
 }
 
 TEST_F(WorkbookRunTest, PartsAreDeflatedAtTheFastestLevel) {
-  ASSERT_EQ(Run(), "");
+  ASSERT_EQ(FailureOfRun(settings), "");
   const ReadWorkbook book = ReadBack(settings.Workbook.Path);
   ASSERT_EQ(book.deflate.count("xl/worksheets/sheet1.xml"), 1u);
   for (const auto& [part, option] : book.deflate) EXPECT_EQ(option, "superfast") << part;
 }
 
 TEST_F(WorkbookRunTest, HeadingIsBoldAndFrozenWithAFilterOverTheAnnotationRows) {
-  ASSERT_EQ(Run(), "");
+  ASSERT_EQ(FailureOfRun(settings), "");
   const ReadWorkbook book = ReadBack(settings.Workbook.Path);
   EXPECT_EQ(book.sheet, "notes");
   EXPECT_EQ(book.freeze, "C2");
@@ -270,7 +265,7 @@ TEST_F(WorkbookRunTest, WorkbookThatWouldReplaceAnInputIsRefused) {
         program / "Interpretednotes.txt"}) {
     const std::string saved = TempFolder::ReadFile(input);
     settings.Workbook = OutputPlace::File(input);
-    EXPECT_EQ(Run(), "Output would replace an input: " + input);
+    EXPECT_EQ(FailureOfRun(settings), "Output would replace an input: " + input);
     EXPECT_EQ(TempFolder::ReadFile(input), saved);
     EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result");
     EXPECT_EQ(program.Listing(), "Interpretednotes.txt notes.txt");
@@ -294,7 +289,7 @@ TEST_F(WorkbookRunTest, UnwritableWorkbookFolderWritesNeither) {
   if (child == 0) {
     // Root may write anything: the run is another user's.
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    _exit(Run() == "Permission denied: " + settings.Workbook.Path ? 0 : 1);
+    _exit(FailureOfRun(settings) == "Permission denied: " + settings.Workbook.Path ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -304,7 +299,7 @@ TEST_F(WorkbookRunTest, UnwritableWorkbookFolderWritesNeither) {
   EXPECT_TRUE(fs::is_empty(program / "locked"));
 
   settings.Workbook = OutputPlace::File(program / "missing/out.xlsx");
-  EXPECT_EQ(Run(), "Path not found: " + settings.Workbook.Path);
+  EXPECT_EQ(FailureOfRun(settings), "Path not found: " + settings.Workbook.Path);
   EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result");
   ExpectNoTemporaryFile(program.Path());
 }
@@ -313,7 +308,7 @@ TEST_F(WorkbookRunTest, UnwritableWorkbookFolderWritesNeither) {
 TEST_F(WorkbookRunTest, FailedRunKeepsTheEarlierWorkbook) {
   program.Write("Interpretednotes.xlsx", "earlier workbook");
   fs::remove(learner / "parameters.params");
-  EXPECT_EQ(Run(), "File not found: " + (learner / "parameters.params"));
+  EXPECT_EQ(FailureOfRun(settings), "File not found: " + (learner / "parameters.params"));
   EXPECT_EQ(program.Read("Interpretednotes.xlsx"), "earlier workbook");
   EXPECT_EQ(program.Listing(), "Interpretednotes.xlsx notes.txt");
 }
@@ -321,7 +316,7 @@ TEST_F(WorkbookRunTest, FailedRunKeepsTheEarlierWorkbook) {
 TEST_F(WorkbookRunTest, EarlierWorkbookKeepsItsMode) {
   program.Write("Interpretednotes.xlsx", "earlier");
   fs::permissions(settings.Workbook.Path, fs::perms(0640));
-  ASSERT_EQ(Run(), "");
+  ASSERT_EQ(FailureOfRun(settings), "");
   EXPECT_EQ(fs::status(settings.Workbook.Path).permissions(), fs::perms(0640));
   EXPECT_EQ(program.Read("Interpretednotes.xlsx").substr(0, 2), "PK");
 }
@@ -349,7 +344,7 @@ TEST_F(WorkbookRunTest, RunInterruptedWhileWritingTheWorkbookLeavesNothing) {
           return std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
         });
       }
-      Run();
+      FailureOfRun(settings);
       _exit(0);
     }
     // The workbook is written row by row with the interpreted file: once
@@ -398,7 +393,7 @@ TEST_F(WorkbookRunTest, FullTmpChangesNothing) {
     }
     while (write(filler, block.data(), 1) > 0) {
     }
-    const std::string message = Run() + "|";
+    const std::string message = FailureOfRun(settings) + "|";
     if (write(pipeEnds[1], message.data(), message.size()) < 0) _exit(2);
     _exit(0);
   }
@@ -428,7 +423,7 @@ TEST_F(WorkbookRunTest, FullWorkbookFolderSaysDiskFull) {
   program.MakeFolder("small");
   const std::string small = program / "small";
   settings.Workbook = OutputPlace::File(small + "/notes.xlsx");
-  ASSERT_EQ(Run(), "");
+  ASSERT_EQ(FailureOfRun(settings), "");
   TempFolder kept;  // the workbooks written
   const std::string whole = kept / "whole.xlsx";
   fs::copy_file(settings.Workbook.Path, whole);
@@ -444,7 +439,7 @@ TEST_F(WorkbookRunTest, FullWorkbookFolderSaysDiskFull) {
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
     program.Write("Interpretednotes.txt", "earlier result");
     TempFolder::WriteFile(settings.Workbook.Path, "earlier workbook");
-    const std::string message = Run();
+    const std::string message = FailureOfRun(settings);
     EXPECT_EQ(fs::directory_iterator(small)->path().filename(), "notes.xlsx") << size;
     EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1) << size;
     if (message.empty()) {
@@ -482,7 +477,7 @@ TEST_F(WorkbookRunTest, LibrarysOwnLinesStayOffStandardError) {
   const int captured = open((streams / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   dup2(captured, STDERR_FILENO);
   close(captured);
-  const std::string message = Run();
+  const std::string message = FailureOfRun(settings);
   dup2(saved, STDERR_FILENO);
   close(saved);
   EXPECT_EQ(message, "Disk full: " + settings.Workbook.Path);
@@ -501,7 +496,7 @@ TEST_F(WorkbookRunTest, EachCallFailingInTurnLeavesAWholeWorkbookOrTheEarlierOne
   };
   prepare();
   twin.Reset();
-  ASSERT_EQ(Run(), "");
+  ASSERT_EQ(FailureOfRun(settings), "");
   const long calls = twin.Attempts();
   TempFolder kept;  // the workbooks written
   const std::string clean = kept / "clean.xlsx";
@@ -513,7 +508,7 @@ TEST_F(WorkbookRunTest, EachCallFailingInTurnLeavesAWholeWorkbookOrTheEarlierOne
       prepare();
       twin.Reset();
       twin.FailAttempt(failing, error);
-      const std::string message = Run();
+      const std::string message = FailureOfRun(settings);
       twin.Reset();
       const std::string where = std::string(strerrorname_np(error)) + " at call " +
                                 std::to_string(failing) + " of " + std::to_string(calls);
