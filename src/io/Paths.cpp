@@ -58,7 +58,7 @@ bool StandardOutputIs(const std::string& path) {
   System& system = CurrentSystem();
   File out = system.Adopt(StandardStream::Output);
   FileInfo stream, file;
-  const bool same = system.StatusOf(out, &stream) == 0 &&
+  const bool same = system.Status(out, &stream) == 0 &&
                     system.StatusOfPath(path, true, &file) == 0 && stream.SameFileAs(file);
   out.Release();  // only looked at: standard output stays open
   return same;
