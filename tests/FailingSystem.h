@@ -103,6 +103,9 @@ class FailingSystem : public System {
   int CheckAccess(const std::string& path, Access access) override {
     return Attempt("access", [&] { return wrapped_.CheckAccess(path, access); });
   }
+  int MayWriteAt(const File& folder, const std::string& name) override {
+    return Attempt("faccessat", [&] { return wrapped_.MayWriteAt(folder, name); });
+  }
   int List(const File& folder, std::vector<std::string>* names) override {
     return Attempt("openat", [&] { return wrapped_.List(folder, names); });
   }

@@ -175,6 +175,10 @@ int PosixSystem::CheckAccess(const std::string& path, Access access) {
   return Outcome(::access(path.c_str(), access == Access::Search ? X_OK : W_OK));
 }
 
+int PosixSystem::MayWriteAt(const File& folder, const std::string& name) {
+  return Outcome(faccessat(folder.Descriptor(), name.c_str(), W_OK, AT_EACCESS));
+}
+
 int PosixSystem::List(const File& folder, std::vector<std::string>* names) {
   const int listing = openat(folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) return errno;

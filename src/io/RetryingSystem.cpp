@@ -67,6 +67,10 @@ int RetryingSystem::CheckAccess(const std::string& path, Access access) {
   return Retried([&](System& s) { return s.CheckAccess(path, access); });
 }
 
+int RetryingSystem::MayWriteAt(const File& folder, const std::string& name) {
+  return Retried([&](System& s) { return s.MayWriteAt(folder, name); });
+}
+
 int RetryingSystem::List(const File& folder, std::vector<std::string>* names) {
   return Retried([&](System& s) { return s.List(folder, names); });
 }

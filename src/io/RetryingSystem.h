@@ -31,6 +31,7 @@ class RetryingSystem : public System {
   int StatusAt(const File& folder, const std::string& name, FileInfo* info) override;
   int ReadLink(const std::string& path, std::string* target) override;
   int CheckAccess(const std::string& path, Access access) override;
+  int MayWriteAt(const File& folder, const std::string& name) override;
   int List(const File& folder, std::vector<std::string>* names) override;
   int TryLock(const File& file) override;
   int SetPermissions(const File& file, unsigned permissions) override;

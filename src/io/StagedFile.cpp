@@ -161,9 +161,7 @@ void StagedFile::Prepare() {
   if (missing == 0) {
     // Only an ordinary file is replaced: never a folder, a FIFO or a device.
     if (earlier.kind != FileKind::Regular) throw FileError(ErrorKind::PathFileAccessError, target_);
-    if (const int err = system_.CheckAccess(path, Access::Write)) {
-      throw ErrorFromErrno(err, target_);
-    }
+    if (const int err = system_.MayWriteAt(folder_, name_)) throw ErrorFromErrno(err, target_);
     earlierAcl_ = system_.AccessAcl(path, target_);
     hasEarlier_ = true;
     earlierInfo_ = earlier;

@@ -14,10 +14,11 @@
 namespace tessary {
 namespace {
 
-// Made on first use, so that no other static's constructor finds it unmade.
+// Made on first use, so that no other static's constructor finds it unmade,
+// and never destroyed: the C library may flush a file of ours at exit.
 PosixSystem& RealSystem() {
-  static PosixSystem real;
-  return real;
+  static PosixSystem* const real = new PosixSystem;
+  return *real;
 }
 
 System* current = nullptr;  // nullptr for the real one
@@ -127,8 +128,8 @@ unsigned System::Umask() {
 }
 
 System& CurrentSystem() {
-  static RetryingSystem retrying(Behind);
-  return retrying;
+  static RetryingSystem* const retrying = new RetryingSystem(Behind);  // as RealSystem()
+  return *retrying;
 }
 
 System* ReplaceSystem(System* system) {

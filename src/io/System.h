@@ -104,6 +104,8 @@ class System {
   virtual int ReadLink(const std::string& path, std::string* target) = 0;
   // Whether the runner may do what access asks with path.
   virtual int CheckAccess(const std::string& path, Access access) = 0;
+  // Whether the runner, as its effective user and group, may write name in folder.
+  virtual int MayWriteAt(const File& folder, const std::string& name) = 0;
   // The names in folder.
   virtual int List(const File& folder, std::vector<std::string>* names) = 0;
 
@@ -141,7 +143,8 @@ class System {
   File OpenForReading(const std::string& path, FileInfo* info = nullptr);
   // The open standard stream itself, which the File closes. Makes no call.
   static File Adopt(StandardStream stream);
-  // ReadSome, against path. Throws FileError.
+  // Reads up to size bytes at offset, as ReadSome does; 0 at the end.
+  // Throws FileError against path.
   size_t ReadAt(const File& file, char* data, size_t size, uint64_t offset,
                 const std::string& path);
   // Writes all size bytes, however many attempts the system needs. Throws
