@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "io/BufferSize.h"
+#include "io/FileError.h"
 #include "io/System.h"
 
 namespace tessary {
@@ -55,7 +56,7 @@ void LineWriter::Send(const char* data, size_t size) {
 
 void LineWriter::Close() {
   Flush();
-  CurrentSystem().Close(file_, reportPath_);
+  if (const int err = CurrentSystem().Close(file_)) throw ErrorFromErrno(err, reportPath_);
 }
 
 }  // namespace tessary

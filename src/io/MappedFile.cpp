@@ -73,7 +73,9 @@ void InstallHandler() {
 
 MappedFile::MappedFile(const File& file, const std::string& path)
     : file_(file), lost_(&kNeverLost), path_(path) {
-  size_ = static_cast<size_t>(CurrentSystem().Status(file, path).size);
+  FileInfo info;
+  if (const int err = CurrentSystem().Status(file, &info)) throw ErrorFromErrno(err, path);
+  size_ = static_cast<size_t>(info.size);
   // A size of 0 may also be a file whose size the system does not know
   // (/proc, /sys), and some file systems cannot map: those are read whole.
   if (size_ == 0 || !Map()) ReadWhole();
@@ -137,7 +139,7 @@ void MappedFile::CheckAtEnd(long line) const {
   Check(line);
   if (guard_ < 0) return;  // a copy cannot shrink
   FileInfo now;
-  if (CurrentSystem().StatusOf(file_, &now) != 0 || static_cast<size_t>(now.size) < size_) {
+  if (CurrentSystem().Status(file_, &now) != 0 || static_cast<size_t>(now.size) < size_) {
     Fail(line);
   }
 }

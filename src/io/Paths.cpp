@@ -24,20 +24,33 @@ bool IsFolder(const std::string& path) {
   return CurrentSystem().StatusOfPath(path, true, &info) == 0 && info.kind == FileKind::Folder;
 }
 
-void MakeFolders(const std::string& folder) {
+std::vector<std::string> MakeFolders(const std::string& folder) {
   System& system = CurrentSystem();
+  std::vector<std::string> made;
   // Each folder on the way, shortest first: "a", "a/b", "a/b/c" (a leading
   // "/" is kept, repeated ones are left to the system).
   for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
     const std::string step = folder.substr(0, end);
     if (!step.empty() && step.back() != '/' && !IsFolder(step)) {
       const int err = system.MakeFolder(step, 0777);
-      // Made meanwhile by another, a folder there is all that was asked; a
-      // file there is in the way of every folder below it.
-      if (err == EEXIST && !IsFolder(step)) throw ErrorFromErrno(ENOTDIR, folder);
-      if (err != 0 && err != EEXIST) throw ErrorFromErrno(err, folder);
+      if (err == 0) {
+        made.push_back(step);
+      } else if (err != EEXIST || !IsFolder(step)) {
+        // Made meanwhile by another, a folder there is all that was asked; a
+        // file there is in the way of every folder below it.
+        const FileError failure = ErrorFromErrno(err == EEXIST ? ENOTDIR : err, folder);
+        RemoveFolders(made);
+        throw failure;
+      }
     }
-    if (end == std::string::npos) return;
+    if (end == std::string::npos) return made;
+  }
+}
+
+void RemoveFolders(const std::vector<std::string>& made) {
+  System& system = CurrentSystem();
+  for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+    if (system.RemoveFolder(*folder) != 0) return;  // and so are those around it
   }
 }
 
@@ -58,7 +71,7 @@ bool StandardOutputIs(const std::string& path) {
   System& system = CurrentSystem();
   File out = system.Adopt(StandardStream::Output);
   FileInfo stream, file;
-  const bool same = system.StatusOf(out, &stream) == 0 &&
+  const bool same = system.Status(out, &stream) == 0 &&
                     system.StatusOfPath(path, true, &file) == 0 && stream.SameFileAs(file);
   out.Release();  // only looked at: standard output stays open
   return same;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tessary {
 
@@ -24,9 +25,14 @@ bool FolderOfPathExists(const std::string& path);
 // True when path names an existing folder.
 bool IsFolder(const std::string& path);
 
-// Makes folder and every missing folder on the way to it, as mkdir -p does.
-// Throws FileError against folder.
-void MakeFolders(const std::string& folder);
+// Makes folder and every missing folder on the way to it, as mkdir -p does,
+// and gives those it made, shortest first. Where one cannot be made, removes
+// those it made first and throws FileError against folder.
+std::vector<std::string> MakeFolders(const std::string& folder);
+
+// Removes the folders that MakeFolders made, longest first, as far as they
+// are still empty; a folder something was put in meanwhile stays.
+void RemoveFolders(const std::vector<std::string>& made);
 
 // Whether a and b name the same file, however differently they are spelled:
 // the same device and inode where both exist, the same name in the same

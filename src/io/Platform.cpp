@@ -32,6 +32,12 @@ std::string HomeFolder() {
   return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : WorkingFolder();
 }
 
+unsigned RunnerUser() { return static_cast<unsigned>(geteuid()); }
+
+unsigned RunnerGroup() { return static_cast<unsigned>(getegid()); }
+
+unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
+
 std::string LocaleDecimalSeparator() {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = previous ? previous : "C";

@@ -1,5 +1,5 @@
-// What the operating system tells of the running program: its folders and
-// the user's locale. Files are reached through System.
+// What the operating system tells of the running program: its folders, its
+// user and the user's locale. Files are reached through System.
 #pragma once
 
 #include <string>
@@ -14,6 +14,11 @@ std::string WorkingFolder();
 
 // The user's home folder: HOME, or the account's own where HOME is unset or empty.
 std::string HomeFolder();
+
+// The runner's effective user and group, and the process's id.
+unsigned RunnerUser();
+unsigned RunnerGroup();
+unsigned long ProcessId();
 
 // The decimal separator of the user's locale, as the environment sets it.
 // Leaves the process's own locale as it found it.

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "io/FileError.h"
 #include "io/InterruptCleanup.h"
 #include "io/Paths.h"
+#include "io/Platform.h"
 
 namespace tessary {
 namespace {
@@ -30,15 +32,15 @@ int64_t NowSeconds() {
       .count();
 }
 
-std::string RandomName(System& system) {
+std::string RandomName() {
   // Uniqueness matters, not secrecy: O_EXCL and EEXIST retries settle clashes.
   static uint64_t counter = 0;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now);
   const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now - seconds);
-  uint64_t x =
-      (static_cast<uint64_t>(nanoseconds.count()) << 20) ^ static_cast<uint64_t>(seconds.count()) ^
-      (static_cast<uint64_t>(system.ProcessId()) << 40) ^ (++counter * 0x9E3779B97F4A7C15ull);
+  uint64_t x = (static_cast<uint64_t>(nanoseconds.count()) << 20) ^
+               static_cast<uint64_t>(seconds.count()) ^ (static_cast<uint64_t>(ProcessId()) << 40) ^
+               (++counter * 0x9E3779B97F4A7C15ull);
   x ^= x >> 31;
   x *= 0xBF58476D1CE4E5B9ull;
   x ^= x >> 29;
@@ -54,11 +56,11 @@ std::string RandomName(System& system) {
 // folder that anyone may write (/tmp, a shared program folder), only the
 // links of the runner and of the folder's owner are followed. Anyone else's
 // link there could aim a run of root's at any file of the system.
-bool MayFollow(System& system, const FileInfo& link, const FileInfo& folder) {
+bool MayFollow(const FileInfo& link, const FileInfo& folder) {
   constexpr unsigned kSticky = 01000, kOthersWrite = 0002;
   const bool shared =
       (folder.permissions & kSticky) != 0 && (folder.permissions & kOthersWrite) != 0;
-  return !shared || link.owner == system.RunnerUser() || link.owner == folder.owner;
+  return !shared || link.owner == RunnerUser() || link.owner == folder.owner;
 }
 
 // Where target points when it is a symbolic link (followed to the end, even
@@ -73,10 +75,10 @@ std::string FollowLinks(System& system, const std::string& target) {
     if (system.StatusOfPath(path, false, &link) != 0 || link.kind != FileKind::Link) return path;
     const std::string holder = SplitPath(path).folder;
     if (system.StatusOfPath(holder, true, &folder) != 0) return path;
-    if (!MayFollow(system, link, folder)) throw FileError(ErrorKind::PermissionDenied, target);
+    if (!MayFollow(link, folder)) throw FileError(ErrorKind::PermissionDenied, target);
     std::string next;
     if (system.ReadLink(path, &next) != 0) return path;
-    path = next[0] == '/' ? next : (holder == "/" ? "" : holder) + "/" + next;
+    path = next[0] == '/' ? next : JoinPath(holder == "/" ? "" : holder, next);
   }
   throw ErrorFromErrno(ELOOP, target);
 }
@@ -145,7 +147,7 @@ void StagedFile::Prepare() {
   name_ = std::move(parts.name);
   if (name_.empty()) throw FileError(ErrorKind::PathFileAccessError, target_);
 
-  if (const int err = system_.OpenFolder(folder, &folder_)) {
+  if (const int err = system_.Open(folder, Opening::Folder, &folder_)) {
     // A link that points into a folder that does not exist: that folder is
     // what is missing, not the link.
     if (path != target_ && (err == ENOENT || err == ENOTDIR)) {
@@ -160,9 +162,7 @@ void StagedFile::Prepare() {
     // Only an ordinary file is replaced: never a folder, a FIFO or a device.
     if (earlier.kind != FileKind::Regular) throw FileError(ErrorKind::PathFileAccessError, target_);
     if (const int err = system_.MayWriteAt(folder_, name_)) throw ErrorFromErrno(err, target_);
-    if (const int err = system_.ReadAccessAcl(path, &earlierAcl_)) {
-      throw ErrorFromErrno(err, target_);
-    }
+    earlierAcl_ = system_.AccessAcl(path, target_);
     hasEarlier_ = true;
     earlierInfo_ = earlier;
     RemoveStaleStagedFiles();
@@ -181,14 +181,17 @@ void StagedFile::Prepare() {
 // kStaleAge seconds, and nobody's lock.
 void StagedFile::RemoveStaleStagedFiles() {
   const int64_t now = NowSeconds();
-  for (const std::string& name : system_.List(folder_)) {
+  std::vector<std::string> names;
+  // Where the folder cannot be listed, what killed runs left waits for a later run.
+  if (system_.List(folder_, &names) != 0) return;
+  for (const std::string& name : names) {
     if (!IsStagedFileName(name)) continue;
     File file;
     if (system_.OpenAt(folder_, name, &file) != 0) continue;
     FileInfo locked, named;
     // The name must still be the file that was locked, or another run's new file could go.
-    if (system_.StatusOf(file, &locked) == 0 && locked.kind == FileKind::Regular &&
-        locked.owner == system_.RunnerUser() && locked.links == 1 &&
+    if (system_.Status(file, &locked) == 0 && locked.kind == FileKind::Regular &&
+        locked.owner == RunnerUser() && locked.links == 1 &&
         now - locked.modifiedSeconds > kStaleAge && system_.TryLock(file) == 0 &&
         system_.StatusAt(folder_, name, &named) == 0 && named.SameFileAs(locked)) {
       system_.Remove(folder_, name);
@@ -211,7 +214,7 @@ bool StagedFile::CreateUnnamed() {
   // that replaces an earlier file gets that file's bits later.
   const unsigned permissions = hasEarlier_ ? 0600 : 0666;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (const int err = system_.CreateUnnamed(folder_, permissions, &file_)) {
+    if (const int err = system_.Create(folder_, "", permissions, &file_)) {
       if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) return false;
       throw ErrorFromErrno(err, target_);
     }
@@ -231,11 +234,11 @@ bool StagedFile::CreateUnnamed() {
 }
 
 bool StagedFile::CreateNamed() {
-  temporaryName_ = RandomName(system_);
+  temporaryName_ = RandomName();
   ArmCleanup();
   // Owner-only until TakeOver(): in a folder that others may write, nobody
   // else can open it, so nobody can take its lock first and hold up the run.
-  if (const int err = system_.CreateNew(folder_, temporaryName_, 0600, &file_)) {
+  if (const int err = system_.Create(folder_, temporaryName_, 0600, &file_)) {
     ForgetName();
     if (err == EEXIST) return false;
     throw ErrorFromErrno(err, target_);
@@ -262,8 +265,8 @@ bool StagedFile::Lock() {
 bool StagedFile::StillNamed() {
   // A question the system cannot answer is a failure, not a "no": taken for
   // one, it would leave the file under its name for good.
-  const FileInfo open = system_.Status(file_, target_);
-  FileInfo named;
+  FileInfo open, named;
+  if (const int err = system_.Status(file_, &open)) throw ErrorFromErrno(err, target_);
   const int err = system_.StatusAt(folder_, temporaryName_, &named);
   if (err == ENOENT) return false;
   if (err != 0) throw ErrorFromErrno(err, target_);
@@ -271,10 +274,7 @@ bool StagedFile::StillNamed() {
 }
 
 unsigned StagedFile::NewFileBits() {
-  std::string defaults;
-  if (const int err = system_.ReadDefaultAcl(folder_, &defaults)) {
-    throw ErrorFromErrno(err, target_);
-  }
+  const std::string defaults = system_.DefaultAcl(folder_, target_);
   // A folder's default ACL, where it has one, decides instead of the umask.
   if (!defaults.empty()) return ModeOfDefaultAcl(defaults) & 0666;
   return 0666 & ~system_.Umask();
@@ -301,7 +301,7 @@ void StagedFile::TakeOver() {
   if (acl.empty()) {
     // An ACL that the folder's default gave the new file would grant what
     // the earlier file did not.
-    const int err = system_.RemoveAccessAcl(file_);
+    const int err = system_.SetAccessAcl(file_, "");
     if (err != 0 && err != ENODATA && err != ENOTSUP) throw ErrorFromErrno(err, target_);
   } else if (system_.SetAccessAcl(file_, acl) != 0) {
     // Without its ACL the mode's group bits, which were the ACL's mask, would
@@ -314,7 +314,7 @@ void StagedFile::TakeOver() {
   }
   // Last, as after it the file may no longer be the runner's to change. Where
   // the runner may not give the file away, it keeps the group if it can.
-  if (earlier.owner == system_.RunnerUser() && earlier.group == system_.RunnerGroup()) return;
+  if (earlier.owner == RunnerUser() && earlier.group == RunnerGroup()) return;
   const int err =
       system_.SetOwner(file_, static_cast<long>(earlier.owner), static_cast<long>(earlier.group));
   if (err == 0) return;
@@ -345,7 +345,7 @@ std::string StagedFile::NameForWriting() {
 
 void StagedFile::Name() {
   for (int attempt = 0;; ++attempt) {
-    temporaryName_ = RandomName(system_);
+    temporaryName_ = RandomName();
     ArmCleanup();
     const int err = system_.Link(file_, folder_, temporaryName_);
     if (err == 0) return;
@@ -356,7 +356,7 @@ void StagedFile::Name() {
 
 void StagedFile::PutOnDisk() {
   writer_.Flush();
-  system_.SyncData(file_, target_);
+  if (const int err = system_.SyncData(file_)) throw ErrorFromErrno(err, target_);
 }
 
 void StagedFile::Finish() {
@@ -379,7 +379,7 @@ void StagedFile::TakeName() {
 void StagedFile::SyncFolder() {
   // The new file is in place already; a failure here means only that the
   // rename might not survive a power cut.
-  system_.Sync(folder_, target_);
+  if (const int err = system_.Sync(folder_)) throw ErrorFromErrno(err, target_);
 }
 
 void StagedFile::CommitIfStill(const FileInfo& version) {
@@ -417,7 +417,7 @@ void StagedFile::KeepEarlier() {
     return;
   }
   FileInfo info;
-  if (err != 0 || system_.StatusOf(kept_, &info) != 0 || info.kind != FileKind::Regular) {
+  if (err != 0 || system_.Status(kept_, &info) != 0 || info.kind != FileKind::Regular) {
     kept_ = File();
     return;
   }
@@ -426,7 +426,7 @@ void StagedFile::KeepEarlier() {
   // keeps the cleanup away as well.
   system_.TryLock(kept_);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    keptName_ = RandomName(system_);
+    keptName_ = RandomName();
     keptSlot_ = ArmInterruptCleanup(folder_.Descriptor(), keptName_.c_str());
     if (keptSlot_ < 0) break;
     const int linked = system_.Link(kept_, folder_, keptName_);
@@ -442,7 +442,7 @@ bool StagedFile::PutEarlierBack() {
   // Only while the name still gives this run's file: a newer one of
   // another's is left alone.
   FileInfo mine, named;
-  if (system_.StatusOf(file_, &mine) != 0 || system_.StatusAt(folder_, name_, &named) != 0 ||
+  if (system_.Status(file_, &mine) != 0 || system_.StatusAt(folder_, name_, &named) != 0 ||
       !named.SameFileAs(mine)) {
     return false;
   }

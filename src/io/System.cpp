@@ -1,31 +1,139 @@
 #include "io/System.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
 #include "io/FileError.h"
+#include "io/Paths.h"
 #include "io/PosixSystem.h"
+#include "io/RetryingSystem.h"
 
 namespace tessary {
 namespace {
 
-// Made on first use, so that no other static's constructor finds it unmade.
+// Made on first use, so that no other static's constructor finds it unmade,
+// and never destroyed: the C library may flush a file of ours at exit.
 PosixSystem& RealSystem() {
-  static PosixSystem real;
-  return real;
+  static PosixSystem* const real = new PosixSystem;
+  return *real;
 }
 
 System* current = nullptr;  // nullptr for the real one
 
-}  // namespace
+System& Behind() { return current != nullptr ? *current : RealSystem(); }
 
-FileInfo System::Status(const File& file, const std::string& path) {
-  FileInfo info;
-  if (const int err = StatusOf(file, &info)) throw ErrorFromErrno(err, path);
-  return info;
+// The whole of an ACL, by read(data, size, &length) as ReadAccessAcl reads
+// one; none gives an empty one. 0, or the errno.
+template <typename Read>
+int ReadWhole(Read&& read, std::string* value) {
+  for (;;) {
+    size_t length = 0;
+    if (const int err = read(nullptr, 0, &length)) {
+      if (err != ENODATA && err != ENOTSUP) return err;
+      value->clear();
+      return 0;
+    }
+    value->assign(length, '\0');
+    const int err = read(value->data(), value->size(), &length);
+    if (err == 0) {
+      value->resize(length);
+      return 0;
+    }
+    if (err != ERANGE) return err;  // ERANGE: it grew; ask again
+  }
 }
 
-System& CurrentSystem() { return current != nullptr ? *current : RealSystem(); }
+}  // namespace
+
+File System::OpenForReading(const std::string& path, FileInfo* info) {
+  File file;
+  if (const int err = Open(path, Opening::Reading, &file)) throw ErrorFromErrno(err, path);
+  // Only ordinary files are read, so a FIFO, a device or a socket is refused
+  // before any read could block or never end.
+  FileInfo status;
+  if (Status(file, &status) != 0 || status.kind != FileKind::Regular) {
+    throw FileError(ErrorKind::PathFileAccessError, path);
+  }
+  if (info != nullptr) *info = status;
+  return file;
+}
+
+File System::Adopt(StandardStream stream) {
+  return File(stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO);
+}
+
+size_t System::ReadAt(const File& file, char* data, size_t size, uint64_t offset,
+                      const std::string& path) {
+  size_t got = 0;
+  if (const int err = ReadSome(file, data, size, offset, &got)) throw ErrorFromErrno(err, path);
+  return got;
+}
+
+void System::Write(const File& file, const char* data, size_t size, const std::string& path) {
+  while (size > 0) {
+    size_t written = 0;
+    if (const int err = WriteSome(file, data, size, &written)) throw ErrorFromErrno(err, path);
+    // A write that took nothing but reported no error would repeat forever.
+    if (written == 0) throw ErrorFromErrno(EIO, path);
+    data += written;
+    size -= written;
+  }
+}
+
+std::string System::NameOfOpenFile(const File& file) {
+  return JoinPath("/proc/self/fd", std::to_string(file.Descriptor()));
+}
+
+std::string System::AccessAcl(const std::string& path, const std::string& reportPath) {
+  std::string acl;
+  if (const int err =
+          ReadWhole([&](char* data, size_t size,
+                        size_t* length) { return ReadAccessAcl(path, data, size, length); },
+                    &acl)) {
+    throw ErrorFromErrno(err, reportPath);
+  }
+  return acl;
+}
+
+std::string System::DefaultAcl(const File& folder, const std::string& reportPath) {
+  std::string acl;
+  if (const int err =
+          ReadWhole([&](char* data, size_t size,
+                        size_t* length) { return ReadDefaultAcl(folder, data, size, length); },
+                    &acl)) {
+    throw ErrorFromErrno(err, reportPath);
+  }
+  return acl;
+}
+
+unsigned System::Umask() {
+  constexpr unsigned kUntold = 077;
+  File status;
+  if (Open("/proc/self/status", Opening::Reading, &status) != 0) return kUntold;
+  std::string text;
+  char chunk[4096];
+  size_t got = 0;
+  while (ReadSome(status, chunk, sizeof chunk, text.size(), &got) == 0 && got > 0) {
+    text.append(chunk, got);
+  }
+  const std::string_view key = "\nUmask:";
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return kUntold;
+  char* end = nullptr;
+  const unsigned long mask = std::strtoul(text.c_str() + at + key.size(), &end, 8);
+  return end == text.c_str() + at + key.size() ? kUntold : static_cast<unsigned>(mask & 0777);
+}
+
+System& CurrentSystem() {
+  static RetryingSystem* const retrying = new RetryingSystem(Behind);  // as RealSystem()
+  return *retrying;
+}
 
 System* ReplaceSystem(System* system) {
-  System* const replaced = &CurrentSystem();
+  System* const replaced = &Behind();
   current = system;
   return replaced;
 }

@@ -46,7 +46,9 @@ void WriteComparedFile(const ComparedFileJob& job, const ComparedAnnotation& ann
     File standardOutput;
     std::unique_ptr<LineWriter> stream;
     if (job.ToStandardOutput) {
-      standardOutput = CurrentSystem().DuplicateStandardOutput(job.OutputPath);
+      if (const int err = CurrentSystem().Duplicate(StandardStream::Output, &standardOutput)) {
+        throw ErrorFromErrno(err, job.OutputPath);
+      }
       stream = std::make_unique<LineWriter>(standardOutput, job.OutputPath);
     } else {
       staged = std::make_unique<StagedFile>(job.OutputPath);

@@ -13,8 +13,7 @@ ComparedAnnotation ScanComparedAnnotation(const std::string& path) {
   System& system = CurrentSystem();
   ComparedAnnotation annotation;
   annotation.Path = path;
-  const File file = system.OpenForReading(path);
-  annotation.Version = system.Status(file, path);
+  const File file = system.OpenForReading(path, &annotation.Version);
   const TabScan scan = ScanTabs(file, path);
   annotation.Ends = scan.ends;
   annotation.MaxTabs = scan.maxTabs;
@@ -24,7 +23,10 @@ ComparedAnnotation ScanComparedAnnotation(const std::string& path) {
 void CheckComparedAnnotation(const File& file, const ComparedAnnotation& annotation) {
   // Saved or written over between the reads, the file would give rows of
   // one version with the cells of another.
-  if (!CurrentSystem().Status(file, annotation.Path).SameVersionAs(annotation.Version)) {
+  FileInfo now;
+  if (const int err = CurrentSystem().Status(file, &now))
+    throw ErrorFromErrno(err, annotation.Path);
+  if (!now.SameVersionAs(annotation.Version)) {
     throw FileError(ErrorKind::System, annotation.Path, 0, "File changed while it was read");
   }
 }

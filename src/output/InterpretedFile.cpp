@@ -201,8 +201,8 @@ void WriteAnnotationPart(TableOutput& out, const WriterChoices& choices,
                          const InterpretedFileJob& job, GrammarTable& grammar,
                          const TraceTable& trace, RowCounter& row) {
   System& system = CurrentSystem();
-  File file = system.OpenForReading(job.AnnotationPath);
-  const FileInfo version = system.Status(file, job.AnnotationPath);
+  FileInfo version;
+  File file = system.OpenForReading(job.AnnotationPath, &version);
   const TabScan scan = ScanTabs(file, job.AnnotationPath);
   const int32_t maxTabs = scan.maxTabs;
   if (choices.BetweenPasses) choices.BetweenPasses();
@@ -216,9 +216,11 @@ void WriteAnnotationPart(TableOutput& out, const WriterChoices& choices,
   rows(out, annotation, maxTabs, index, grammar, row);
   // Written over in place during the passes, the file gave rows of one
   // version padded for another.
-  if (!system.Status(annotation.Source(), job.AnnotationPath).SameVersionAs(version)) {
-    throw ChangedWhileRead(job.AnnotationPath);
+  FileInfo now;
+  if (const int err = system.Status(annotation.Source(), &now)) {
+    throw ErrorFromErrno(err, job.AnnotationPath);
   }
+  if (!now.SameVersionAs(version)) throw ChangedWhileRead(job.AnnotationPath);
 }
 
 // The closing row: the whole grammar's Plog.
@@ -254,7 +256,9 @@ void WriteInterpretedFileAs(const WriterChoices& choices, const InterpretedFileJ
     File standardOutput;
     std::unique_ptr<LineWriter> stream;
     if (job.ToStandardOutput) {
-      standardOutput = system.DuplicateStandardOutput(job.OutputPath);
+      if (const int err = system.Duplicate(StandardStream::Output, &standardOutput)) {
+        throw ErrorFromErrno(err, job.OutputPath);
+      }
       stream = std::make_unique<LineWriter>(standardOutput, job.OutputPath);
     } else if (!job.CopyOnly) {
       staged = std::make_unique<StagedFile>(job.OutputPath);

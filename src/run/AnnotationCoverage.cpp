@@ -100,8 +100,8 @@ void AppendMissingRows(const std::string& annotationPath,
   // name only while the name still gives this file unchanged, so rows listed
   // from a later save, and any save made meanwhile, fail the step instead of
   // being lost.
-  const File in = system.OpenForReading(path);
-  const FileInfo version = system.Status(in, path);
+  FileInfo version;
+  const File in = system.OpenForReading(path, &version);
   const std::string rows = MissingRows(listMissing());
   if (rows.empty()) return;
   StagedFile out(path);

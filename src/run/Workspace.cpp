@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "io/FileError.h"
 #include "io/Paths.h"
@@ -41,8 +42,15 @@ void PrepareWorkspace(const std::string& folder, const std::string& examplePath)
   if (IsFolder(folder)) return;
   // Opened first: a missing example leaves no empty workspace behind.
   const File example = CurrentSystem().OpenForReading(examplePath);
-  MakeFolders(folder);
-  CopyInto(example, examplePath, JoinPath(folder, kExampleAnnotationName));
+  // A workspace without its example would stay so: an existing folder is
+  // never touched again. So what was made goes again when the copy fails.
+  const std::vector<std::string> made = MakeFolders(folder);
+  try {
+    CopyInto(example, examplePath, JoinPath(folder, kExampleAnnotationName));
+  } catch (...) {
+    RemoveFolders(made);
+    throw;
+  }
 }
 
 std::string OpenProgramFolder(const std::string& executableFolder) {

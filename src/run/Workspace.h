@@ -26,7 +26,9 @@ std::string InstalledExamplePath(const std::string& executableFolder);
 
 // When folder does not exist, makes it and any missing parents and copies the
 // file at examplePath into it under kExampleAnnotationName. An existing folder
-// is left exactly as it is, so nothing in it is ever overwritten. Throws FileError.
+// is left exactly as it is, so nothing in it is ever overwritten. Throws
+// FileError, and then leaves no folder it made, unless the example took its
+// name there whole (only putting the new entry on disk failed).
 void PrepareWorkspace(const std::string& folder, const std::string& examplePath);
 
 // The program folder of this process, whose executables lie in

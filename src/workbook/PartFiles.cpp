@@ -122,7 +122,7 @@ PartFiles::PartFiles(const std::string& folder, const std::string& reportPath,
     librarysOwn.store(reinterpret_cast<LibrarysOwn>(dlsym(workbookLibrary, "lxw_tmpfile")),
                       std::memory_order_release);
   }
-  if (CurrentSystem().OpenFolder(folder, &folder_) != 0) folder_ = File();
+  if (CurrentSystem().Open(folder, Opening::Folder, &folder_) != 0) folder_ = File();
 }
 
 PartFiles::~PartFiles() {
@@ -150,7 +150,7 @@ std::FILE* PartFiles::Make(bool* failed) {
     return nullptr;
   }
   try {
-    if (const int err = system.CreateUnnamed(folder_, 0600, &part->writer)) {
+    if (const int err = system.Create(folder_, "", 0600, &part->writer)) {
       // A file system without unnamed files: the library's own way, in the same folder.
       if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) return nullptr;
       throw ErrorFromErrno(err, reportPath_);

@@ -1,5 +1,7 @@
 #include "workbook/SilencedStandardError.h"
 
+#include <utility>
+
 namespace tessary {
 
 // Safe in our programs because the stream is changed and given back on the
@@ -9,13 +11,21 @@ namespace tessary {
 // library has returned. Standard error is unbuffered, so nothing written
 // before waits to be flushed into the null device.
 SilencedStandardError::SilencedStandardError() : system_(CurrentSystem()) {
-  if (system_.SilenceStandardError(&saved_) != 0) saved_ = File();
+  File saved, null;
+  if (system_.Duplicate(StandardStream::Error, &saved) != 0 ||
+      system_.Open("/dev/null", Opening::Writing, &null) != 0 ||
+      system_.Redirect(null, StandardStream::Error) != 0) {
+    return;
+  }
+  saved_ = std::move(saved);
 }
 
 SilencedStandardError::~SilencedStandardError() {
   if (!saved_.IsOpen()) return;
   // Once more should the first attempt fail: every later message needs the stream.
-  if (system_.RestoreStandardError(saved_) != 0) system_.RestoreStandardError(saved_);
+  if (system_.Redirect(saved_, StandardStream::Error) != 0) {
+    system_.Redirect(saved_, StandardStream::Error);
+  }
 }
 
 }  // namespace tessary

@@ -61,7 +61,11 @@ class Reader {
     return bytes;
   }
 
-  uint64_t Size() { return static_cast<uint64_t>(system_.Status(file_, reportPath_).size); }
+  uint64_t Size() {
+    FileInfo info;
+    if (const int err = system_.Status(file_, &info)) throw ErrorFromErrno(err, reportPath_);
+    return static_cast<uint64_t>(info.size);
+  }
 
  private:
   System& system_;

@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "FailingSystem.h"
 #include "TempFolder.h"
+#include "io/FileError.h"
 #include "run/LearnerRun.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
+#include "run/Workspace.h"
 
 namespace tessary {
 namespace {
@@ -23,6 +26,18 @@ using testing::FailingSystem;
 using testing::PrepareLearnerRun;
 using testing::RecordingHost;
 using testing::TempFolder;
+
+// Everything below folder, each with its path from there, sorted.
+std::string Tree(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+    names.push_back(std::filesystem::relative(entry.path(), folder.Path()).string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : " | ") + name;
+  return joined;
+}
 
 constexpr const char* kEarlierOutput = "earlier result";
 constexpr const char* kEarlierRecord = "earlier.txt\r\n";
@@ -213,6 +228,67 @@ TEST_F(IoErrorLoopTest, EachCallOfCommittingThePairFailingInTurn) {
           EXPECT_EQ(outputNew, workbookNew) << where;
         }
         EXPECT_EQ(program.Listing(), listing) << where;
+      }
+    }
+  }
+}
+
+// The workspace an installed copy makes at its first start, every call
+// failing in turn: the example copied whole, or one failure naming a file
+// and no folder made, never a workspace without its example, which no later
+// start would fill. Only a failure to put the folder's new entry on disk
+// comes after the example has its name, and so leaves it there, whole.
+TEST_F(IoErrorLoopTest, WorkspaceCopyWithEachCallFailingInTurn) {
+  TempFolder root;
+  const std::string example = "Name\tNote\r\n*CC\tno clusters\r\n";
+  root.Write("example.txt", example);
+  const std::string workspace = root / "home/my work";
+  for (const bool named : {false, true}) {
+    std::vector<std::string> calls;  // of the last pass, in order
+    const auto prepare = [&](long failing, int error) {
+      std::filesystem::remove_all(root / "home");
+      twin.Reset();
+      calls.clear();
+      twin.OnEveryAttempt([&](const char* call) {
+        calls.push_back(call);
+        return named && std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
+      });
+      twin.FailAttempt(failing, error);
+      std::string message;
+      try {
+        PrepareWorkspace(workspace, root / "example.txt");
+      } catch (const FileError& failure) {
+        message = failure.what();
+      }
+      twin.Reset();
+      return message;
+    };
+    ASSERT_EQ(prepare(0, 0), "");
+    const std::vector<std::string> cleanCalls = calls;
+    const std::string whole = Tree(root);
+    ASSERT_EQ(root.Read("home/my work/AnnotatedTempGrammar.txt"), example);
+    const long last = static_cast<long>(cleanCalls.size());
+    for (const int error : {EINTR, EIO, ENOSPC}) {
+      for (long failing = 1; failing <= last; ++failing) {
+        const std::string message = prepare(failing, error);
+        const std::string where = std::string(strerrorname_np(error)) + " at call " +
+                                  std::to_string(failing) + " of " + std::to_string(last) + " (" +
+                                  cleanCalls[static_cast<size_t>(failing - 1)] + ")" +
+                                  (named ? ", named" : ", unnamed");
+        EXPECT_EQ(root.Read("example.txt"), example) << where;
+        const std::string tree = Tree(root);
+        if (message.empty()) {
+          EXPECT_EQ(tree, whole) << where;
+          EXPECT_EQ(root.Read("home/my work/AnnotatedTempGrammar.txt"), example) << where;
+          continue;
+        }
+        EXPECT_NE(error, EINTR) << where << ": " << message;
+        EXPECT_NE(message.find(root.Path() + "/"), std::string::npos) << where << ": " << message;
+        if (cleanCalls[static_cast<size_t>(failing - 1)] == "fsync" && tree == whole) {
+          EXPECT_EQ(root.Read("home/my work/AnnotatedTempGrammar.txt"), example) << where;
+        } else {
+          EXPECT_EQ(tree, "example.txt") << where << ": " << message;
+        }
       }
     }
   }
