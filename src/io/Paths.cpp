@@ -19,10 +19,18 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 bool FolderOfPathExists(const std::string& path) { return IsFolder(SplitPath(path).folder); }
 
-bool IsFolder(const std::string& path) {
+namespace {
+
+bool IsOfKind(const std::string& path, FileKind kind) {
   FileInfo info;
-  return CurrentSystem().StatusOfPath(path, true, &info) == 0 && info.kind == FileKind::Folder;
+  return CurrentSystem().StatusOfPath(path, true, &info) == 0 && info.kind == kind;
 }
+
+}  // namespace
+
+bool IsFolder(const std::string& path) { return IsOfKind(path, FileKind::Folder); }
+
+bool IsFile(const std::string& path) { return IsOfKind(path, FileKind::Regular); }
 
 std::vector<std::string> MakeFolders(const std::string& folder) {
   System& system = CurrentSystem();

@@ -22,8 +22,10 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // working folder when there is no "/") exists and is a folder.
 bool FolderOfPathExists(const std::string& path);
 
-// True when path names an existing folder.
+// True when path names an existing folder, or an ordinary file; both
+// follow a link.
 bool IsFolder(const std::string& path);
+bool IsFile(const std::string& path);
 
 // Makes folder and every missing folder on the way to it, as mkdir -p does,
 // and gives those it made, shortest first. Where one cannot be made, removes

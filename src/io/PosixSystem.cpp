@@ -172,7 +172,7 @@ int PosixSystem::ReadLink(const std::string& path, std::string* target) {
 }
 
 int PosixSystem::CheckAccess(const std::string& path, Access access) {
-  return Outcome(::access(path.c_str(), access == Access::Search ? X_OK : W_OK));
+  return Outcome(::access(path.c_str(), access == Access::Write ? W_OK : X_OK));
 }
 
 int PosixSystem::MayWriteAt(const File& folder, const std::string& name) {

@@ -55,8 +55,9 @@ enum class Opening {
   Writing,  // a file that exists, such as the null device
 };
 
-// What an access check asks for.
-enum class Access { Search, Write };
+// What an access check asks for: to search a folder or run a program
+// (one permission), or to write.
+enum class Access { Search, Run, Write };
 
 // An owner or group that SetOwner leaves as it is.
 constexpr long kUnchanged = -1;

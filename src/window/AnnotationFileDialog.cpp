@@ -1,7 +1,7 @@
 #include "AnnotationFileDialog.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -26,7 +26,7 @@ bool IsTessarysOwn(const QString& folder, const QString& name) {
   }
   for (const std::string& source : tessary::AnnotationFileNamesFor(bytes)) {
     const std::string path = tessary::JoinPath(QFile::encodeName(folder).toStdString(), source);
-    if (QFileInfo(QFile::decodeName(path.c_str())).isFile()) return true;
+    if (tessary::IsFile(path)) return true;
   }
   return false;
 }

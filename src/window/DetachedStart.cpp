@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,13 +10,13 @@
 #include <optional>
 
 #include "io/Paths.h"
+#include "io/System.h"
 
 namespace {
 
 bool IsExecutableFile(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         access(path.c_str(), X_OK) == 0;
+  return tessary::IsFile(path) &&
+         tessary::CurrentSystem().CheckAccess(path, tessary::Access::Run) == 0;
 }
 
 // write(2), retried when a signal interrupts it; safe between fork and exec.

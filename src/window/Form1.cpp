@@ -320,7 +320,7 @@ void Form1::SetProgramStarter(ProgramStarter start) { start_ = std::move(start);
 
 void Form1::ChooseLearnerFolder() {
   const QString typed = learnerFolderBox->text();
-  const QString start = QFileInfo(typed).isDir() ? typed : QDir::homePath();
+  const QString start = tessary::IsFolder(TypedBytes(typed)) ? typed : QDir::homePath();
   const QStringList folders = chooser_->ChooseFolders(this, tr("Learner folder"), start);
   if (!folders.isEmpty()) learnerFolderBox->setText(LearnerFolderText(folders));
 }
@@ -346,8 +346,9 @@ void Form1::TakeAnnotationFile(const QString& path) {
 }
 
 void Form1::ChooseViewer() {
-  const QFileInfo typed(viewerBox->text());
-  const QString start = typed.isFile() ? typed.absolutePath() : QString("/usr/bin");
+  const QString typed = viewerBox->text();
+  const QString start =
+      tessary::IsFile(TypedBytes(typed)) ? QFileInfo(typed).absolutePath() : QString("/usr/bin");
   const QString program = chooser_->ChooseFile(this, tr("Viewer program"), start);
   if (!program.isEmpty()) viewerBox->setText(program);
 }

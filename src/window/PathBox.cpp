@@ -2,13 +2,14 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
+#include <QFile>
 #include <QMimeData>
 #include <QPainter>
 #include <QUrl>
 #include <QValidator>
 
 #include "ShownText.h"
+#include "io/Paths.h"
 
 namespace {
 
@@ -68,8 +69,10 @@ std::optional<QStringList> PathBox::DroppedPaths(const QMimeData* mime) const {
   for (const QUrl& url : urls) {
     if (!url.isLocalFile()) return std::nullopt;
     const QString path = url.toLocalFile();
-    const QFileInfo info(path);
-    if (takes_ == Takes::Folder ? !info.isDir() : !info.isFile()) return std::nullopt;
+    const std::string bytes = QFile::encodeName(path).toStdString();
+    if (takes_ == Takes::Folder ? !tessary::IsFolder(bytes) : !tessary::IsFile(bytes)) {
+      return std::nullopt;
+    }
     paths.append(path);
   }
   return paths;
