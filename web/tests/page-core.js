@@ -12,6 +12,61 @@ const fs = require('fs');
 const path = require('path');
 const { RunJoin, kLearnerFiles } = require('../page/worker.js');
 
+// An input read where it lies, a piece at a time, as the page reads a File.
+function FileSource(file) {
+  const fd = fs.openSync(file, 'r');
+  return {
+    size: fs.fstatSync(fd).size,
+    readAt: (position, length) => {
+      const bytes = Buffer.allocUnsafe(length);
+      let got = 0;
+      while (got < length) {
+        const count = fs.readSync(fd, bytes, got, length - got, position + got);
+        if (count === 0) break;
+        got += count;
+      }
+      return new Uint8Array(bytes.buffer, bytes.byteOffset, got);
+    },
+  };
+}
+
+// A store (worker.js's SpilledBytes) in a hidden file of folder, which
+// delivers the file's path: the bytes the run writes go to the disk, as the
+// programs' own do, not into memory.
+let stores = 0;
+class FileStore {
+  constructor(folder) {
+    this.path = path.join(folder, '.page-core-' + process.pid + '-' + stores++);
+    this.fd = fs.openSync(this.path, 'wx+');
+  }
+  put(start, bytes) {
+    for (let done = 0; done < bytes.length;) {
+      done += fs.writeSync(this.fd, bytes, done, bytes.length - done, start + done);
+    }
+  }
+  get(start, offset, length) {
+    const bytes = new Uint8Array(length);
+    for (let got = 0; got < length;) {
+      const count = fs.readSync(this.fd, bytes, got, length - got, start + offset + got);
+      if (count === 0) throw new RangeError(this.path + ' is shorter than was written');
+      got += count;
+    }
+    return bytes;
+  }
+  drop() {}
+  finish() {
+    fs.closeSync(this.fd);
+    this.fd = null;
+    return { path: this.path };
+  }
+  discard() {
+    if (this.fd === null) return;
+    fs.closeSync(this.fd);
+    this.fd = null;
+    fs.unlinkSync(this.path);
+  }
+}
+
 async function Main() {
   const [corePath, learnerFolder, annotationPath, outputFolder, ...answers] = process.argv.slice(2);
   const TessaryCore = require(path.resolve(corePath));
@@ -19,6 +74,7 @@ async function Main() {
   // The texts' own bytes, as tessary-cli writes them.
   const say = (kind, bytes) =>
     process.stdout.write(Buffer.concat([Buffer.from(kind + ': '), Buffer.from(bytes), Buffer.from('\n')]));
+  fs.mkdirSync(outputFolder, { recursive: true });
   const host = {
     caption: (bytes) => say('caption', bytes),
     failure: (bytes) => say('failure', bytes),
@@ -29,32 +85,31 @@ async function Main() {
       say('question', bytes);
       return codes[answers.shift() || 'yes'];
     },
-  };
-  // The bytes as read, without a copy: the core's file system takes them over.
-  const bytesOf = (file) => {
-    const buffer = fs.readFileSync(file);
-    return new Uint8Array(buffer.buffer, buffer.byteOffset, buffer.length);
+    store: () => new FileStore(outputFolder),
   };
   const learnerFiles = {};
   for (const name of kLearnerFiles) {
     const file = path.join(learnerFolder, name);
-    if (fs.existsSync(file)) learnerFiles[name] = bytesOf(file);
+    if (fs.existsSync(file)) learnerFiles[name] = FileSource(file);
   }
   const result = await RunJoin(TessaryCore, {
     learnerFolder: path.basename(path.resolve(learnerFolder)),
     learnerFiles,
     annotationName: path.basename(annotationPath),
-    annotation: bytesOf(annotationPath),
+    annotation: FileSource(annotationPath),
     decimalSeparator: '.',
   }, host);
-  fs.mkdirSync(outputFolder, { recursive: true });
   for (const output of result.outputs) {
-    fs.writeFileSync(path.join(outputFolder, output.name), output.bytes);
+    fs.renameSync(output.bytes.path, path.join(outputFolder, output.name));
   }
   process.exitCode = result.end === 0 ? 0 : 1;
 }
 
-Main().catch((error) => {
-  process.stderr.write(String(error && error.stack ? error.stack : error) + '\n');
-  process.exitCode = 2;
-});
+if (require.main === module) {
+  Main().catch((error) => {
+    process.stderr.write(String(error && error.stack ? error.stack : error) + '\n');
+    process.exitCode = 2;
+  });
+}
+
+module.exports = { FileSource, FileStore };
