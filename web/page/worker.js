@@ -10,7 +10,7 @@
 const kLearnerFiles = ['grammar.txt', 'programtrace.txt', 'parameters.params'];
 // How many bytes a store keeps as one part, and how much of an input is
 // read at once into the core's memory.
-const kPartSize = 8 << 20;
+const kPartSize = 2 << 20;
 // The core's error numbers (emscripten's, WASI's), for its file system.
 const kEio = 29;
 const kEinval = 28;
@@ -26,7 +26,8 @@ const kEnomem = 48;
 // given back once read. A store has
 //   put(start, bytes): the part at start is bytes, copied (a new last part,
 //     or the whole of one put before);
-//   get(start, offset, length): bytes of the part put at start;
+//   get(start, offset, target): fills target (a Uint8Array) with bytes of
+//     the part put at start, from offset;
 //   drop(start): the part at start is no longer needed;
 //   finish(): the whole, in order, as the host delivers it;
 //   discard(): forgets it all.
@@ -49,7 +50,8 @@ class SpilledBytes {
       if (where < this.stored) {
         const start = where - (where % this.partSize);
         if (start < this.released) throw new RangeError('A write into bytes given back');
-        const part = this.store.get(start, 0, this.partSize);
+        const part = new Uint8Array(this.partSize);
+        this.store.get(start, 0, part);
         const count = Math.min(bytes.length - at, start + this.partSize - where);
         part.set(bytes.subarray(at, at + count), where - start);
         this.store.put(start, part);
@@ -85,7 +87,7 @@ class SpilledBytes {
         const start = at - (at % this.partSize);
         if (start < this.released) throw new RangeError('A read of bytes given back');
         const count = Math.min(end, start + this.partSize) - at;
-        target.set(this.store.get(start, at - start, count), at - position);
+        this.store.get(start, at - start, target.subarray(at - position, at - position + count));
         at += count;
       } else {
         target.set(this.tail.subarray(at - this.stored, end - this.stored), at - position);
@@ -125,9 +127,9 @@ class BlobStore {
   put(start, bytes) {
     this.parts.set(start, new Blob([bytes]));
   }
-  get(start, offset, length) {
-    const part = this.parts.get(start).slice(offset, offset + length);
-    return new Uint8Array(new FileReaderSync().readAsArrayBuffer(part));
+  get(start, offset, target) {
+    const part = this.parts.get(start).slice(offset, offset + target.length);
+    target.set(new Uint8Array(new FileReaderSync().readAsArrayBuffer(part)));
   }
   drop(start) {
     this.parts.delete(start);
@@ -218,18 +220,30 @@ function Mapped(core, length, prot, flags, fill) {
   return mapped;
 }
 
-// An input's bytes as a source: { size, readAt(position, length) } giving
-// exactly length bytes. bytes: a Uint8Array, a File or Blob (read where the
-// browser keeps it), or a source already.
+// An input's bytes as a source: { size, read(target, position) }, which
+// fills target (a Uint8Array) from position and gives how many bytes it
+// had. bytes: a Uint8Array, a File or Blob (read where the browser keeps
+// it), or a source already.
 function SourceOf(bytes) {
   if (bytes instanceof Uint8Array) {
-    return { size: bytes.length, readAt: (position, length) => bytes.subarray(position, position + length) };
+    return {
+      size: bytes.length,
+      read: (target, position) => {
+        const part = bytes.subarray(position, position + target.length);
+        target.set(part);
+        return part.length;
+      },
+    };
   }
   if (typeof Blob !== 'undefined' && bytes instanceof Blob) {
     return {
       size: bytes.size,
-      readAt: (position, length) =>
-        new Uint8Array(new FileReaderSync().readAsArrayBuffer(bytes.slice(position, position + length))),
+      read: (target, position) => {
+        const part = bytes.slice(position, position + target.length);
+        const got = new Uint8Array(new FileReaderSync().readAsArrayBuffer(part));
+        target.set(got);
+        return got.length;
+      },
     };
   }
   return bytes;
@@ -242,10 +256,10 @@ function PlaceInput(core, path, source) {
   const MEMFS = FS.filesystems.MEMFS;
   const node = FS.mknod(path, 0o100666, 0);
   node.usedBytes = source.size;
-  const take = (position, length) => {
-    const bytes = source.readAt(position, length);
-    if (bytes.length !== length) throw new RangeError('The file changed while it was read');
-    return bytes;
+  const take = (target, position) => {
+    if (source.read(target, position) !== target.length) {
+      throw new RangeError('The file changed while it was read');
+    }
   };
   node.node_ops = Object.assign({}, node.node_ops, {
     setattr: (target, attr) => {
@@ -258,7 +272,7 @@ function PlaceInput(core, path, source) {
     read: (stream, buffer, offset, length, position) =>
       Guarded(FS, () => {
         const count = Math.max(0, Math.min(length, source.size - position));
-        if (count > 0) Bytes(buffer, offset, count).set(take(position, count));
+        if (count > 0) take(Bytes(buffer, offset, count), position);
         return count;
       }),
     write: () => {
@@ -269,7 +283,7 @@ function PlaceInput(core, path, source) {
         Mapped(core, length, prot, flags, (room) => {
           const end = Math.min(length, Math.max(0, source.size - position));
           for (let at = 0; at < end; at += kPartSize) {
-            room.set(take(position + at, Math.min(kPartSize, end - at)), at);
+            take(room.subarray(at, Math.min(end, at + kPartSize)), position + at);
           }
         })),
     msync: () => 0,

@@ -17,15 +17,14 @@ function FileSource(file) {
   const fd = fs.openSync(file, 'r');
   return {
     size: fs.fstatSync(fd).size,
-    readAt: (position, length) => {
-      const bytes = Buffer.allocUnsafe(length);
+    read: (target, position) => {
       let got = 0;
-      while (got < length) {
-        const count = fs.readSync(fd, bytes, got, length - got, position + got);
+      while (got < target.length) {
+        const count = fs.readSync(fd, target, got, target.length - got, position + got);
         if (count === 0) break;
         got += count;
       }
-      return new Uint8Array(bytes.buffer, bytes.byteOffset, got);
+      return got;
     },
   };
 }
@@ -44,14 +43,12 @@ class FileStore {
       done += fs.writeSync(this.fd, bytes, done, bytes.length - done, start + done);
     }
   }
-  get(start, offset, length) {
-    const bytes = new Uint8Array(length);
-    for (let got = 0; got < length;) {
-      const count = fs.readSync(this.fd, bytes, got, length - got, start + offset + got);
+  get(start, offset, target) {
+    for (let got = 0; got < target.length;) {
+      const count = fs.readSync(this.fd, target, got, target.length - got, start + offset + got);
       if (count === 0) throw new RangeError(this.path + ' is shorter than was written');
       got += count;
     }
-    return bytes;
   }
   drop() {}
   finish() {
