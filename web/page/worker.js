@@ -24,25 +24,44 @@ const kEnomem = 48;
 // here. They may be written anywhere up to their end (the zip writer goes
 // back to a member's header once its data are written), read anywhere, and
 // given back once read. A store has
+//   partSize: how many bytes it takes as one part (kPartSize if it does not say);
 //   put(start, bytes): the part at start is bytes, copied (a new last part,
-//     or the whole of one put before);
+//     or in place of one put before);
 //   get(start, offset, target): fills target (a Uint8Array) with bytes of
 //     the part put at start, from offset;
 //   drop(start): the part at start is no longer needed;
 //   finish(): the whole, in order, as the host delivers it;
 //   discard(): forgets it all.
+// Once a store fails, so does every later write, read and finish.
 class SpilledBytes {
-  constructor(store, partSize) {
+  constructor(store) {
     this.store = store;
-    this.partSize = partSize || kPartSize;
+    this.partSize = store.partSize || kPartSize;
     this.size = 0;
     this.stored = 0;    // bytes in the store, whole parts
     this.released = 0;  // bytes given back, whole parts
     this.tail = new Uint8Array(0);
+    this.tailStored = false;  // whether the store holds the last part as it is
+    this.failure = null;
+  }
+
+  // work(), unless a store's call failed before; a failure now is kept.
+  Unbroken(work) {
+    if (this.failure) throw this.failure;
+    try {
+      return work();
+    } catch (error) {
+      this.failure = error;
+      throw error;
+    }
   }
 
   // Writes bytes (a Uint8Array) at position, which is at most the size.
   write(bytes, position) {
+    this.Unbroken(() => this.WriteAt(bytes, position));
+  }
+
+  WriteAt(bytes, position) {
     if (position > this.size) throw new RangeError('A write past the end');
     let at = 0;
     while (at < bytes.length) {
@@ -61,6 +80,7 @@ class SpilledBytes {
         const count = Math.min(bytes.length - at, this.partSize - offset);
         this.Room(offset + count);
         this.tail.set(bytes.subarray(at, at + count), offset);
+        this.tailStored = false;
         this.size = Math.max(this.size, where + count);
         at += count;
         if (this.size - this.stored === this.partSize) {
@@ -79,8 +99,12 @@ class SpilledBytes {
     this.tail = grown;
   }
 
-  // Reads into target (a typed array of bytes) from position; gives the count.
+  // Reads into target (a Uint8Array) from position; gives the count.
   read(target, position) {
+    return this.Unbroken(() => this.ReadAt(target, position));
+  }
+
+  ReadAt(target, position) {
     const end = Math.min(this.size, position + target.length);
     for (let at = position; at < end;) {
       if (at < this.stored) {
@@ -99,17 +123,34 @@ class SpilledBytes {
 
   // The bytes before position are not read again.
   release(position) {
+    this.Unbroken(() => this.ReleaseBefore(position));
+  }
+
+  ReleaseBefore(position) {
     while (this.released + this.partSize <= Math.min(position, this.stored)) {
       this.store.drop(this.released);
       this.released += this.partSize;
     }
   }
 
+  // Puts the last part into the store too, as it is now: once this has
+  // succeeded, finish() has nothing left to put.
+  storeAll() {
+    this.Unbroken(() => {
+      if (this.size > this.stored && !this.tailStored) {
+        this.store.put(this.stored, this.tail.subarray(0, this.size - this.stored));
+      }
+      this.tailStored = true;
+    });
+  }
+
   finish() {
-    if (this.released > 0) throw new RangeError('Bytes given back cannot be delivered');
-    if (this.size > this.stored) this.store.put(this.stored, this.tail.subarray(0, this.size - this.stored));
-    this.tail = new Uint8Array(0);
-    return this.store.finish();
+    return this.Unbroken(() => {
+      if (this.released > 0) throw new RangeError('Bytes given back cannot be delivered');
+      this.storeAll();
+      this.tail = new Uint8Array(0);
+      return this.store.finish();
+    });
   }
 
   discard() {
@@ -148,7 +189,7 @@ class BlobStore {
 // each spilled into a store from makeStore(): made, written at their end,
 // read once from their start, giving back what was read, and closed. Each
 // call gives -1 where it fails; the library's side fails the workbook then.
-function TemporaryFiles(makeStore, partSize) {
+function TemporaryFiles(makeStore) {
   const files = new Map();
   let next = 0;
   const attempt = (work) => {
@@ -161,7 +202,7 @@ function TemporaryFiles(makeStore, partSize) {
   return {
     make: () =>
       attempt(() => {
-        files.set(next, { bytes: new SpilledBytes(makeStore(), partSize), read: 0 });
+        files.set(next, { bytes: new SpilledBytes(makeStore()), read: 0 });
         return next++;
       }),
     write: (id, bytes) =>
@@ -290,20 +331,25 @@ function PlaceInput(core, path, source) {
   };
 }
 
+// Puts a learner folder's files (name to bytes, only those of kLearnerFiles
+// that it holds) into the core's file system at folder, a path below the
+// working folder.
+function PlaceLearnerFolder(core, folder, files) {
+  const FS = core.FS;
+  FS.mkdirTree(FS.cwd() + '/' + folder);  // it makes every path from the root
+  for (const name of kLearnerFiles) {
+    if (files[name]) PlaceInput(core, folder + '/' + name, SourceOf(files[name]));
+  }
+}
+
 // Puts the run's inputs into the core's file system, where the run reads
-// them: request.learnerFiles (name to bytes) in the folder
-// request.learnerFolder, and request.annotation as request.annotationName
+// them: the learner folder, and request.annotation as request.annotationName
 // in the working folder, which is the run's program folder.
 function PlaceInputs(core, request) {
   const FS = core.FS;
   FS.mkdir('/page');
   FS.chdir('/page');
-  FS.mkdir(request.learnerFolder);
-  for (const name of kLearnerFiles) {
-    if (request.learnerFiles[name]) {
-      PlaceInput(core, request.learnerFolder + '/' + name, SourceOf(request.learnerFiles[name]));
-    }
-  }
+  PlaceLearnerFolder(core, request.learnerFolder, request.learnerFiles);
   PlaceInput(core, request.annotationName, SourceOf(request.annotation));
 }
 
@@ -344,6 +390,15 @@ function SpillNewFiles(core, makeStore, spilled) {
     mmap: (stream, address, length, position, prot, flags) =>
       Guarded(FS, () => Mapped(core, length, prot, flags, (room) => stream.node.spilled.read(room, position))),
     msync: () => 0,
+  };
+  // A file takes its name once all its bytes are in its store: a store
+  // that fails then fails the rename, which the run reports, rather than
+  // the delivery of a file the run has called done.
+  const dirOps = MEMFS.ops_table.dir.node;
+  const rename = dirOps.rename;
+  dirOps.rename = (node, folder, name) => {
+    if (node.spilled) Guarded(FS, () => node.spilled.storeAll());
+    rename(node, folder, name);
   };
   const plain = MEMFS.createNode;
   MEMFS.createNode = (parent, name, mode, dev) => {

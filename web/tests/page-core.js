@@ -5,7 +5,9 @@
 // Each ANSWER (yes, all, add, no) answers one coverage question in turn; a
 // question with none left is answered yes. Prints each caption, question,
 // failure and notice as a line, and exits 0 after a completed run, 1 after
-// a declined or failed one.
+// a declined or failed one. PAGE_CORE_PART_SIZE in the environment sets
+// how many bytes the stores take as one part, so that a test's small files
+// cross parts as a large run's do.
 'use strict';
 
 const fs = require('fs');
@@ -34,7 +36,8 @@ function FileSource(file) {
 // programs' own do, not into memory.
 let stores = 0;
 class FileStore {
-  constructor(folder) {
+  constructor(folder, partSize) {
+    this.partSize = partSize;
     this.path = path.join(folder, '.page-core-' + process.pid + '-' + stores++);
     this.fd = fs.openSync(this.path, 'wx+');
   }
@@ -82,7 +85,7 @@ async function Main() {
       say('question', bytes);
       return codes[answers.shift() || 'yes'];
     },
-    store: () => new FileStore(outputFolder),
+    store: () => new FileStore(outputFolder, Number(process.env.PAGE_CORE_PART_SIZE) || undefined),
   };
   const learnerFiles = {};
   for (const name of kLearnerFiles) {
