@@ -28,8 +28,8 @@ static const char* Fill(FILE* file, size_t size, size_t count) {
   for (size_t at = 0; at < size;) {
     const size_t length = at + count <= size ? count : size - at;
     for (size_t i = 0; i < length; ++i) bytes[i] = ByteAt(at + i);
-    const int failed = length == 1 ? fputc(bytes[0], file) == EOF
-                                   : fwrite(bytes, 1, length, file) != length;
+    const int failed =
+        length == 1 ? fputc(bytes[0], file) == EOF : fwrite(bytes, 1, length, file) != length;
     if (failed) {
       free(bytes);
       return Problem("a write failed", at);
@@ -37,7 +37,8 @@ static const char* Fill(FILE* file, size_t size, size_t count) {
     at += length;
   }
   free(bytes);
-  if (ftell(file) != (long)size) return Problem("ftell after the writes is not the size", (size_t)ftell(file));
+  if (ftell(file) != (long)size)
+    return Problem("ftell after the writes is not the size", (size_t)ftell(file));
   return "";
 }
 
