@@ -13,9 +13,7 @@ const kLearnerFiles = ['grammar.txt', 'programtrace.txt', 'parameters.params'];
 const kPartSize = 2 << 20;
 // The core's error numbers (emscripten's, WASI's), for its file system.
 const kEio = 29;
-const kEinval = 28;
 const kEperm = 63;
-const kEnomem = 48;
 
 // --- Bytes kept outside the core ---------------------------------------------
 
