@@ -4,10 +4,11 @@
 Opens the page from file://, chooses the example learner folder and
 annotation file, presses Go and answers the coverage question each way; the
 downloads must be tessary-cli's bytes, and the workbook, read back by
-openpyxl, tessary-cli's cells; for files larger than the parts in which
-the worker keeps them, the workbook's parts tessary-cli's. A missing learner file, a folder without the
-learner's files and an empty annotation file with an HTML name must each
-show the core's message as plain text and offer nothing. The page may
+openpyxl, tessary-cli's cells (for files larger than the parts in which
+the worker keeps them, tessary-cli's parts). A missing learner file, a
+folder without the learner's files and an empty annotation file with an
+HTML name must each show the core's message as plain text and offer
+nothing. The page may
 request nothing but its own file.
 
   page_test.py PAGE CLI DUMP_WORKBOOK EXAMPLES
