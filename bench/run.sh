@@ -126,6 +126,8 @@ workbook 1000000
 # The web page's core under Node (make web builds it), which writes the
 # workbook as the page does, against tessary-cli with --xlsx; the input is
 # what the page reads, the annotation file and the learner's three files.
+# The bytes it writes wait in hidden files of its output folder, as
+# tessary-cli's workbook parts wait beside the workbook.
 web_core=${BENCH_WEB_CORE:-$(cd "$(dirname "$0")/.." && pwd)/build-web/tessary-core.js}
 page_core=$(cd "$(dirname "$0")/.." && pwd)/web/tests/page-core.js
 page() {

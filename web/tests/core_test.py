@@ -8,7 +8,9 @@ learner folder by its path there, the annotation file, the interpreted file
 (or the comparison) and the workbook in ".". The interpreted files
 must be the same bytes; the workbooks, read back by openpyxl, the same
 cells, types and presentation; a failure the same message; the coverage
-questions the CLI's warnings, asked in turn.
+questions the CLI's warnings, asked in turn. Every other case runs the
+page's core with stores of parts of a few bytes, so that its small files
+cross parts as a large run's do.
 
   core_test.py CLI CORE PAGE_CORE_JS DUMP_WORKBOOK [RANDOM_CASES]
 """
@@ -24,6 +26,8 @@ CLI, CORE, PAGE_CORE, DUMP = (os.path.abspath(arg) for arg in sys.argv[1:5])
 RANDOM_CASES = int(sys.argv[5]) if len(sys.argv) > 5 else 40
 NODE = ["node", "--no-experimental-fetch"]
 HEADING = b"Index\tConstraint\tWeight\tViolations\r\n"
+# The page's part sizes, in turn: its own, and a few bytes.
+PART_SIZES = (None, 7)
 
 
 def grammar(*rows, end=b"\r\n"):
@@ -161,7 +165,7 @@ def dump(path):
     return subprocess.run([DUMP, path], check=True, capture_output=True).stdout
 
 
-def compare(case, work):
+def compare(case, work, part_size):
     title, learner, annotation_name, annotation = case
     folders = learner if isinstance(learner, list) else [("learner", learner)]
     folder = os.path.join(work, "case")
@@ -176,7 +180,8 @@ def compare(case, work):
     page_out = os.path.join(work, "page")
     page = subprocess.run(NODE + [PAGE_CORE, CORE, ":".join(path for path, _ in folders),
                                   annotation_name, page_out],
-                          cwd=folder, capture_output=True)
+                          cwd=folder, capture_output=True,
+                          env=dict(os.environ, PAGE_CORE_PART_SIZE=str(part_size or "")))
     if page.returncode not in (0, 1):
         return "the page's core crashed: " + page.stderr.decode("latin1")
     # Split at LF alone: names may hold any other byte.
@@ -219,13 +224,14 @@ def main():
     rng = random.Random(2029)
     cases = (CASES + [random_case(rng, n) for n in range(RANDOM_CASES)] +
              [random_comparison(rng, n) for n in range(RANDOM_CASES // 4)])
-    def run(case):
+    def run(numbered):
+        number, case = numbered
         with tempfile.TemporaryDirectory() as work:
-            return compare(case, work)
+            return compare(case, work, PART_SIZES[number % len(PART_SIZES)])
 
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
-        problems = list(pool.map(run, cases))
+        problems = list(pool.map(run, enumerate(cases)))
     for case, problem in zip(cases, problems):
         if problem:
             failed += 1

@@ -7,13 +7,68 @@
 // folder, else by its last component, as the page names a chosen folder.
 // Each ANSWER (yes, all, add, no) answers one coverage question in turn; a
 // question with none left is answered yes. Prints each caption, question,
-// failure, its advice and notice as a line, and exits 0 after a completed run, 1 after
-// a declined or failed one.
+// failure, its advice and notice as a line, and exits 0 after a completed
+// run, 1 after a declined or failed one. PAGE_CORE_PART_SIZE in the
+// environment sets how many bytes the stores take as one part, so that a
+// test's small files cross parts as a large run's do.
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 const { RunJoin, kLearnerFiles } = require('../page/worker.js');
+
+// An input read where it lies, a piece at a time, as the page reads a File.
+function FileSource(file) {
+  const fd = fs.openSync(file, 'r');
+  return {
+    size: fs.fstatSync(fd).size,
+    read: (target, position) => {
+      let got = 0;
+      while (got < target.length) {
+        const count = fs.readSync(fd, target, got, target.length - got, position + got);
+        if (count === 0) break;
+        got += count;
+      }
+      return got;
+    },
+  };
+}
+
+// A store (worker.js's SpilledBytes) in a hidden file of folder, which
+// delivers the file's path: the bytes the run writes go to the disk, as the
+// programs' own do, not into memory.
+let stores = 0;
+class FileStore {
+  constructor(folder, partSize) {
+    this.partSize = partSize;
+    this.path = path.join(folder, '.page-core-' + process.pid + '-' + stores++);
+    this.fd = fs.openSync(this.path, 'wx+');
+  }
+  put(start, bytes) {
+    for (let done = 0; done < bytes.length;) {
+      done += fs.writeSync(this.fd, bytes, done, bytes.length - done, start + done);
+    }
+  }
+  get(start, offset, target) {
+    for (let got = 0; got < target.length;) {
+      const count = fs.readSync(this.fd, target, got, target.length - got, start + offset + got);
+      if (count === 0) throw new RangeError(this.path + ' is shorter than was written');
+      got += count;
+    }
+  }
+  drop() {}
+  finish() {
+    fs.closeSync(this.fd);
+    this.fd = null;
+    return { path: this.path };
+  }
+  discard() {
+    if (this.fd === null) return;
+    fs.closeSync(this.fd);
+    this.fd = null;
+    fs.unlinkSync(this.path);
+  }
+}
 
 async function Main() {
   const [corePath, learnerFolder, annotationPath, outputFolder, ...answers] = process.argv.slice(2);
@@ -22,6 +77,7 @@ async function Main() {
   // The texts' own bytes, as tessary-cli writes them.
   const say = (kind, bytes) =>
     process.stdout.write(Buffer.concat([Buffer.from(kind + ': '), Buffer.from(bytes), Buffer.from('\n')]));
+  fs.mkdirSync(outputFolder, { recursive: true });
   const host = {
     caption: (bytes) => say('caption', bytes),
     failure: (bytes, advice) => {
@@ -35,17 +91,13 @@ async function Main() {
       say('question', bytes);
       return codes[answers.shift() || 'yes'];
     },
-  };
-  // The bytes as read, without a copy: the core's file system takes them over.
-  const bytesOf = (file) => {
-    const buffer = fs.readFileSync(file);
-    return new Uint8Array(buffer.buffer, buffer.byteOffset, buffer.length);
+    store: () => new FileStore(outputFolder, Number(process.env.PAGE_CORE_PART_SIZE) || undefined),
   };
   const learnerFolders = learnerFolder.split(':').map((folder) => {
     const files = {};
     for (const name of kLearnerFiles) {
       const file = path.join(folder, name);
-      if (fs.existsSync(file)) files[name] = bytesOf(file);
+      if (fs.existsSync(file)) files[name] = FileSource(file);
     }
     const below = path.relative('.', folder);
     const named = below && !below.startsWith('..') && !path.isAbsolute(below);
@@ -54,17 +106,20 @@ async function Main() {
   const result = await RunJoin(TessaryCore, {
     learnerFolders,
     annotationName: path.basename(annotationPath),
-    annotation: bytesOf(annotationPath),
+    annotation: FileSource(annotationPath),
     decimalSeparator: '.',
   }, host);
-  fs.mkdirSync(outputFolder, { recursive: true });
   for (const output of result.outputs) {
-    fs.writeFileSync(path.join(outputFolder, output.name), output.bytes);
+    fs.renameSync(output.bytes.path, path.join(outputFolder, output.name));
   }
   process.exitCode = result.end === 0 ? 0 : 1;
 }
 
-Main().catch((error) => {
-  process.stderr.write(String(error && error.stack ? error.stack : error) + '\n');
-  process.exitCode = 2;
-});
+if (require.main === module) {
+  Main().catch((error) => {
+    process.stderr.write(String(error && error.stack ? error.stack : error) + '\n');
+    process.exitCode = 2;
+  });
+}
+
+module.exports = { FileSource, FileStore };

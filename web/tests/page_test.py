@@ -4,13 +4,14 @@
 Opens the page from file://, chooses the example learner folder and
 annotation file, presses Go and answers the coverage question each way; the
 downloads must be tessary-cli's bytes, and the workbook, read back by
-openpyxl, tessary-cli's cells. A missing learner file, a folder without the
-learner's files and an empty annotation file with an HTML name must each
-show the core's message and advice as plain text and offer nothing. The page may
-request nothing but its own file. Folders and files are also dropped
-through the browser's own input, several folders compared; and from a web
-server, a granted folder receives the outputs and a kept annotation file is
-run again and amended in place.
+openpyxl, tessary-cli's cells (for files larger than the parts in which
+the worker keeps them, tessary-cli's parts). A missing learner file, a
+folder without the learner's files and an empty annotation file with an
+HTML name must each show the core's message and advice as plain text and
+offer nothing. The page may request nothing but its own file. Folders and
+files are also dropped through the browser's own input, several folders
+compared; and from a web server, a granted folder receives the outputs and
+a kept annotation file is run again and amended in place.
 
   page_test.py PAGE CLI DUMP_WORKBOOK EXAMPLES [TEST...]
 """
@@ -26,6 +27,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import zipfile
 
 from selenium import webdriver
 from selenium.common.exceptions import SessionNotCreatedException
@@ -205,6 +207,36 @@ class PageTest(unittest.TestCase):
                          "InterpretedAnnotatedTempGrammar.txt.  Click this button again to exit.")
         self.Go()  # a second press readies the page again
         self.WaitUntilReady()
+
+    def test_files_larger_than_the_workers_parts_give_the_clis_bytes(self):
+        # The worker keeps what the run writes in Blobs of 2 MiB: here the
+        # annotation file, the workbook library's temporary files and both
+        # outputs cross them, and the zip writer goes back into the
+        # workbook's first part to finish a member's header.
+        lines = read(os.path.join(EXAMPLES, ANNOTATION)).split(b"\n")
+        body = [line for line in lines[1:] if line]
+        annotation = b"\n".join([lines[0]] + [body[i % len(body)] for i in range(60000)]) + b"\n"
+        folder = tempfile.mkdtemp(dir=self.work)
+        with open(os.path.join(folder, ANNOTATION), "wb") as f:
+            f.write(annotation)
+        expected = self.RunCli(os.path.join(EXAMPLES, "learner"), annotation)
+        self.assertGreater(os.path.getsize(expected["InterpretedAnnotatedTempGrammar.xlsx"]), 2 << 20)
+        self.Choose(os.path.join(EXAMPLES, "learner"), os.path.join(folder, ANNOTATION))
+        self.Go()
+        self.AskedAboutTheExample()
+        self.Find("answerYes").click()
+        outputs = self.WaitForDownloads(["InterpretedAnnotatedTempGrammar.txt",
+                                         "InterpretedAnnotatedTempGrammar.xlsx"])
+        self.assertEqual(read(outputs["InterpretedAnnotatedTempGrammar.txt"]),
+                         read(expected["InterpretedAnnotatedTempGrammar.txt"]))
+        # Part for part, as the same library wrote both, but for the time of
+        # writing; openpyxl takes most of a minute to read 60,000 rows back.
+        with zipfile.ZipFile(outputs["InterpretedAnnotatedTempGrammar.xlsx"]) as got, \
+             zipfile.ZipFile(expected["InterpretedAnnotatedTempGrammar.xlsx"]) as wanted:
+            self.assertEqual(sorted(got.namelist()), sorted(wanted.namelist()))
+            for name in wanted.namelist():
+                if name != "docProps/core.xml":
+                    self.assertEqual(got.read(name), wanted.read(name), name)
 
     def test_yes_to_all_and_no_offer_the_outputs_too(self):
         for letter in ["a", "n"]:
