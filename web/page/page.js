@@ -493,7 +493,8 @@
     }
     state.phase = 'running';
     button.disabled = true;
-    SetCaption('Reading the files...');
+    let caption = 'Reading the files...';
+    SetCaption(caption);
     $('notices').textContent = '';
     const worker = StartWorker();
     state.worker = worker;
@@ -502,10 +503,12 @@
         const message = event.data;
         switch (message.type) {
           case 'progress':
-            SetCaption('Reading the files... ' + Math.floor(message.fraction * 100) + '%');
+            // A long run says on its button how far it has got.
+            SetCaption(caption + ' ' + Math.floor(message.written / 1048576) + ' MB written');
             break;
           case 'caption':
-            SetCaption(decode(message.text));
+            caption = decode(message.text);
+            SetCaption(caption);
             break;
           case 'notice':
             $('notices').textContent += decode(message.text) + '\n';

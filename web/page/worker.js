@@ -11,6 +11,8 @@ const kLearnerFiles = ['grammar.txt', 'programtrace.txt', 'parameters.params'];
 // How many bytes a store keeps as one part, and how much of an input is
 // read at once into the core's memory.
 const kPartSize = 2 << 20;
+// How often, in milliseconds, the page hears how much the run has written.
+const kProgressInterval = 250;
 // The core's error numbers (emscripten's, WASI's), for its file system.
 const kEio = 29;
 const kEperm = 63;
@@ -154,6 +156,40 @@ class SpilledBytes {
   discard() {
     this.tail = new Uint8Array(0);
     this.store.discard();
+  }
+}
+
+// A store in the worker's own memory, for bytes read once soon after they
+// are written: the workbook library's temporary files, whose parts are
+// given back as they are read. As Blobs they cost the browser a round trip
+// through its blob store for every part, which made a run of a million
+// annotation lines half again as slow, and more of them stayed alive.
+class MemoryStore {
+  constructor() {
+    this.parts = new Map();
+  }
+  put(start, bytes) {
+    this.parts.set(start, bytes.slice());
+  }
+  get(start, offset, target) {
+    target.set(this.parts.get(start).subarray(offset, offset + target.length));
+  }
+  drop(start) {
+    this.parts.delete(start);
+  }
+  finish() {
+    const parts = Array.from(this.parts.values());
+    const whole = new Uint8Array(parts.reduce((size, part) => size + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      whole.set(part, at);
+      at += part.length;
+    }
+    this.parts.clear();
+    return whole;
+  }
+  discard() {
+    this.parts.clear();
   }
 }
 
@@ -359,8 +395,8 @@ function PlaceInputs(core, request) {
 
 // From now on every file made in the core's file system keeps its bytes in
 // a store from makeStore rather than in the core's memory; each one's
-// SpilledBytes joins spilled.
-function SpillNewFiles(core, makeStore, spilled) {
+// SpilledBytes joins spilled, and wrote(count) hears of every write.
+function SpillNewFiles(core, makeStore, spilled, wrote) {
   const FS = core.FS;
   const MEMFS = FS.filesystems.MEMFS;
   const Spill = (node) => {
@@ -389,6 +425,7 @@ function SpillNewFiles(core, makeStore, spilled) {
         node.spilled.write(Bytes(buffer, offset, length), position);
         node.usedBytes = node.spilled.size;
         node.timestamp = Date.now();
+        wrote(length);
         return length;
       }),
     mmap: (stream, address, length, position, prot, flags) =>
@@ -458,19 +495,31 @@ function TakeOutputs(core, request, end, annotationFile) {
 // annotation (bytes), decimalSeparator; bytes as SourceOf takes them.
 // host: caption(bytes), ask(bytes) giving a promise of 0 Yes, 1 Yes to All,
 // 2 Add Missing to File, 3 No, failure(bytes, advice bytes, empty where there
-// is none), notice(bytes), ended(), progress(fraction), and store(), a new store for bytes the run writes
-// (SpilledBytes says what a store does).
+// is none), notice(bytes), ended(), progress(bytes written so far, told
+// every quarter of a second or so while the run writes), store(), a new
+// store for bytes the run writes (SpilledBytes says what a store does), and
+// optionally temporaryStore(), one for the workbook library's temporary
+// files in place of store().
 // Gives { end, outputs } (TakeOutputs); the files the run made and did not
 // deliver are discarded.
 async function RunJoin(TessaryCore, request, host) {
   const makeStore = () => host.store();
-  const temporaryFiles = TemporaryFiles(makeStore);
+  const temporaryFiles =
+    TemporaryFiles(host.temporaryStore ? () => host.temporaryStore() : makeStore);
   const spilled = new Set();
   try {
     const core = await TessaryCore({ host, temporaryFiles, print: () => {}, printErr: () => {} });
     PlaceInputs(core, request);
-    host.progress(1);
-    SpillNewFiles(core, makeStore, spilled);
+    let written = 0;
+    let told = Date.now();
+    SpillNewFiles(core, makeStore, spilled, (count) => {
+      written += count;
+      const now = Date.now();
+      if (now - told >= kProgressInterval) {
+        told = now;
+        host.progress(written);
+      }
+    });
     // Add Missing to File replaces the annotation file with a new one.
     const annotationFile = core.FS.stat(request.annotationName).ino;
     const end = await core.ccall('tessary_page_run', 'number', ['string', 'string'],
@@ -491,7 +540,7 @@ async function RunJoin(TessaryCore, request, host) {
 }
 
 if (typeof module !== 'undefined' && module.exports) {
-  module.exports = { RunJoin, kLearnerFiles, SpilledBytes, TemporaryFiles };
+  module.exports = { RunJoin, kLearnerFiles, SpilledBytes, TemporaryFiles, MemoryStore };
 } else if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
   let answer = null;  // resolves the question the run waits on
   const post = (message, transfer) => self.postMessage(message, transfer || []);
@@ -500,13 +549,14 @@ if (typeof module !== 'undefined' && module.exports) {
     failure: (text, advice) => post({ type: 'failure', text, advice }),
     notice: (text) => post({ type: 'notice', text }),
     ended: () => post({ type: 'ended' }),
-    progress: (fraction) => post({ type: 'progress', fraction }),
+    progress: (written) => post({ type: 'progress', written }),
     ask: (text) =>
       new Promise((resolve) => {
         answer = resolve;
         post({ type: 'ask', text });
       }),
     store: () => new BlobStore(),
+    temporaryStore: () => new MemoryStore(),
   };
   self.onmessage = async (event) => {
     const message = event.data;

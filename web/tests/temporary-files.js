@@ -9,7 +9,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { RunJoin, kLearnerFiles, SpilledBytes, TemporaryFiles } = require('../page/worker.js');
+const { RunJoin, kLearnerFiles, SpilledBytes, TemporaryFiles, MemoryStore } = require('../page/worker.js');
 const { FileSource, FileStore } = require('./page-core.js');
 
 const [testModulePath, corePath, examples] = process.argv.slice(2).map((arg) => path.resolve(arg));
@@ -89,15 +89,16 @@ const kRefusals = ['back to the start', 'into the middle', 'past the end', 'a wr
 
 // A twin of SpilledBytes, a plain array; both are written and read the same
 // random way, and must agree at every read and at the end.
-function CheckAgainstPlainTwin(partSize, seed) {
+// makeStore(folder, partSize) gives the store; delivered(spilled) the bytes
+// it delivers, as a Buffer.
+function CheckAgainstPlainTwin(partSize, seed, makeStore, delivered) {
   return InFolder((folder) => {
     let state = seed;
     const random = (below) => {
       state = (state * 1103515245 + 12345) % 2147483648;
       return Math.floor((state / 2147483648) * below);
     };
-    const store = new FileStore(folder, partSize);
-    const spilled = new SpilledBytes(store);
+    const spilled = new SpilledBytes(makeStore(folder, partSize));
     let twin = new Uint8Array(0);
     for (let step = 0; step < 400; ++step) {
       const length = random(3 * partSize + 2);
@@ -120,9 +121,7 @@ function CheckAgainstPlainTwin(partSize, seed) {
         return 'read at ' + from + ' differs at step ' + step;
       }
     }
-    const delivered = fs.readFileSync(spilled.finish().path);
-    fs.unlinkSync(store.path);
-    return Buffer.compare(delivered, Buffer.from(twin)) === 0 ? '' : 'the delivered bytes differ';
+    return Buffer.compare(delivered(spilled), Buffer.from(twin)) === 0 ? '' : 'the delivered bytes differ';
   });
 }
 
@@ -209,9 +208,23 @@ async function Main() {
   }
   await CheckTemporaryFiles('temporary file whose store fails', 'tessary_test_failed_store',
                             ['number'], [100], 7, 3);
+  const fromFile = (spilled) => {
+    const path = spilled.finish().path;
+    const bytes = fs.readFileSync(path);
+    fs.unlinkSync(path);
+    return bytes;
+  };
+  const fromMemory = (spilled) => Buffer.from(spilled.finish());
   for (const partSize of [1, 7, 64]) {
     Report('spilled bytes against a plain twin, in parts of ' + partSize,
-           CheckAgainstPlainTwin(partSize, partSize * 7919));
+           CheckAgainstPlainTwin(partSize, partSize * 7919, (folder, size) => new FileStore(folder, size),
+                                 fromFile));
+    Report('spilled bytes in memory against a plain twin, in parts of ' + partSize,
+           CheckAgainstPlainTwin(partSize, partSize * 104729, (folder, size) => {
+             const store = new MemoryStore();
+             store.partSize = size;
+             return store;
+           }, fromMemory));
   }
   Report('spilled bytes given back are not read again', CheckGivenBack());
   Report('every failure of a store fails the run', await CheckEveryStoreFailure());
