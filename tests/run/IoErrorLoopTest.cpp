@@ -57,6 +57,19 @@ class IoErrorLoopTest : public ::testing::Test {
     return host.events;
   }
 
+  // Readies the twin for one pass, counting from 0: with named, as on a file
+  // system without unnamed files, so that the staging takes its named way;
+  // every call's name goes to calls, when given.
+  void StartPass(bool named, std::vector<std::string>* calls = nullptr) {
+    twin.Reset();
+    if (calls) calls->clear();
+    if (!named && !calls) return;
+    twin.OnEveryAttempt([named, calls](const char* call) {
+      if (calls) calls->push_back(call);
+      return named && std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
+    });
+  }
+
   FailingSystem twin;
   TempFolder program, learner;
   RunSettings settings;  // after the folders, which it is made from
@@ -66,14 +79,7 @@ class IoErrorLoopTest : public ::testing::Test {
 // file systems without unnamed files, a named one from the start.
 TEST_F(IoErrorLoopTest, EachCallFailingInTurn) {
   for (const bool named : {false, true}) {
-    const auto start = [&] {
-      twin.Reset();
-      if (named) {
-        twin.OnEveryAttempt([](const char* call) {
-          return std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
-        });
-      }
-    };
+    const auto start = [&] { StartPass(named); };
     start();
     const std::vector<std::string> cleanEvents = Run();
     const long calls = twin.Attempts();
@@ -135,14 +141,7 @@ TEST_F(IoErrorLoopTest, AddMissingWithEachCallFailingInTurn) {
     return host.Failure();
   };
   for (const bool named : {false, true}) {
-    const auto start = [&] {
-      twin.Reset();
-      if (named) {
-        twin.OnEveryAttempt([](const char* call) {
-          return std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
-        });
-      }
-    };
+    const auto start = [&] { StartPass(named); };
     start();
     ASSERT_EQ(run(), "");
     const long calls = twin.Attempts();
@@ -187,12 +186,7 @@ TEST_F(IoErrorLoopTest, EachCallOfCommittingThePairFailingInTurn) {
     std::vector<std::string> calls;  // of the last run, in order
     const auto run = [&](long failing, int error) {
       program.Write("notes.xlsx", kEarlierWorkbook);
-      twin.Reset();
-      calls.clear();
-      twin.OnEveryAttempt([&](const char* call) {
-        calls.push_back(call);
-        return named && std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
-      });
+      StartPass(named, &calls);
       twin.FailAttempt(failing, error);
       std::vector<std::string> events = Run();
       twin.Reset();
@@ -247,12 +241,7 @@ TEST_F(IoErrorLoopTest, WorkspaceCopyWithEachCallFailingInTurn) {
     std::vector<std::string> calls;  // of the last pass, in order
     const auto prepare = [&](long failing, int error) {
       std::filesystem::remove_all(root / "home");
-      twin.Reset();
-      calls.clear();
-      twin.OnEveryAttempt([&](const char* call) {
-        calls.push_back(call);
-        return named && std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0;
-      });
+      StartPass(named, &calls);
       twin.FailAttempt(failing, error);
       std::string message;
       try {
