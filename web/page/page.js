@@ -75,6 +75,9 @@
     $('learnerNote').textContent = paths.length > 1
       ? 'The runs in these ' + paths.length + ' folders are compared side by side.'
       : '';
+    // The comparison's outputs are named as the window names them.
+    $('Label3').textContent = 'Program output will appear as a download, same name as above but ' +
+      'prefixed with "' + (paths.length > 1 ? 'Compared' : 'Interpreted') + '".';
   }
 
   // The learner folders in the folder top, from entries, [path, File] pairs
