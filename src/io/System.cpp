@@ -26,23 +26,22 @@ System* current = nullptr;  // nullptr for the real one
 System& Behind() { return current != nullptr ? *current : RealSystem(); }
 
 // The whole of an ACL, by read(data, size, &length) as ReadAccessAcl reads
-// one; none gives an empty one. 0, or the errno.
+// one; none gives an empty one. Throws FileError against reportPath.
 template <typename Read>
-int ReadWhole(Read&& read, std::string* value) {
+std::string ReadWholeAcl(Read&& read, const std::string& reportPath) {
   for (;;) {
     size_t length = 0;
     if (const int err = read(nullptr, 0, &length)) {
-      if (err != ENODATA && err != ENOTSUP) return err;
-      value->clear();
-      return 0;
+      if (err != ENODATA && err != ENOTSUP) throw ErrorFromErrno(err, reportPath);
+      return {};
     }
-    value->assign(length, '\0');
-    const int err = read(value->data(), value->size(), &length);
+    std::string value(length, '\0');
+    const int err = read(value.data(), value.size(), &length);
     if (err == 0) {
-      value->resize(length);
-      return 0;
+      value.resize(length);
+      return value;
     }
-    if (err != ERANGE) return err;  // ERANGE: it grew; ask again
+    if (err != ERANGE) throw ErrorFromErrno(err, reportPath);  // ERANGE: it grew; ask again
   }
 }
 
@@ -88,25 +87,15 @@ std::string System::NameOfOpenFile(const File& file) {
 }
 
 std::string System::AccessAcl(const std::string& path, const std::string& reportPath) {
-  std::string acl;
-  if (const int err =
-          ReadWhole([&](char* data, size_t size,
-                        size_t* length) { return ReadAccessAcl(path, data, size, length); },
-                    &acl)) {
-    throw ErrorFromErrno(err, reportPath);
-  }
-  return acl;
+  return ReadWholeAcl([&](char* data, size_t size,
+                          size_t* length) { return ReadAccessAcl(path, data, size, length); },
+                      reportPath);
 }
 
 std::string System::DefaultAcl(const File& folder, const std::string& reportPath) {
-  std::string acl;
-  if (const int err =
-          ReadWhole([&](char* data, size_t size,
-                        size_t* length) { return ReadDefaultAcl(folder, data, size, length); },
-                    &acl)) {
-    throw ErrorFromErrno(err, reportPath);
-  }
-  return acl;
+  return ReadWholeAcl([&](char* data, size_t size,
+                          size_t* length) { return ReadDefaultAcl(folder, data, size, length); },
+                      reportPath);
 }
 
 unsigned System::Umask() {

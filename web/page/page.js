@@ -107,21 +107,14 @@
   }
 
   $('learnerFolderInput').addEventListener('change', (event) => {
-    const byFolder = new Map();
-    for (const file of event.target.files) {
-      const path = file.webkitRelativePath || file.name;
-      const top = path.split('/')[0];
-      if (!byFolder.has(top)) byFolder.set(top, []);
-      byFolder.get(top).push([path, file]);
-    }
-    if (byFolder.size === 0) {
+    const entries = [...event.target.files].map((file) => [file.webkitRelativePath || file.name, file]);
+    if (!entries.length) {
       ShowMessage('The folder chosen holds no files. Choose the folder where the learner ran, ' +
                   'which holds ' + kLearnerFiles.join(', ') + '.');
       return;
     }
     // A picker gives one folder and everything inside it.
-    const [[top, entries]] = byFolder;
-    TakeLearnerFolders(LearnerFoldersIn(top, entries));
+    TakeLearnerFolders(LearnerFoldersIn(entries[0][0].split('/')[0], entries));
   });
 
   // What a dropped folder holds: [path, File] pairs of the learner's files

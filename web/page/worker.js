@@ -297,19 +297,9 @@ function Mapped(core, length, prot, flags, fill) {
 
 // An input's bytes as a source: { size, read(target, position) }, which
 // fills target (a Uint8Array) from position and gives how many bytes it
-// had. bytes: a Uint8Array, a File or Blob (read where the browser keeps
-// it), or a source already.
+// had. bytes: a File or Blob (read where the browser keeps it), or a
+// source already.
 function SourceOf(bytes) {
-  if (bytes instanceof Uint8Array) {
-    return {
-      size: bytes.length,
-      read: (target, position) => {
-        const part = bytes.subarray(position, position + target.length);
-        target.set(part);
-        return part.length;
-      },
-    };
-  }
   if (typeof Blob !== 'undefined' && bytes instanceof Blob) {
     return {
       size: bytes.size,
