@@ -1,7 +1,9 @@
 #!/bin/sh
 # Shows that the README's two commands work on a fresh minimal Debian 12.
 # Builds a bookworm root with debootstrap from this machine's own Debian
-# mirror, adds only git and ca-certificates, clones the committed branch into
+# mirror, brings it up to date with the suite's updates and security updates
+# from the machine's own mirrors, as a system installed today is, adds only
+# git and ca-certificates, clones the committed branch into
 # it and runs the two commands there as the README writes them: as root, the
 # window first, then the tests; in a second fresh root, as a user who may use
 # sudo, the tests first, then the window. The window opens on a virtual display
@@ -13,7 +15,8 @@
 #   WORKDIR defaults to /var/tmp/tessary-fresh-debian. The debootstrapped base
 #   is kept there for the next check (remove WORKDIR to download it again),
 #   and so are the logs; the roots are removed after a check that passed.
-#   MIRROR=URL overrides the mirror read from /etc/apt. Downloads a few hundred MB.
+#   MIRROR=URL and SECURITY_MIRROR=URL override the mirrors read from /etc/apt.
+#   Downloads a few hundred MB.
 set -eu
 
 repo=$(cd "$(dirname "$0")/.." && pwd -P)
@@ -43,15 +46,17 @@ if [ -n "$(git -C "$repo" status --porcelain)" ]; then
   echo "Note: checking $branch as committed ($commit); changes not committed are not part of it."
 fi
 
-# The first bookworm source of apt's configuration, one-line or deb822 style.
+# The mirrors of apt's configuration that serve the suite given (bookworm by
+# default), one-line or deb822 style, in the order configured.
 debian_mirror() {
+  suite=${1:-bookworm}
   for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [ -f "$list" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]\{1,\}\(\[[^]]*\][[:space:]]\{1,\}\)\{0,1\}\([^[:space:]]\{1,\}\)[[:space:]]\{1,\}bookworm[[:space:]].*/\2/p' "$list"
+    sed -n "s/^[[:space:]]*deb[[:space:]]\{1,\}\(\[[^]]*\][[:space:]]\{1,\}\)\{0,1\}\([^[:space:]]\{1,\}\)[[:space:]]\{1,\}$suite[[:space:]].*/\2/p" "$list"
   done
   for sources in /etc/apt/sources.list.d/*.sources; do
     [ -f "$sources" ] || continue
-    awk 'BEGIN { RS = ""; FS = "\n" }
+    awk -v suite="$suite" 'BEGIN { RS = ""; FS = "\n" }
       {
         types = ""; uris = ""; suites = ""; enabled = "yes"
         for (i = 1; i <= NF; i++) {
@@ -64,7 +69,7 @@ debian_mirror() {
           else if (key == "suites") suites = value
           else if (key == "enabled") enabled = value
         }
-        if (types ~ / deb / && suites ~ / bookworm / && enabled !~ /no/) {
+        if (types ~ / deb / && index(suites, " " suite " ") && enabled !~ /no/) {
           split(uris, found, " ")
           print found[1]
         }
@@ -137,6 +142,11 @@ mkdir -p "$logs"
 
 mirror=${MIRROR:-$(debian_mirror | head -n 1)}
 [ -n "$mirror" ] || fail "no bookworm source in /etc/apt/sources.list or /etc/apt/sources.list.d; set MIRROR"
+# A system installed today has the suite's updates and its security updates,
+# which debootstrap alone does not give: their mirrors are the machine's own.
+security_mirror=${SECURITY_MIRROR:-$(debian_mirror bookworm-security | head -n 1)}
+[ -n "$security_mirror" ] ||
+  fail "no bookworm-security source in /etc/apt/sources.list or /etc/apt/sources.list.d; set SECURITY_MIRROR"
 "$repo/scripts/install-deps.sh" debootstrap
 
 echo "Fresh Debian 12 check of $branch ($commit), from $mirror"
@@ -151,6 +161,8 @@ else
   # No service that a package brings starts inside a root.
   printf '#!/bin/sh\nexit 101\n' >"$base/usr/sbin/policy-rc.d"
   chmod 755 "$base/usr/sbin/policy-rc.d"
+  printf 'deb %s bookworm main\ndeb %s bookworm-updates main\ndeb %s bookworm-security main\n' \
+    "$mirror" "$mirror" "$security_mirror" >"$base/etc/apt/sources.list"
   touch "$base/.complete"
   echo "debootstrap (minbase): $(($(date +%s) - started)) s"
 fi
@@ -175,6 +187,7 @@ apt_install() {
   root=$1
   shift
   { in_root "$root" apt-get update -q &&
+    in_root "$root" env DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -q &&
     in_root "$root" env DEBIAN_FRONTEND=noninteractive \
       apt-get install -y -q --no-install-recommends "$@"; } >>"$logs/setup.log" 2>&1 ||
     { tail -n 20 "$logs/setup.log" >&2; fail "apt-get install $* failed in $root"; }

@@ -2,7 +2,9 @@
 # Fetches into a folder the Debian sources of the installed packages named
 # after it, at the installed versions, each unpacked once: the page builds its
 # own copies of libraries that Debian ships only for this machine, from the
-# same sources. apt-get source needs a deb-src entry; where
+# same sources. Where the installed version's source cannot be fetched, the
+# newest other Debian revision of the same upstream version is taken, and
+# said so. apt-get source needs a deb-src entry; where
 # the system has none, one is added for each mirror and suite it already
 # installs packages from (the same files, with Types: deb-src), once.
 #   install-sources.sh FOLDER INSTALLED-PACKAGE...
@@ -47,13 +49,41 @@ if ! has_deb_src; then
   $run env DEBIAN_FRONTEND=noninteractive apt-get update -q
 fi
 
+# The upstream part of a Debian version: no epoch, no Debian revision.
+upstream_of() {
+  upstream=${1#*:}
+  echo "${upstream%-*}"
+}
+
+# The other Debian versions of a source package that apt knows, of the same
+# upstream version as the one given, newest first.
+same_upstream() {
+  apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -u -V -r | while read -r other; do
+    [ "$other" != "$2" ] && [ "$(upstream_of "$other")" = "$(upstream_of "$2")" ] && echo "$other"
+  done
+}
+
 mkdir -p "$folder"
 cd "$folder"
 for package in "$@"; do
   source=$(dpkg-query -W -f='${source:Package}' "$package")
   version=$(dpkg-query -W -f='${source:Version}' "$package")
-  upstream=${version#*:}
-  upstream=${upstream%-*}
-  [ -d "$source-$upstream" ] && continue
-  apt-get source -q "$source=$version"
+  [ -d "$source-$(upstream_of "$version")" ] && continue
+  apt-get source -q "$source=$version" && continue
+  # A mirror may list a security update's source and still not serve it.
+  # The same upstream code under another Debian revision builds the same
+  # library for the page.
+  fetched=""
+  for other in $(same_upstream "$source" "$version"); do
+    echo "The source of $source $version could not be fetched; taking $source $other, of the same upstream version."
+    if apt-get source -q "$source=$other"; then
+      fetched=$other
+      break
+    fi
+  done
+  if [ -z "$fetched" ]; then
+    echo "No source of $source $(upstream_of "$version") could be fetched from the apt sources." >&2
+    exit 1
+  fi
+  echo "Took the source of $source $fetched for the installed $version."
 done
