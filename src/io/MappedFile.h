@@ -21,8 +21,8 @@ class MappedFile {
  public:
   // Maps the ordinary file open as file, read-only, as large as it is now.
   // A file of more than largest bytes is refused ("File too large"), with
-  // at most one byte more than largest read. REQUIRES: file stays open as long as
-  // the map. Throws FileError against path.
+  // at most one byte more than largest read. REQUIRES: file stays open as
+  // long as the map. Throws FileError against path.
   MappedFile(const File& file, const std::string& path,
              size_t largest = std::numeric_limits<size_t>::max());
   ~MappedFile();

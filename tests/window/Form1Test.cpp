@@ -1057,6 +1057,10 @@ class Form1Test : public QObject {
                                                  << "tried viewer; none could start";
     QTest::newRow("a quote left open") << QStringList{"localc"} << "localc \"--calc"
                                        << "nothing in the viewer box to try";
+    // Pasted: it would reach the program cut short at the NUL.
+    QTest::newRow("an option holding a NUL")
+        << QStringList{"viewer"} << QString("viewer --calc") + QChar(0) + "x"
+        << "tried viewer; none could start";
   }
   void openOutputFileWithNothingToStartSaysSoAndEnds() {
     QFETCH(QStringList, installed);
