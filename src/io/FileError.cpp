@@ -8,9 +8,24 @@
 namespace tessary {
 namespace {
 
+// path as a message names it: a NUL byte, which would end the message
+// where it stands, shows as "<NUL>".
+std::string Shown(const std::string& path) {
+  std::string shown;
+  for (const char c : path) {
+    if (c == '\0') {
+      shown += "<NUL>";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 std::string MessageFor(ErrorKind kind, const std::string& path, long line,
                        const std::string& systemText) {
-  std::string message = (kind == ErrorKind::System ? systemText : KindText(kind)) + ": " + path;
+  std::string message =
+      (kind == ErrorKind::System ? systemText : KindText(kind)) + ": " + Shown(path);
   if (line > 0) message += ", line " + std::to_string(line);
   return message;
 }
@@ -26,9 +41,9 @@ FileError::FileError(Composed, ErrorKind kind, std::string path, const std::stri
     : std::runtime_error(message), kind_(kind), path_(std::move(path)) {}
 
 FileError OnlyFirstReplaced(const FileError& failure, const std::string& replaced) {
-  return FileError(
-      FileError::Composed{}, failure.Kind(), failure.Path(),
-      std::string(failure.what()) + " (" + replaced + " is new, " + failure.Path() + " is not)");
+  return FileError(FileError::Composed{}, failure.Kind(), failure.Path(),
+                   std::string(failure.what()) + " (" + Shown(replaced) + " is new, " +
+                       Shown(failure.Path()) + " is not)");
 }
 
 std::string KindText(ErrorKind kind) {
@@ -74,9 +89,17 @@ FileError ErrorFromErrno(int err, const std::string& path) {
       return FileError(ErrorKind::DiskFull, path);
     case ENOMEM:
       return FileError(ErrorKind::OutOfMemory, path);
+    case EINVAL:
+      // What System's calls give for a name holding a NUL.
+      if (path.find('\0') != std::string::npos) return NulInName(path);
+      [[fallthrough]];
     default:
       return FileError(ErrorKind::System, path, 0, std::strerror(err));
   }
+}
+
+FileError NulInName(const std::string& path, long line) {
+  return FileError(ErrorKind::System, path, line, "Name holds a NUL byte");
 }
 
 FileError ChangedWhileRead(const std::string& path) {

@@ -60,6 +60,11 @@ FileError OnlyFirstReplaced(const FileError& failure, const std::string& replace
 // Tells a missing file from a missing folder by looking at the path's folder.
 FileError ErrorFromErrno(int err, const std::string& path);
 
+// The failure of a name that holds a NUL byte, which no file name can hold:
+// "Name holds a NUL byte: <path>", the NUL shown as "<NUL>". path is the
+// name itself, or the file whose line line holds it.
+FileError NulInName(const std::string& path, long line = 0);
+
 // The failure of a file that another program changed or replaced while it
 // was read: "File changed while it was read: <path>".
 FileError ChangedWhileRead(const std::string& path);

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -71,14 +72,15 @@ void InstallHandler() {
 
 }  // namespace
 
-MappedFile::MappedFile(const File& file, const std::string& path)
+MappedFile::MappedFile(const File& file, const std::string& path, size_t largest)
     : file_(file), lost_(&kNeverLost), path_(path) {
   FileInfo info;
   if (const int err = CurrentSystem().Status(file, &info)) throw ErrorFromErrno(err, path);
+  if (static_cast<uint64_t>(info.size) > largest) throw ErrorFromErrno(EFBIG, path);
   size_ = static_cast<size_t>(info.size);
   // A size of 0 may also be a file whose size the system does not know
   // (/proc, /sys), and some file systems cannot map: those are read whole.
-  if (size_ == 0 || !Map()) ReadWhole();
+  if (size_ == 0 || !Map()) ReadWhole(largest);
 }
 
 bool MappedFile::Map() {
@@ -110,12 +112,16 @@ bool MappedFile::Map() {
   return true;
 }
 
-void MappedFile::ReadWhole() {
+void MappedFile::ReadWhole(size_t largest) {
   char chunk[1 << 16];
-  // From the start, whatever the descriptor's offset: one descriptor may be read twice.
-  while (const size_t got =
-             CurrentSystem().ReadAt(file_, chunk, sizeof chunk, copy_.size(), path_)) {
+  // From the start, whatever the descriptor's offset: one descriptor may be
+  // read twice. Never more than largest bytes and the one beyond them that
+  // shows there are more.
+  while (const size_t got = CurrentSystem().ReadAt(
+             file_, chunk, std::min(sizeof chunk - 1, largest - copy_.size()) + 1, copy_.size(),
+             path_)) {
     copy_.append(chunk, got);
+    if (copy_.size() > largest) throw ErrorFromErrno(EFBIG, path_);
   }
   data_ = copy_.data();
   size_ = copy_.size();

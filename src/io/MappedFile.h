@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 
 #include "io/File.h"
@@ -19,8 +20,11 @@ namespace tessary {
 class MappedFile {
  public:
   // Maps the ordinary file open as file, read-only, as large as it is now.
-  // REQUIRES: file stays open as long as the map. Throws FileError against path.
-  MappedFile(const File& file, const std::string& path);
+  // A file of more than largest bytes is refused ("File too large"), with
+  // at most one byte more than largest read. REQUIRES: file stays open as
+  // long as the map. Throws FileError against path.
+  MappedFile(const File& file, const std::string& path,
+             size_t largest = std::numeric_limits<size_t>::max());
   ~MappedFile();
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
@@ -47,7 +51,7 @@ class MappedFile {
 
  private:
   bool Map();
-  void ReadWhole();
+  void ReadWhole(size_t largest);
   [[noreturn]] void Fail(long line) const;
 
   const File& file_;

@@ -75,9 +75,14 @@ int StreamDescriptor(StandardStream stream) {
   return stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO;
 }
 
+// Whether a path or name holds a NUL byte: a system call would read it only
+// up to the NUL, and so reach the file that the bytes before it name.
+bool HoldsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
 }  // namespace
 
 int PosixSystem::Open(const std::string& path, Opening how, File* file) {
+  if (HoldsNul(path)) return EINVAL;
   switch (how) {
     case Opening::Reading: {
       // Non-blocking, so that a FIFO without a writer cannot hang the open;
@@ -100,6 +105,7 @@ int PosixSystem::Open(const std::string& path, Opening how, File* file) {
 }
 
 int PosixSystem::OpenAt(const File& folder, const std::string& name, File* file) {
+  if (HoldsNul(name)) return EINVAL;
   return Took(
       openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC),
       file);
@@ -107,6 +113,7 @@ int PosixSystem::OpenAt(const File& folder, const std::string& name, File* file)
 
 int PosixSystem::Create(const File& folder, const std::string& name, unsigned permissions,
                         File* file) {
+  if (HoldsNul(name)) return EINVAL;
   const auto mode = static_cast<mode_t>(permissions);
   if (name.empty()) {
     return Took(openat(folder.Descriptor(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode), file);
@@ -150,18 +157,21 @@ int PosixSystem::Status(const File& file, FileInfo* info) {
 }
 
 int PosixSystem::StatusOfPath(const std::string& path, bool followLinks, FileInfo* info) {
+  if (HoldsNul(path)) return EINVAL;
   struct stat status;
   return Described(followLinks ? stat(path.c_str(), &status) : lstat(path.c_str(), &status), status,
                    info);
 }
 
 int PosixSystem::StatusAt(const File& folder, const std::string& name, FileInfo* info) {
+  if (HoldsNul(name)) return EINVAL;
   struct stat status;
   return Described(fstatat(folder.Descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW), status,
                    info);
 }
 
 int PosixSystem::ReadLink(const std::string& path, std::string* target) {
+  if (HoldsNul(path)) return EINVAL;
   char pointee[PATH_MAX];
   const ssize_t length = readlink(path.c_str(), pointee, sizeof pointee);
   if (length < 0) return errno;
@@ -172,10 +182,12 @@ int PosixSystem::ReadLink(const std::string& path, std::string* target) {
 }
 
 int PosixSystem::CheckAccess(const std::string& path, Access access) {
+  if (HoldsNul(path)) return EINVAL;
   return Outcome(::access(path.c_str(), access == Access::Write ? W_OK : X_OK));
 }
 
 int PosixSystem::MayWriteAt(const File& folder, const std::string& name) {
+  if (HoldsNul(name)) return EINVAL;
   return Outcome(faccessat(folder.Descriptor(), name.c_str(), W_OK, AT_EACCESS));
 }
 
@@ -207,8 +219,8 @@ int PosixSystem::SetOwner(const File& file, long owner, long group) {
 }
 
 int PosixSystem::ReadAccessAcl(const std::string& path, char* data, size_t size, size_t* length) {
+  if (HoldsNul(path)) return EINVAL;
 #if !TESSARY_ACLS
-  static_cast<void>(path);
   static_cast<void>(data);
   static_cast<void>(size);
   static_cast<void>(length);
@@ -242,22 +254,29 @@ int PosixSystem::SetAccessAcl(const File& file, const std::string& acl) {
 }
 
 int PosixSystem::Link(const File& file, const File& folder, const std::string& name) {
+  if (HoldsNul(name)) return EINVAL;
   return Outcome(linkat(AT_FDCWD, NameOfOpenFile(file).c_str(), folder.Descriptor(), name.c_str(),
                         AT_SYMLINK_FOLLOW));
 }
 
 int PosixSystem::Rename(const File& folder, const std::string& from, const std::string& to) {
+  if (HoldsNul(from) || HoldsNul(to)) return EINVAL;
   return Outcome(renameat(folder.Descriptor(), from.c_str(), folder.Descriptor(), to.c_str()));
 }
 
 int PosixSystem::Remove(const File& folder, const std::string& name) {
+  if (HoldsNul(name)) return EINVAL;
   return Outcome(unlinkat(folder.Descriptor(), name.c_str(), 0));
 }
 
 int PosixSystem::MakeFolder(const std::string& path, unsigned permissions) {
+  if (HoldsNul(path)) return EINVAL;
   return Outcome(mkdir(path.c_str(), static_cast<mode_t>(permissions)));
 }
 
-int PosixSystem::RemoveFolder(const std::string& path) { return Outcome(rmdir(path.c_str())); }
+int PosixSystem::RemoveFolder(const std::string& path) {
+  if (HoldsNul(path)) return EINVAL;
+  return Outcome(rmdir(path.c_str()));
+}
 
 }  // namespace tessary

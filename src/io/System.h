@@ -9,6 +9,10 @@
 // read again when it grew) is written once, in the members that are not
 // virtual, and those throw FileError against the path they are given. The
 // system that CurrentSystem() gives makes every interrupted call again.
+//
+// A path or name that holds a NUL byte names no file: every call that takes
+// one refuses it with EINVAL, rather than let the system read it only up to
+// the NUL and reach the file that the bytes before it name.
 #pragma once
 
 #include <cstddef>

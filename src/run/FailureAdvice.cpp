@@ -31,6 +31,9 @@ std::string LearnerFolderAdvice(const FileError& failure, const std::string& fol
 std::string FailureAdvice(const FileError& failure, const RunSettings& settings,
                           const RunPaths& paths) {
   const std::string& path = failure.Path();
+  // A name holding a NUL byte names no file, wherever it is: the message
+  // says so, and no advice on the folder or the file would fit.
+  if (path.find('\0') != std::string::npos) return "";
   const std::pair<const std::string*, const char*> learnerFiles[] = {
       {&paths.Grammar, "grammar.txt"},
       {&paths.Trace, "programtrace.txt"},

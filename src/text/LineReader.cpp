@@ -30,7 +30,11 @@ bool HoldsCr(MappedFile& map) {
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path) : LineReader(path, LineEnds::Lf) {
+LineReader::LineReader(const std::string& path)
+    : LineReader(path, std::numeric_limits<size_t>::max()) {}
+
+LineReader::LineReader(const std::string& path, size_t largest)
+    : LineReader(CurrentSystem().OpenForReading(path), path, LineEnds::Lf, largest) {
   ends_ = HoldsCr(map_) ? LineEnds::CrOrCrLf : LineEnds::Lf;
   map_.ReadAgain();  // the lines are read from the start, and their pages given back again
 }
@@ -38,10 +42,10 @@ LineReader::LineReader(const std::string& path) : LineReader(path, LineEnds::Lf)
 LineReader::LineReader(const std::string& path, LineEnds ends)
     : LineReader(CurrentSystem().OpenForReading(path), path, ends) {}
 
-LineReader::LineReader(File file, const std::string& path, LineEnds ends)
+LineReader::LineReader(File file, const std::string& path, LineEnds ends, size_t largest)
     : path_(path),
       file_(std::move(file)),
-      map_(file_, path),
+      map_(file_, path, largest),
       ends_(ends),
       kit_(FastScan()),
       pos_(map_.Data()),

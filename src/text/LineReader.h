@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -46,10 +47,15 @@ class LineReader {
  public:
   // Opens path and judges its line ends by scanning it for a CR. Throws FileError.
   explicit LineReader(const std::string& path);
+  // The same for a file of at most largest bytes: a larger one is refused
+  // ("File too large") before its lines are scanned.
+  LineReader(const std::string& path, size_t largest);
   // Opens path whose line ends are already known, without scanning it.
   LineReader(const std::string& path, LineEnds ends);
-  // Reads file, open on path, whose line ends are already known.
-  LineReader(File file, const std::string& path, LineEnds ends);
+  // Reads file, open on path, whose line ends are already known; a file of
+  // more than largest bytes is refused.
+  LineReader(File file, const std::string& path, LineEnds ends,
+             size_t largest = std::numeric_limits<size_t>::max());
 
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;

@@ -50,6 +50,10 @@ std::optional<std::string> FindProgram(const std::string& program) {
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
   const std::optional<std::string> path = FindProgram(program);
   if (!path) return false;
+  // The program would get an argument holding a NUL cut short at it.
+  for (const std::string& argument : arguments) {
+    if (argument.find('\0') != std::string::npos) return false;
+  }
   // Everything the child needs is made before the fork: between fork and
   // exec, only async-signal-safe calls are allowed.
   std::vector<char*> argv;

@@ -13,5 +13,6 @@ std::optional<std::string> FindProgram(const std::string& program);
 
 // Starts program with arguments, detached from this process so that it
 // outlives it and never has to be waited for, as FindProgram finds it. True when the program
-// started; false when it could not be found or run.
+// started; false when it could not be found or run, or an argument holds a
+// NUL byte.
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments);

@@ -6,9 +6,11 @@
 #include <string>
 
 // The first line of programFolder's last-file record, or nothing when the
-// record is missing, empty or unreadable.
+// record is missing, empty, unreadable or larger than kLargestRecord, or
+// that line holds a NUL byte.
 std::optional<std::string> RestoreLastAnnotationFile(const std::string& programFolder);
 
 // The first line of programFolder's learner folder record, or nothing when
-// the record is missing, empty or unreadable.
+// the record is missing, empty, unreadable or larger than kLargestRecord,
+// or that line holds a NUL byte.
 std::optional<std::string> RestoreLastLearnerFolder(const std::string& programFolder);

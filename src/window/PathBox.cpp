@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QUrl>
 #include <QValidator>
+#include <limits>
 
 #include "ShownText.h"
 #include "io/Paths.h"
@@ -39,6 +40,9 @@ class OneLine : public QValidator {
 
 PathBox::PathBox(const QString& text, Takes takes, QWidget* parent)
     : QLineEdit(text, parent), takes_(takes) {
+  // QLineEdit keeps 32,767 characters and drops the rest without a word,
+  // which would cut a long list of learner folders; a box takes all it is given.
+  setMaxLength(std::numeric_limits<int>::max());
   setValidator(new OneLine(this));
 }
 

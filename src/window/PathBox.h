@@ -1,7 +1,8 @@
 // A text box that takes a file or folder dropped from a file manager as its
 // local path, never as the URL the drag carries. Text dragged in or pasted
 // is taken as QLineEdit takes it, less any CR or LF: the box shows one line,
-// so it never holds a line break that it does not show. A name that the
+// so it never holds a line break that it does not show. It holds text of
+// any length, however many folders it lists. A name that the
 // program read (rather than the user typed) is kept as its bytes. It shows
 // the keyboard focus with a ring.
 #pragma once

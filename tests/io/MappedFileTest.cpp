@@ -105,5 +105,30 @@ TEST(MappedFile, AFileReplacedUnderItsNameKeepsItsBytes) {
   EXPECT_NO_THROW(map.CheckAtEnd(1));
 }
 
+// A bound on the size: a file up to it is read whole, a larger one refused,
+// whether it is mapped or, as a /proc file that tells no size, read whole.
+TEST(MappedFile, AFileLargerThanItsBoundIsRefused) {
+  TempFolder folder;
+  const std::string bytes = Pages(2) + "tail";
+  folder.Write("f.txt", bytes);
+  const struct {
+    std::string path;
+    size_t within;  // a bound that the file's bytes keep to
+  } files[] = {{folder / "f.txt", bytes.size()}, {"/proc/self/maps", size_t{1} << 20}};
+  for (const auto& f : files) {
+    OpenFile within(f.path);
+    EXPECT_GT(MappedFile(within.fd, f.path, f.within).Size(), 16u) << f.path;
+    OpenFile over(f.path);
+    try {
+      MappedFile map(over.fd, f.path, 16);
+      ADD_FAILURE() << "no failure for " << f.path;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "File too large: " + f.path);
+    }
+  }
+  OpenFile one(folder / "f.txt");
+  EXPECT_THROW(MappedFile(one.fd, folder / "f.txt", bytes.size() - 1), FileError);
+}
+
 }  // namespace
 }  // namespace tessary

@@ -159,5 +159,54 @@ TEST_F(FailedRunTest, RunWithoutRecordsLeavesTheLearnerFolderUnrecorded) {
   EXPECT_FALSE(program.Exists("LastLearnerFolder.txt"));
 }
 
+// A learner folder or annotation name holding a NUL byte names no file: the
+// run fails naming it, and never reads or writes the file that the bytes
+// before the NUL name (here a complete learner folder and an annotation file).
+TEST_F(FailedRunTest, NameHoldingANulIsRefusedAndItsCutPathNeverUsed) {
+  const std::string nul(1, '\0');
+  const std::string L = learner.Path();
+  const std::string P = program.Path();
+  learner.MakeFolder("planted");
+  testing::WriteLearnerFiles(learner / "planted");
+  program.Write("planted", "Name\r\n*CC\r\n");
+  const std::string plantedFolder = learner / ("planted" + nul + "learner");
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    std::string message;
+    std::string record;  // LastFileOpened.txt afterwards
+  } cases[] = {
+      {"a learner folder", [&] { settings.LearnerFolder = plantedFolder; },
+       "Name holds a NUL byte: " + L + "/planted<NUL>learner/grammar.txt", "notes.txt\r\n"},
+      {"one of the runs compared",
+       [&] {
+         settings.LearnerFolder = L + " | " + plantedFolder;
+         settings.ComparedFolders = {L, plantedFolder};
+       },
+       "Name holds a NUL byte: " + L + "/planted<NUL>learner/grammar.txt", "notes.txt\r\n"},
+      {"an annotation file name",
+       [&] { settings.AnnotationFileName = "planted" + nul + "notes.txt"; },
+       "Name holds a NUL byte: planted<NUL>notes.txt", "earlier.txt\r\n"},
+  };
+  settings.Workbook = OutputPlace::InProgramFolder();
+  for (const auto& c : cases) {
+    const RunSettings original = settings;
+    program.Write("LastFileOpened.txt", "earlier.txt\r\n");
+    program.Write("Interpretednotes.txt", "earlier result");
+    c.arrange();
+    RecordingHost host;
+    EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed) << c.name;
+    EXPECT_EQ(host.Failure(), c.message) << c.name;
+    EXPECT_EQ(host.advice, std::vector<std::string>{""}) << c.name;
+    EXPECT_EQ(program.Listing(), "Interpretednotes.txt LastFileOpened.txt notes.txt planted")
+        << c.name;
+    EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << c.name;
+    EXPECT_EQ(program.Read("LastFileOpened.txt"), c.record) << c.name;
+    EXPECT_EQ(learner.Listing(), "grammar.txt parameters.params planted programtrace.txt")
+        << c.name;
+    settings = original;
+  }
+}
+
 }  // namespace
 }  // namespace tessary

@@ -642,6 +642,92 @@ class Form1Test : public QObject {
     QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), QString("AnnotatedTempGrammar.txt"));
   }
 
+  // A record larger than any run writes, or whose line holds a NUL, is no
+  // record: the window starts with both boxes at their defaults.
+  void recordTooLargeOrHoldingANulCountsAsAbsent_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QByteArray>("bytes");  // empty for 256 MB of a hole, without a line end
+    for (const char* record : {"LastFileOpened.txt", "LastLearnerFolder.txt"}) {
+      QTest::addRow("%s of 256 MB", record) << record << QByteArray();
+      QTest::addRow("%s holding a NUL", record) << record << QByteArray("planted\0learner\r\n", 17);
+    }
+  }
+  void recordTooLargeOrHoldingANulCountsAsAbsent() {
+    QFETCH(QString, record);
+    QFETCH(QByteArray, bytes);
+    const std::string file = *program / record.toStdString();
+    program->Write(record.toStdString(), bytes.toStdString());
+    if (bytes.isEmpty()) QCOMPARE(truncate(file.c_str(), off_t{256} << 20), 0);
+    Form1 form(program->Path(), ".");
+    QCOMPARE(Find<QLineEdit>(form, "txtDorranProgramFolder")->text(), QString("C:\\Dorran2"));
+    QCOMPARE(Find<QLineEdit>(form, "Text1")->text(), QString("AnnotatedTempGrammar.txt"));
+  }
+
+  // No box cuts what it is given at QLineEdit's default 32,767 characters.
+  void everyBoxTakesAnyLength_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"txtDorranProgramFolder", "Text1", "textExcelLocation"}) {
+      QTest::newRow(name) << name;
+    }
+  }
+  void everyBoxTakesAnyLength() {
+    QFETCH(QString, name);
+    Form1 form(program->Path(), ".");
+    auto* box = Find<QLineEdit>(form, qPrintable(name));
+    QString text;
+    for (int i = 0; text.size() < 40000; ++i) text += "/folder " + QString::number(i);
+    box->clear();
+    box->setFocus();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), text);
+    box->setText(text + text);
+    QCOMPARE(box->text(), text + text);
+  }
+
+  // A NUL cannot be typed, but it can be pasted: the run refuses the name
+  // that holds it, naming it, and uses nothing that the bytes before it name.
+  void nulPastedIntoABoxIsRefusedByTheRun_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pasted");  // LEARNER stands for the learner folder
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("left");  // the program folder afterwards
+    // The annotation file name is recorded before the learner files are read.
+    QTest::newRow("learner folder")
+        << "txtDorranProgramFolder" << QString("LEARNER/planted") + QChar(0) + "learner"
+        << "Name holds a NUL byte: LEARNER/planted<NUL>learner/grammar.txt"
+        << "AnnotatedTempGrammar.txt LastFileOpened.txt planted";
+    QTest::newRow("annotation file") << "Text1" << QString("planted") + QChar(0) + "notes.txt"
+                                     << "Name holds a NUL byte: planted<NUL>notes.txt"
+                                     << "AnnotatedTempGrammar.txt planted";
+  }
+  void nulPastedIntoABoxIsRefusedByTheRun() {
+    QFETCH(QString, name);
+    QFETCH(QString, pasted);
+    QFETCH(QString, message);
+    QFETCH(QString, left);
+    pasted.replace("LEARNER", Q(learner->Path()));
+    message.replace("LEARNER", Q(learner->Path()));
+    learner->MakeFolder("planted");
+    for (const char* file : {"grammar.txt", "programtrace.txt", "parameters.params"}) {
+      std::filesystem::copy_file(*learner / file, *learner / ("planted/" + std::string(file)));
+    }
+    program->Write("planted", "Name\r\n*CC\r\nCoda\r\n");
+    Form1 form(program->Path(), ".");
+    Fill(form);
+    auto* box = Find<QLineEdit>(form, qPrintable(name));
+    box->clear();
+    box->setFocus();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), pasted);
+    Boxes& answerer = *Answer(form, {});
+    Click(form);
+    QCOMPARE(answerer.texts, QStringList{message});
+    QCOMPARE(Caption(form), QString("Go"));
+    QCOMPARE(Q(program->Listing()), left);
+  }
+
   void learnerFolderOfTheLastCompletedRunAtTheNextStart() {
     {
       Form1 first(program->Path(), ".");
@@ -971,6 +1057,10 @@ class Form1Test : public QObject {
                                                  << "tried viewer; none could start";
     QTest::newRow("a quote left open") << QStringList{"localc"} << "localc \"--calc"
                                        << "nothing in the viewer box to try";
+    // Pasted: it would reach the program cut short at the NUL.
+    QTest::newRow("an option holding a NUL")
+        << QStringList{"viewer"} << QString("viewer --calc") + QChar(0) + "x"
+        << "tried viewer; none could start";
   }
   void openOutputFileWithNothingToStartSaysSoAndEnds() {
     QFETCH(QStringList, installed);

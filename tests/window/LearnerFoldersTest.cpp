@@ -1,6 +1,7 @@
 // Several learner folders in the window's first box: dropped together or
 // picked together, shown one after another, and compared by one press.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -140,6 +141,55 @@ class LearnerFoldersTest : public QObject {
     auto* box = Find<QLineEdit>(form, "txtDorranProgramFolder");
     QTest::mouseClick(Find<QToolButton>(form, "chooseLearnerFolder"), Qt::LeftButton);
     QCOMPARE(box->text(), Q(*learners / "alpha/run1") + " | " + Q(*learners / "beta/run1"));
+  }
+
+  // 300 folders, longer together than the 32,767 characters a QLineEdit
+  // keeps unless told otherwise: dropped or pasted, the box holds them all,
+  // one press compares every run, and the next start shows them all again.
+  void threeHundredFoldersAreAllCompared() {
+    QStringList folders;
+    QString heading = "Index\tName";
+    for (int i = 0; i < 300; ++i) {
+      const std::string name = "run " + std::to_string(i) + " " + std::string(90, 'x');
+      WriteRun(name, std::to_string(1000 + i) + ".25");
+      folders << Q(*learners / name);
+      heading += "\t" + Q(name) + " Wght.\t" + Q(name) + " Viols.";
+    }
+    const QString text = LearnerFolderText(folders);
+    QVERIFY(text.size() > 32767);
+
+    Form1 form(program->Path(), ".");
+    QStringList asked;
+    form.SetMessageBoxes(std::make_unique<YesBoxes>(&asked));
+    Find<QLineEdit>(form, "Text1")->setText("notes.txt");
+    Find<QLineEdit>(form, "textExcelLocation")->setText("");
+    auto* box = Find<QLineEdit>(form, "txtDorranProgramFolder");
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& folder : folders) urls << QUrl::fromLocalFile(folder);
+    mime.setUrls(urls);
+    QVERIFY(Drop(box, mime));
+    QCOMPARE(box->text(), text);
+    box->clear();
+    box->setFocus();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), text);
+
+    QTest::mouseClick(Find<QPushButton>(form, "Command1"), Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);  // about Coda, which every run selected
+    QVERIFY(Find<QPushButton>(form, "Command1")->text().startsWith("Done."));
+    const QStringList lines = Q(program->Read("Comparednotes.txt")).split("\r\n");
+    QCOMPARE(lines.first(), heading);
+    const QStringList row = lines[1].split('\t');
+    QCOMPARE(row.size(), 2 + 2 * 300);
+    for (int i = 0; i < 300; ++i) {
+      QCOMPARE(row[2 + 2 * i].trimmed(), QString::number(1000 + i) + ".25");
+      QCOMPARE(row[3 + 2 * i], QString("1"));
+    }
+    QCOMPARE(Q(program->Read("LastLearnerFolder.txt")), text + "\r\n");
+    Form1 next(program->Path(), ".");
+    QCOMPARE(Find<QLineEdit>(next, "txtDorranProgramFolder")->text(), text);
   }
 
   void boxTextSplitsIntoFolders_data() {
