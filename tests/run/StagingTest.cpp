@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "DefaultSignals.h"
 #include "FailingSystem.h"
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
@@ -816,6 +817,7 @@ TEST_F(StagingTest, SignalBetweenThePairsNamesWaits) {
       program.Write("notes.xlsx", "earlier workbook");
       const pid_t child = fork();
       if (child == 0) {
+        testing::DefaultInterruptSignals();
         PrepareForInterrupts();
         int renames = 0;
         twin.OnEveryAttempt([&](const char* call) {
