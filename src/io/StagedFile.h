@@ -90,9 +90,13 @@ class StagedFile {
   // Puts the folder's new entry on disk. Throws FileError against target.
   void SyncFolder();
   // Before TakeName(): keeps the file now at the target's name under a
-  // temporary one, so that PutEarlierBack() can restore it. Where the system
-  // cannot (no hard links, a file the runner may not read), nothing is kept.
+  // temporary one, so that PutEarlierBack() can restore it; one that has
+  // other names is only kept open. Where the system cannot (no hard links, a
+  // file the runner may not read), nothing is kept.
   void KeepEarlier();
+  // Gives the kept earlier file a temporary name, keptName_; false where it
+  // cannot.
+  bool NameKept();
   // After TakeName(): the target's name gives again what it gave before,
   // the earlier file or none. False where that could not be done.
   bool PutEarlierBack();
@@ -128,8 +132,9 @@ class StagedFile {
   FileInfo earlierInfo_;       // that file's, when hasEarlier_
   std::string earlierAcl_;     // that file's access ACL; empty for none
   bool unnamed_ = false;       // made without a name, so by the folder's rules
-  // What KeepEarlier() keeps: the earlier file, open and locked so that no
-  // other run's cleanup takes it, under keptName_; or whether there was none.
+  // What KeepEarlier() keeps: the earlier file, open, and locked so that no
+  // other run's cleanup takes it under keptName_ where it has no other name;
+  // or whether there was none.
   File kept_;
   std::string keptName_;
   int keptSlot_ = -1;
