@@ -168,6 +168,12 @@ void StagedFile::Prepare() {
     RemoveStaleStagedFiles();
     Create();
   } else if (missing == ENOENT) {
+    // A link to an open pipe or socket (/dev/stderr into a pipe) leads to no
+    // name in a folder, yet the kernel follows it: to what is no file.
+    FileInfo followed;
+    if (path != target_ && system_.StatusOfPath(target_, true, &followed) == 0) {
+      throw FileError(ErrorKind::PathFileAccessError, target_);
+    }
     RemoveStaleStagedFiles();
     Create();
   } else {

@@ -17,8 +17,9 @@ namespace tessary {
 class StagedFile {
  public:
   // Prepares to replace target: a symbolic link there is followed where the
-  // kernel would follow it, and the file it names is the one replaced; an
-  // earlier file there must be an ordinary file that may be written, and its
+  // kernel would follow it, and the file it names is the one replaced; what
+  // the kernel finds there must be no file or an ordinary one that may be
+  // written (not a pipe that /dev/stdout leads to), and an earlier file's
   // permission bits, access ACL, owner and group pass to the new one as far
   // as the runner may give them, just before it takes its name; until then
   // only the runner may open it. Removes temporary files that killed runs
