@@ -82,10 +82,19 @@ int ListMissing(const CliOptions& options, CheckedStream& out, CheckedStream& er
   return options.Strict && !missing->Names.empty() ? kConstraintsMissing : kDone;
 }
 
-// A usage problem that only the file system shows: a workbook named like the
-// interpreted file itself. Empty when there is none.
-std::string WorkbookProblem(const CliOptions& options) {
-  if (!options.Workbook || options.Missing) return "";
+// A usage problem that only the file system shows: an output path that
+// names standard output (/dev/stdout, or the file it is redirected to), or a
+// workbook named like the interpreted file itself. Empty when there is none.
+std::string FileSystemProblem(const CliOptions& options) {
+  if (options.Missing) return "";
+  // A file takes its name only when complete, and a pipe or a terminal has
+  // none to take; the table has a way of its own to stream there.
+  if (options.Output && *options.Output != kStandardOutputArgument &&
+      StandardOutputIs(*options.Output)) {
+    return "option '--output' names standard output: use '--output -'";
+  }
+  if (!options.Workbook) return "";
+  if (StandardOutputIs(*options.Workbook)) return "option '--xlsx' cannot write to standard output";
   const RunSettings settings = SettingsFor(options);
   if (settings.Table.IsStandardOutput()) return "";
   if (!NameSameFile(*options.Workbook, PathsFor(settings).Output)) return "";
@@ -113,7 +122,7 @@ int Answer(const CommandLine& line, CheckedStream& out, CheckedStream& err) {
     case Request::Run:
       break;
   }
-  if (const std::string problem = WorkbookProblem(line.Options); !problem.empty()) {
+  if (const std::string problem = FileSystemProblem(line.Options); !problem.empty()) {
     return UsageError(problem, err);
   }
   return line.Options.Missing ? ListMissing(line.Options, out, err)

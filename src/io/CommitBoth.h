@@ -1,5 +1,7 @@
 // Two staged files that are replaced together: afterwards both targets give
-// the new files, or both the earlier ones, whatever fails in between.
+// the new files, or both the earlier ones, whatever fails in between. Two
+// renames are still two: a kill -9 between them leaves the first new and the
+// second earlier, and a power cut before the folders are on disk either.
 #pragma once
 
 #include "io/StagedFile.h"

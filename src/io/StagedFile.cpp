@@ -168,6 +168,12 @@ void StagedFile::Prepare() {
     RemoveStaleStagedFiles();
     Create();
   } else if (missing == ENOENT) {
+    // A link to an open pipe or socket (/dev/stderr into a pipe) leads to no
+    // name in a folder, yet the kernel follows it: to what is no file.
+    FileInfo followed;
+    if (path != target_ && system_.StatusOfPath(target_, true, &followed) == 0) {
+      throw FileError(ErrorKind::PathFileAccessError, target_);
+    }
     RemoveStaleStagedFiles();
     Create();
   } else {
@@ -421,21 +427,30 @@ void StagedFile::KeepEarlier() {
     kept_ = File();
     return;
   }
+  // A file with another name keeps it when the rename takes this one, so
+  // the open file can be named again if it must go back, and meanwhile no
+  // name of ours is left to a kill: a second name of it here would be, to a
+  // later run, like the user's own link of that name, which it never removes.
+  if (info.links > 1) return;
   // Once replaced, it looks like a killed run's file to another run's
   // cleanup, which takes the lock first. A lock that someone else holds
   // keeps the cleanup away as well.
   system_.TryLock(kept_);
+  if (!NameKept()) kept_ = File();
+}
+
+bool StagedFile::NameKept() {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     keptName_ = RandomName();
     keptSlot_ = ArmInterruptCleanup(folder_.Descriptor(), keptName_.c_str());
     if (keptSlot_ < 0) break;
     const int linked = system_.Link(kept_, folder_, keptName_);
-    if (linked == 0) return;
+    if (linked == 0) return true;
     ForgetKept();
     if (linked != EEXIST) break;
   }
   ForgetKept();
-  kept_ = File();
+  return false;
 }
 
 bool StagedFile::PutEarlierBack() {
@@ -447,7 +462,10 @@ bool StagedFile::PutEarlierBack() {
     return false;
   }
   if (nothingToKeep_) return system_.Remove(folder_, name_) == 0;
-  if (keptName_.empty() || system_.Rename(folder_, keptName_, name_) != 0) return false;
+  // An earlier file kept open only, as it has another name, gets one here
+  // first; it fails where that other name went meanwhile.
+  if (keptName_.empty() && !(kept_.IsOpen() && NameKept())) return false;
+  if (system_.Rename(folder_, keptName_, name_) != 0) return false;
   ForgetKept();
   return true;
 }

@@ -17,8 +17,9 @@ namespace tessary {
 class StagedFile {
  public:
   // Prepares to replace target: a symbolic link there is followed where the
-  // kernel would follow it, and the file it names is the one replaced; an
-  // earlier file there must be an ordinary file that may be written, and its
+  // kernel would follow it, and the file it names is the one replaced; what
+  // the kernel finds there must be no file or an ordinary one that may be
+  // written (not a pipe that /dev/stdout leads to), and an earlier file's
   // permission bits, access ACL, owner and group pass to the new one as far
   // as the runner may give them, just before it takes its name; until then
   // only the runner may open it. Removes temporary files that killed runs
@@ -90,9 +91,13 @@ class StagedFile {
   // Puts the folder's new entry on disk. Throws FileError against target.
   void SyncFolder();
   // Before TakeName(): keeps the file now at the target's name under a
-  // temporary one, so that PutEarlierBack() can restore it. Where the system
-  // cannot (no hard links, a file the runner may not read), nothing is kept.
+  // temporary one, so that PutEarlierBack() can restore it; one that has
+  // other names is only kept open. Where the system cannot (no hard links, a
+  // file the runner may not read), nothing is kept.
   void KeepEarlier();
+  // Gives the kept earlier file a temporary name, keptName_; false where it
+  // cannot.
+  bool NameKept();
   // After TakeName(): the target's name gives again what it gave before,
   // the earlier file or none. False where that could not be done.
   bool PutEarlierBack();
@@ -128,8 +133,9 @@ class StagedFile {
   FileInfo earlierInfo_;       // that file's, when hasEarlier_
   std::string earlierAcl_;     // that file's access ACL; empty for none
   bool unnamed_ = false;       // made without a name, so by the folder's rules
-  // What KeepEarlier() keeps: the earlier file, open and locked so that no
-  // other run's cleanup takes it, under keptName_; or whether there was none.
+  // What KeepEarlier() keeps: the earlier file, open, and locked so that no
+  // other run's cleanup takes it under keptName_ where it has no other name;
+  // or whether there was none.
   File kept_;
   std::string keptName_;
   int keptSlot_ = -1;

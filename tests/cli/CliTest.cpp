@@ -457,6 +457,47 @@ TEST_F(CliTest, StandardOutputCarriesTheTableThroughAPipe) {
   EXPECT_EQ(program.Listing(), "notes.txt");
 }
 
+// A path that names standard output, a pipe here, is refused before the run
+// starts: the table has '--output -' of its own, and a workbook is a file
+// that takes its name only when complete. A link to another pipe is no file
+// either. Nothing goes down the pipe, and nothing is written.
+TEST_F(CliTest, PathsToStandardOutputAreRefused) {
+  const std::string piped = streams / "piped";
+  const std::string status = streams / "status";
+  const struct Case {
+    std::vector<std::string> options;
+    const char* redirections;  // of tessary-cli, inside the pipeline
+    int status;
+    std::string problem;  // the first line on stderr
+  } cases[] = {
+      {{"--output", "/dev/stdout"},
+       "",
+       2,
+       "option '--output' names standard output: use '--output -'"},
+      {{"--output=/proc/self/fd/1"},
+       "",
+       2,
+       "option '--output' names standard output: use '--output -'"},
+      {{"--xlsx", "/dev/stdout"}, "", 2, "option '--xlsx' cannot write to standard output"},
+      {{"--output", "-", "--xlsx", "/dev/fd/1"},
+       "",
+       2,
+       "option '--xlsx' cannot write to standard output"},
+      {{"--output", "/dev/fd/3"}, " 3>&1 >/dev/null", 1, "Path/File access error: /dev/fd/3"},
+      {{"--xlsx", "/dev/fd/3"}, " 3>&1 >/dev/null", 1, "Path/File access error: /dev/fd/3"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = testing::PrintToString(c.options) + c.redirections;
+    Result r = Shell("{ " + Cli(Args(c.options)) + c.redirections + "; echo $? >" + Quote(status) +
+                         "; } | cat >" + Quote(piped),
+                     program.Path());
+    EXPECT_EQ(TempFolder::ReadFile(status), std::to_string(c.status) + "\n") << name;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "tessary-cli: " + c.problem) << name;
+    EXPECT_EQ(TempFolder::ReadFile(piped), "") << name;
+    EXPECT_EQ(program.Listing(), "notes.txt") << name;
+  }
+}
+
 TEST_F(CliTest, StandardOutputKeepsWhatWasWrittenBeforeAFailure) {
   std::filesystem::remove(learner / "parameters.params");
   Result r = Run(Args({"--output=-"}));

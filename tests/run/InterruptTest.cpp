@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "DefaultSignals.h"
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
 #include "run/LearnerRun.h"
@@ -39,6 +40,7 @@ class InterruptTest : public ::testing::Test {
   int KillMidRun(int signal) {
     const pid_t child = fork();
     if (child == 0) {
+      testing::DefaultInterruptSignals();
       PrepareForInterrupts();
       RecordingHost host;
       RunInterpretation(settings, host);
@@ -81,6 +83,7 @@ TEST_F(InterruptTest, SignalRemovesANamedTemporaryFile) {
     const std::string done = "final.txt";
     const pid_t child = fork();
     if (child == 0) {
+      testing::DefaultInterruptSignals();
       PrepareForInterrupts();
       const int folder = open(program.Path().c_str(), O_RDONLY | O_DIRECTORY);
       for (const std::string& file : {name, second, done}) {

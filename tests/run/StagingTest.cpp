@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "DefaultSignals.h"
 #include "FailingSystem.h"
 #include "TempFolder.h"
 #include "io/InterruptCleanup.h"
@@ -714,7 +715,8 @@ TEST_F(StagingTest, PairIsBothNewOrBothEarlier) {
     const char* name;
     int error;  // of the workbook's rename
     bool earlierOutput, earlierWorkbook;
-    const char* putBackFails;  // the call that fails with EIO in putting the output back
+    const char* putBackFails;   // the call that fails with EIO in putting the output back
+    bool linkedOutput = false;  // the earlier output has a second name, linked.txt
   } cases[] = {
       {"busy", EBUSY, true, true, nullptr},
       {"I/O error", EIO, true, true, nullptr},
@@ -723,6 +725,8 @@ TEST_F(StagingTest, PairIsBothNewOrBothEarlier) {
       {"neither earlier", EBUSY, false, false, nullptr},
       {"earlier output cannot go back", EBUSY, true, true, "renameat"},
       {"new output cannot go", EIO, false, false, "unlinkat"},
+      {"earlier output linked", EBUSY, true, true, nullptr, true},
+      {"linked earlier output cannot be named again", EBUSY, true, true, "linkat", true},
   };
   for (const bool named : {false, true}) {
     for (const Case& c : cases) {
@@ -731,6 +735,8 @@ TEST_F(StagingTest, PairIsBothNewOrBothEarlier) {
       fs::remove(workbook);
       if (c.earlierOutput) program.Write("Interpretednotes.txt", "earlier result");
       if (c.earlierWorkbook) program.Write("notes.xlsx", "earlier workbook");
+      fs::remove(program / "linked.txt");
+      if (c.linkedOutput) fs::create_hard_link(output, program / "linked.txt");
       int renames = 0;
       bool secondFailed = false, putBackFailed = false;
       twin.OnEveryAttempt([&](const char* call) {
@@ -757,6 +763,10 @@ TEST_F(StagingTest, PairIsBothNewOrBothEarlier) {
         EXPECT_EQ(program.Read("Interpretednotes.txt"), table) << name;
       } else if (c.earlierOutput) {
         EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << name;
+        // The very file that was there, still one with its other name.
+        if (c.linkedOutput) {
+          EXPECT_TRUE(fs::equivalent(output, program / "linked.txt")) << name;
+        }
       } else {
         EXPECT_FALSE(fs::exists(output)) << name;
       }
@@ -764,6 +774,9 @@ TEST_F(StagingTest, PairIsBothNewOrBothEarlier) {
         EXPECT_EQ(program.Read("notes.xlsx"), "earlier workbook") << name;
       } else {
         EXPECT_FALSE(fs::exists(workbook)) << name;
+      }
+      if (c.linkedOutput) {
+        EXPECT_EQ(program.Read("linked.txt"), "earlier result") << name;
       }
       ExpectNoTemporaryFile(program.Path());
       // Nothing is left in the way of a run that succeeds.
@@ -816,6 +829,7 @@ TEST_F(StagingTest, SignalBetweenThePairsNamesWaits) {
       program.Write("notes.xlsx", "earlier workbook");
       const pid_t child = fork();
       if (child == 0) {
+        testing::DefaultInterruptSignals();
         PrepareForInterrupts();
         int renames = 0;
         twin.OnEveryAttempt([&](const char* call) {
@@ -839,6 +853,62 @@ TEST_F(StagingTest, SignalBetweenThePairsNamesWaits) {
         EXPECT_EQ(program.Read("notes.xlsx").substr(0, 2), "PK") << name;
       }
       ExpectNoTemporaryFile(program.Path());
+    }
+  }
+}
+
+// A run killed outright at either of the pair's renames, with the earlier
+// interpreted file linked under other names: a later run removes all that
+// the killed run left, and the other names, one like a temporary file's
+// among them, stay one file with the same bytes. A name like ours on a file
+// with other names may be the user's, so it is never taken for a killed
+// run's.
+TEST_F(StagingTest, KilledPairLeavesNothingBesideALinkedEarlierOutput) {
+  const std::string output = program / "Interpretednotes.txt";
+  settings.Workbook = OutputPlace::File(program / "notes.xlsx");
+  const std::string links[] = {program / "linked.txt", program / ".tessary-users001"};
+  for (const bool named : {false, true}) {
+    for (const int killedAt : {1, 2}) {  // the pair's first rename, or its second
+      const std::string name =
+          "killed at rename " + std::to_string(killedAt) + (named ? ", named" : ", unnamed");
+      program.Write("Interpretednotes.txt", "earlier result");
+      program.Write("notes.xlsx", "earlier workbook");
+      for (const std::string& link : links) fs::create_hard_link(output, link);
+      struct stat earlier;
+      ASSERT_EQ(stat(output.c_str(), &earlier), 0);
+      const pid_t child = fork();
+      if (child == 0) {
+        int renames = 0;
+        twin.OnEveryAttempt([&](const char* call) {
+          if (named && NoUnnamedFiles(call) != 0) return EOPNOTSUPP;
+          if (std::strcmp(call, "renameat") == 0 && ++renames == killedAt) raise(SIGKILL);
+          return 0;
+        });
+        FailureOfRun(settings);
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << name;
+      EXPECT_EQ(program.Read("Interpretednotes.txt"), killedAt == 1 ? "earlier result" : table)
+          << name;
+      EXPECT_EQ(program.Read("notes.xlsx"), "earlier workbook") << name;
+      AgeTemporaryFiles();  // the user's look-alike too
+
+      EXPECT_EQ(FailureOfRun(settings), "") << name;
+      EXPECT_EQ(program.Listing(),
+                ".tessary-users001 Interpretednotes.txt linked.txt notes.txt notes.xlsx")
+          << name;
+      for (const std::string& link : links) {
+        struct stat now;
+        ASSERT_EQ(stat(link.c_str(), &now), 0) << name;
+        EXPECT_EQ(now.st_ino, earlier.st_ino) << link << ", " << name;
+        EXPECT_EQ(now.st_nlink, 2u) << link << ", " << name;
+        EXPECT_EQ(TempFolder::ReadFile(link), "earlier result") << link << ", " << name;
+      }
+      for (const std::string& link : links) fs::remove(link);
+      EXPECT_EQ(program.Read("Interpretednotes.txt"), table) << name;
+      EXPECT_EQ(program.Read("notes.xlsx").substr(0, 2), "PK") << name;
     }
   }
 }

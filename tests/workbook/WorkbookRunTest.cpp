@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "CommaLocales.h"
+#include "DefaultSignals.h"
 #include "FailingSystem.h"
 #include "SmallTmpfs.h"
 #include "SplitText.h"
@@ -337,6 +338,7 @@ TEST_F(WorkbookRunTest, RunInterruptedWhileWritingTheWorkbookLeavesNothing) {
   for (const auto [signal, named] : cases) {
     const pid_t child = fork();
     if (child == 0) {
+      testing::DefaultInterruptSignals();
       PrepareForInterrupts();
       testing::FailingSystem twin;
       if (named) {
