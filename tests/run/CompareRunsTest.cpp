@@ -8,12 +8,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "FailingSystem.h"
 #include "SplitText.h"
 #include "TempFolder.h"
 #include "run/RecordingHost.h"
@@ -405,6 +408,88 @@ TEST_F(CompareRunsTest, AsksOnceForEachMissingNameAndAddsThemAll) {
               "3\tCoda\t\t\t\t 1 \t2\r\n"
               "4\tzzzzPlog of entire grammar\r\n");
   }
+}
+
+// The twin that, once the run has opened the file at target for the first
+// time, lets change act on it: the run holds the version it opened.
+class ChangingSystem : public testing::FailingSystem {
+ public:
+  ChangingSystem(std::string target, std::function<void()> change)
+      : target_(std::move(target)), change_(std::move(change)) {}
+  int Open(const std::string& path, Opening how, File* file) override {
+    const int err = FailingSystem::Open(path, how, file);
+    if (err == 0 && path == target_ && ++opens_ == 1) change_();
+    return err;
+  }
+
+ private:
+  std::string target_;
+  std::function<void()> change_;
+  int opens_ = 0;
+};
+
+// A learner file saved over (a new file renamed over its name, as editors
+// save) or written over in place once the comparison has read it, as it
+// opens the file after it: its workbook's sheets would show two versions.
+// It fails, naming the file, and writes nothing.
+TEST_F(CompareRunsTest, LearnerFileChangedBetweenItsReadsFailsTheComparison) {
+  program.Write("notes.txt", "Name\r\n*CC\r\n");
+  const std::map<std::string, std::string> original = {
+      {"grammar.txt", "h\r\nx\t*CC\t4.25\t1\r\n"},
+      {"programtrace.txt", "- *CC\t-1\t2\t.5\tns\r\nall\t-7\r\n"},
+      {"parameters.params", "a=1\r\n"}};
+  const struct {
+    std::string file, next, bytes;  // next: the file the run opens after it
+  } cases[] = {
+      {"one/grammar.txt", "one/programtrace.txt", "h\r\nx\t*CC\t9.75\t1\r\n"},
+      {"one/programtrace.txt", "one/parameters.params", "- *CC\t-3\t2\t.5\tns\r\nall\t-9\r\n"},
+      {"one/parameters.params", "two/grammar.txt", "a=2\r\n"},
+  };
+  program.Write("Comparednotes.txt", "earlier table");
+  program.Write("Comparednotes.xlsx", "earlier workbook");
+  for (const auto& c : cases) {
+    for (const bool inPlace : {false, true}) {
+      SCOPED_TRACE(c.file + (inPlace ? " written over in place" : " saved over"));
+      for (const char* run : {"one", "two"}) {
+        for (const auto& [file, bytes] : original) learners.Write(run + ("/" + file), bytes);
+      }
+      RunSettings settings = Settings({"one", "two"});
+      settings.Workbook = OutputPlace::InProgramFolder();
+      RecordingHost host;
+      {
+        ChangingSystem twin(learners / c.next, [&] {
+          if (inPlace) {
+            learners.Write(c.file, c.bytes + "more\r\n");
+          } else {
+            learners.Write("saved", c.bytes);
+            std::filesystem::rename(learners / "saved", learners / c.file);
+          }
+        });
+        EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed);
+      }
+      EXPECT_EQ(host.Failure(), "File changed while it was read: " + (learners / c.file));
+      EXPECT_EQ(program.Read("Comparednotes.txt"), "earlier table");
+      EXPECT_TRUE(program.Read("Comparednotes.xlsx") == "earlier workbook");
+      EXPECT_EQ(program.Listing(), "Comparednotes.txt Comparednotes.xlsx notes.txt");
+      EXPECT_EQ(learners.Listing(), "one two");
+    }
+  }
+  // Read once, as without a workbook, a file saved over meanwhile is read
+  // as it was opened.
+  for (const char* run : {"one", "two"}) {
+    for (const auto& [file, bytes] : original) learners.Write(run + ("/" + file), bytes);
+  }
+  RunSettings settings = Settings({"one", "two"});
+  RecordingHost host;
+  {
+    ChangingSystem twin(learners / "one/programtrace.txt", [&] {
+      learners.Write("saved", cases[0].bytes);
+      std::filesystem::rename(learners / "saved", learners / "one/grammar.txt");
+    });
+    ASSERT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed) << host.Failure();
+  }
+  EXPECT_EQ(Rows(program.Read("Comparednotes.txt"))[1],
+            (std::vector<std::string>{"1", "*CC", " 4.25 ", "1", " 4.25 ", "1"}));
 }
 
 TEST(RunNames, LastNameThenTheNamesBeforeWhereTheyMeet) {
