@@ -492,6 +492,57 @@ TEST_F(CompareRunsTest, LearnerFileChangedBetweenItsReadsFailsTheComparison) {
             (std::vector<std::string>{"1", "*CC", " 4.25 ", "1", " 4.25 ", "1"}));
 }
 
+// Run names with control characters: each shown by its picture, so that
+// the heading and every line keep their fields, and the workbook's heading
+// and weights stand where the table has them.
+TEST_F(CompareRunsTest, ControlCharactersInRunNamesBreakNoLine) {
+  program.Write("notes.txt", "Name\r\n*CC\r\n");
+  const std::vector<std::string> folders = {"a/run\t1", "b/run\n1", "c/run\r1", "d/run\x01",
+                                            "e/run\x7F"};
+  const std::vector<std::string> names = {"run\u24091", "run\u240A1", "run\u240D1", "run\u2401",
+                                          "run\u2421"};
+  for (size_t r = 0; r < folders.size(); ++r) {
+    learners.Write(folders[r] + "/grammar.txt",
+                   "h\r\nx\t*CC\t" + std::to_string(r + 1) + ".5\t7\r\n");
+    learners.Write(folders[r] + "/programtrace.txt", "all\t-" + std::to_string(r + 1) + "\r\n");
+    learners.Write(folders[r] + "/parameters.params", "p=" + std::to_string(r) + "\r\n");
+  }
+  RunSettings settings = Settings(folders);
+  settings.Workbook = OutputPlace::File(program / "c.xlsx");
+  RecordingHost host;
+  ASSERT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed) << host.Failure();
+  const std::vector<std::vector<std::string>> rows = Rows(program.Read("Comparednotes.txt"));
+  std::vector<std::string> heading = {"Index", "Name"};
+  for (const std::string& name : names) {
+    heading.push_back(name + " Wght.");
+    heading.push_back(name + " Viols.");
+  }
+  ASSERT_EQ(rows.size(), 4u);  // the heading, *CC, the parameters and the Plogs
+  EXPECT_EQ(rows[0], heading);
+  for (const std::vector<std::string>& row : rows) EXPECT_LE(row.size(), heading.size());
+  const ReadWorkbook book = ReadBack(settings.Workbook.Path);
+  for (size_t c = 0; c < heading.size(); ++c) {
+    const testing::Cell* cell = book.At(1, static_cast<int>(c + 1));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text, heading[c]);
+  }
+  EXPECT_EQ(book.At(1, static_cast<int>(heading.size() + 1)), nullptr);
+  for (size_t r = 0; r < folders.size(); ++r) {
+    SCOPED_TRACE(names[r]);
+    const int weight = static_cast<int>(3 + 2 * r);
+    EXPECT_EQ(rows[1][2 + 2 * r], " " + std::to_string(r + 1) + ".5 ");
+    const testing::Cell* cell = book.At(2, weight);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->type, 'n');
+    EXPECT_EQ(cell->number, static_cast<double>(r) + 1.5);
+    const testing::Cell* plog = book.At(static_cast<int>(rows.size()), weight);
+    ASSERT_NE(plog, nullptr);
+    EXPECT_EQ(plog->number, -static_cast<double>(r + 1));
+    EXPECT_EQ(ReadBack(settings.Workbook.Path, static_cast<int>(r + 1)).sheet, names[r]);
+  }
+  EXPECT_EQ(host.warnings, std::vector<std::string>{});
+}
+
 TEST(RunNames, LastNameThenTheNamesBeforeWhereTheyMeet) {
   struct Case {
     std::vector<std::string> folders, names;
@@ -504,6 +555,11 @@ TEST(RunNames, LastNameThenTheNamesBeforeWhereTheyMeet) {
       {{"run1", "alpha/run1"}, {"run1", "alpha/run1"}},
       {{".", "/"}, {".", "/"}},
       {{"a b/r", "c/r"}, {"a b/r", "c/r"}},
+      // Each control character shown by its picture, the names kept apart.
+      {{"a/r\t1", "b/r\n1", "c/r\r1", "d/\x1F\x7F"}, {"r␉1", "r␊1", "r␍1", "␟␡"}},
+      {{"x/r\t1", "y/r␉1"}, {"x/r␉1", "y/r␉1"}},
+      {{"r\t1", "r␉1", "r␉1 (2)"}, {"r␉1", "r␉1 (3)", "r␉1 (2)"}},
+      {{"\x01/r", "\x02/r"}, {"␁/r", "␂/r"}},
   };
   for (const Case& c : cases) EXPECT_EQ(RunNames(c.folders), c.names);
 }
