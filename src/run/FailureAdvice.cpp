@@ -26,8 +26,8 @@ std::string LearnerFolderAdvice(const FileError& failure, const std::string& fol
   return "";
 }
 
-// The learner file of folder, whose files paths gives, that failure concerns:
-// "grammar.txt", "programtrace.txt" or "parameters.params"; nullptr for none.
+// The learner file of paths that failure concerns: "grammar.txt",
+// "programtrace.txt" or "parameters.params"; nullptr for none.
 const char* LearnerFileOf(const FileError& failure, const RunPaths& paths) {
   const std::pair<const std::string*, const char*> learnerFiles[] = {
       {&paths.Grammar, "grammar.txt"},
