@@ -73,9 +73,7 @@ void WriteComparedFile(const ComparedFileJob& job, const ComparedAnnotation& ann
 
     // Each run matched the lines of the version this pass reads, so each
     // has one cell for each; more or fewer lines mean the file changed.
-    const auto changed = [&annotation] {
-      return FileError(ErrorKind::System, annotation.Path, 0, "File changed while it was read");
-    };
+    const auto changed = [&annotation] { return ChangedWhileRead(annotation.Path); };
     const size_t rows = runs.empty() ? 0 : runs.front().RowCells.size();
     for (const ComparedRun& run : runs) {
       if (run.RowCells.size() != rows) throw changed();

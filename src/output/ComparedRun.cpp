@@ -3,6 +3,7 @@
 #include <new>
 
 #include "io/FileError.h"
+#include "io/FileVersion.h"
 #include "output/ConstraintIndex.h"
 #include "text/Grammar.h"
 #include "text/Trace.h"
@@ -23,12 +24,7 @@ ComparedAnnotation ScanComparedAnnotation(const std::string& path) {
 void CheckComparedAnnotation(const File& file, const ComparedAnnotation& annotation) {
   // Saved or written over between the reads, the file would give rows of
   // one version with the cells of another.
-  FileInfo now;
-  if (const int err = CurrentSystem().Status(file, &now))
-    throw ErrorFromErrno(err, annotation.Path);
-  if (!now.SameVersionAs(annotation.Version)) {
-    throw FileError(ErrorKind::System, annotation.Path, 0, "File changed while it was read");
-  }
+  CheckVersion(file, annotation.Version, annotation.Path);
 }
 
 File ReopenComparedAnnotation(const ComparedAnnotation& annotation) {
@@ -42,10 +38,10 @@ ComparedRun GatherComparedRun(const std::string& name, const ComparedRunFiles& f
                               const std::string& decimalSeparator, bool keepSelected) {
   ComparedRun run;
   run.Name = name;
-  GrammarTable grammar = ReadGrammar(files.Grammar);
+  GrammarTable grammar = ReadGrammar(files.Grammar, &run.GrammarVersion);
   // The trace is read as the run reads it, and fails as it would; of it the
   // comparison shows only the whole-grammar Plog, so its table goes at once.
-  run.WholeGrammarPlog = ReadTrace(files.Trace).WholeGrammarPlog;
+  run.WholeGrammarPlog = ReadTrace(files.Trace, &run.TraceVersion).WholeGrammarPlog;
 
   const std::string* current = &annotation.Path;  // what running out of memory is blamed on
   try {
@@ -97,7 +93,9 @@ ComparedRun GatherComparedRun(const std::string& name, const ComparedRunFiles& f
 
     current = &files.Parameters;
     LineReader parameters(files.Parameters);
+    run.ParametersVersion.Check(parameters.Source(), files.Parameters);
     while (!parameters.AtEnd()) run.Parameters.emplace_back(parameters.ReadLine());
+    run.ParametersVersion.Check(parameters.Source(), files.Parameters);
   } catch (const std::bad_alloc&) {
     throw FileError(ErrorKind::OutOfMemory, *current);
   }

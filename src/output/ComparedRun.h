@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "io/File.h"
+#include "io/FileVersion.h"
 #include "io/System.h"
 #include "text/LineReader.h"
 #include "text/NameList.h"
@@ -57,6 +58,9 @@ struct ComparedRun {
   // grammar order, and its weight; only when asked for.
   NameList Selected;
   std::vector<float> SelectedWeights;
+  // The versions of the run's grammar, trace and parameters files as
+  // gathered: its sheet, made from them read again, must find them unchanged.
+  FileVersion GrammarVersion, TraceVersion, ParametersVersion;
 
   // Gives back the memory of the cells and the selected constraints, once
   // the table and its chart are written.
@@ -76,10 +80,12 @@ struct ComparedRunFiles {
   std::string Parameters;
 };
 
-// Reads the run's grammar, trace and parameters files and matches every
-// annotation line with its grammar as the interpreted file does, with the
-// same index and key, so that every cell is the one the run's own file
-// writes. Keeps Selected only with keepSelected. Throws FileError.
+// Reads the run's grammar, trace and parameters files, taking their
+// versions, and matches every annotation line with its grammar as the
+// interpreted file does, with the same index and key, so that every cell is
+// the one the run's own file writes. Keeps Selected only with keepSelected.
+// Throws FileError, "File changed while it was read" for a file changed
+// while it was read.
 ComparedRun GatherComparedRun(const std::string& name, const ComparedRunFiles& files,
                               const ComparedAnnotation& annotation,
                               const std::string& decimalSeparator, bool keepSelected);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "io/FileError.h"
+#include "io/FileVersion.h"
 #include "io/ShortCopy.h"
 #include "io/StagedFile.h"
 #include "io/System.h"
@@ -180,9 +181,12 @@ const std::vector<RowWay>& RowWays() {
   return ways;
 }
 
-// One row for each line of the parameters file at path, numbered on from row.
-void WriteParameterRows(TableOutput& out, const std::string& path, RowCounter& row) {
+// One row for each line of the parameters file at path, numbered on from
+// row; the file checked against version where it is given.
+void WriteParameterRows(TableOutput& out, const std::string& path, FileVersion* version,
+                        RowCounter& row) {
   LineReader parameters(path);
+  if (version != nullptr) version->Check(parameters.Source(), path);
   while (!parameters.AtEnd()) {
     std::string_view line = parameters.ReadLine();
     row.Next();
@@ -191,6 +195,7 @@ void WriteParameterRows(TableOutput& out, const std::string& path, RowCounter& r
     out.Write(line);
     out.EndRow(RowKind::Parameter);
   }
+  if (version != nullptr) version->Check(parameters.Source(), path);
 }
 
 // The heading and one row for each annotation line. A first pass finds the
@@ -216,11 +221,7 @@ void WriteAnnotationPart(TableOutput& out, const WriterChoices& choices,
   rows(out, annotation, maxTabs, index, grammar, row);
   // Written over in place during the passes, the file gave rows of one
   // version padded for another.
-  FileInfo now;
-  if (const int err = system.Status(annotation.Source(), &now)) {
-    throw ErrorFromErrno(err, job.AnnotationPath);
-  }
-  if (!now.SameVersionAs(version)) throw ChangedWhileRead(job.AnnotationPath);
+  CheckVersion(annotation.Source(), version, job.AnnotationPath);
 }
 
 // The closing row: the whole grammar's Plog.
@@ -272,7 +273,7 @@ void WriteInterpretedFileAs(const WriterChoices& choices, const InterpretedFileJ
     WriteAnnotationPart(out, choices, job, grammar, trace, row);
 
     current = &job.ParametersPath;
-    WriteParameterRows(out, job.ParametersPath, row);
+    WriteParameterRows(out, job.ParametersPath, job.ParametersVersion, row);
 
     current = &job.OutputPath;
     WriteClosingRow(out, row, wholeGrammarPlog);

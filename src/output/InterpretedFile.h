@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "io/FileVersion.h"
 #include "output/TableCopy.h"
 #include "text/Grammar.h"
 #include "text/Trace.h"
@@ -14,6 +15,9 @@ namespace tessary {
 struct InterpretedFileJob {
   std::string AnnotationPath;
   std::string ParametersPath;
+  // When set, the parameters file must be of it (FileVersion::Check) as
+  // opened and as read to its end.
+  FileVersion* ParametersVersion = nullptr;
   std::string OutputPath;  // the file written; also what failures of the output name
   // Writes the table to standard output as it is made instead of to OutputPath.
   bool ToStandardOutput = false;

@@ -91,12 +91,14 @@ RunOutcome CompareRuns(const RunSettings& settings, RunHost& host, const Failure
       for (ComparedRun& run : runs) run.ForgetCells();
       for (size_t r = 0; r < folders.size(); ++r) {
         workbook->StartRunSheet(r);
-        GrammarTable grammar = ReadGrammar(runPaths[r].Grammar);
-        const TraceResult trace = ReadTrace(runPaths[r].Trace);
+        // Of the versions the first sheet shows, or the sheets would disagree.
+        GrammarTable grammar = ReadGrammar(runPaths[r].Grammar, &runs[r].GrammarVersion);
+        const TraceResult trace = ReadTrace(runPaths[r].Trace, &runs[r].TraceVersion);
         RunSheetRows rows(*workbook);
         InterpretedFileJob sheet;
         sheet.AnnotationPath = paths.Annotation;
         sheet.ParametersPath = runPaths[r].Parameters;
+        sheet.ParametersVersion = &runs[r].ParametersVersion;
         sheet.OutputPath = paths.Workbook;
         sheet.DecimalSeparator = settings.DecimalSeparator;
         sheet.Copy = &rows;

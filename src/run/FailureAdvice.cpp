@@ -26,6 +26,19 @@ std::string LearnerFolderAdvice(const FileError& failure, const std::string& fol
   return "";
 }
 
+// The learner file of paths that failure concerns: "grammar.txt",
+// "programtrace.txt" or "parameters.params"; nullptr for none.
+const char* LearnerFileOf(const FileError& failure, const RunPaths& paths) {
+  const std::pair<const std::string*, const char*> learnerFiles[] = {
+      {&paths.Grammar, "grammar.txt"},
+      {&paths.Trace, "programtrace.txt"},
+      {&paths.Parameters, "parameters.params"}};
+  for (const auto& [learnerPath, file] : learnerFiles) {
+    if (failure.Path() == *learnerPath) return file;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string FailureAdvice(const FileError& failure, const RunSettings& settings,
@@ -34,12 +47,15 @@ std::string FailureAdvice(const FileError& failure, const RunSettings& settings,
   // A name holding a NUL byte names no file, wherever it is: the message
   // says so, and no advice on the folder or the file would fit.
   if (path.find('\0') != std::string::npos) return "";
-  const std::pair<const std::string*, const char*> learnerFiles[] = {
-      {&paths.Grammar, "grammar.txt"},
-      {&paths.Trace, "programtrace.txt"},
-      {&paths.Parameters, "parameters.params"}};
-  for (const auto& [learnerPath, file] : learnerFiles) {
-    if (path == *learnerPath) return LearnerFolderAdvice(failure, settings.LearnerFolder, file);
+  if (ComparesRuns(settings)) {
+    // Each compared run is advised as it would be alone.
+    for (const std::string& folder : settings.ComparedFolders) {
+      if (const char* file = LearnerFileOf(failure, PathsFor(settings, folder))) {
+        return LearnerFolderAdvice(failure, folder, file);
+      }
+    }
+  } else if (const char* file = LearnerFileOf(failure, paths)) {
+    return LearnerFolderAdvice(failure, settings.LearnerFolder, file);
   }
   const std::string& name = settings.AnnotationFileName;
   const bool notFound =

@@ -85,8 +85,9 @@ GrammarFields CutThreeTabs(std::string_view line, size_t firstTab) {
   return fields;
 }
 
-GrammarTable ReadGrammarFile(const std::string& path) {
+GrammarTable ReadGrammarFile(const std::string& path, FileVersion* version) {
   LineReader reader(path);
+  if (version != nullptr) version->Check(reader.Source(), path);
   reader.ReadLine();  // the heading; a file of zero bytes fails here
   GrammarTable table;
   table.Reserve(reader.LinesLeftAtMost());  // no room to spare, and no copy as it grows
@@ -102,13 +103,14 @@ GrammarTable ReadGrammarFile(const std::string& path) {
     }
     table.Add(fields.name, value, fields.viols);
   }
+  if (version != nullptr) version->Check(reader.Source(), path);
   return table;
 }
 
 }  // namespace
 
-GrammarTable ReadGrammar(const std::string& path) {
-  return BlamingMemoryOn(path, [&] { return ReadGrammarFile(path); });
+GrammarTable ReadGrammar(const std::string& path, FileVersion* version) {
+  return BlamingMemoryOn(path, [&] { return ReadGrammarFile(path, version); });
 }
 
 }  // namespace tessary

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/FileVersion.h"
 #include "io/ShortCopy.h"
 #include "text/Arena.h"
 
@@ -80,7 +81,9 @@ class GrammarTable {
 // Reads the grammar file at path. Its first line is a heading and must exist;
 // every later line, blank ones included, gives one entry. The table keeps
 // copies of the texts: the file may change or go afterwards.
-// Throws FileError; a weight beyond single precision is an "Overflow".
-GrammarTable ReadGrammar(const std::string& path);
+// Where version is given, the file must be of it (FileVersion::Check) as
+// opened and as read to its end. Throws FileError; a weight beyond single
+// precision is an "Overflow".
+GrammarTable ReadGrammar(const std::string& path, FileVersion* version = nullptr);
 
 }  // namespace tessary

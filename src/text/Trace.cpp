@@ -10,8 +10,9 @@
 namespace tessary {
 namespace {
 
-TraceResult ReadTraceFile(const std::string& path) {
+TraceResult ReadTraceFile(const std::string& path, FileVersion* version) {
   LineReader reader(path);
+  if (version != nullptr) version->Check(reader.Source(), path);
   TraceResult result;
   result.Table.Reserve(reader.LinesLeftAtMost());  // no copy as it grows
   while (!reader.AtEnd()) {
@@ -34,6 +35,7 @@ TraceResult ReadTraceFile(const std::string& path) {
       result.Table.Add(fields[0], fields[1], fields[2], fields[3], fields[4]);
     }
   }
+  if (version != nullptr) version->Check(reader.Source(), path);
   return result;
 }
 
@@ -67,8 +69,8 @@ const TraceEntry& TraceTable::Add(std::string_view name, std::string_view plog,
   return entries_.emplace_back(entry);
 }
 
-TraceResult ReadTrace(const std::string& path) {
-  return BlamingMemoryOn(path, [&] { return ReadTraceFile(path); });
+TraceResult ReadTrace(const std::string& path, FileVersion* version) {
+  return BlamingMemoryOn(path, [&] { return ReadTraceFile(path, version); });
 }
 
 }  // namespace tessary

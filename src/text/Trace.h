@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/FileVersion.h"
 #include "io/ShortCopy.h"
 #include "text/Arena.h"
 
@@ -90,7 +91,9 @@ struct TraceResult {
 };
 
 // Reads the trace file at path. The table keeps copies of the texts: the
-// file may change or go afterwards. Throws FileError.
-TraceResult ReadTrace(const std::string& path);
+// file may change or go afterwards. Where version is given, the file must
+// be of it (FileVersion::Check) as opened and as read to its end. Throws
+// FileError.
+TraceResult ReadTrace(const std::string& path, FileVersion* version = nullptr);
 
 }  // namespace tessary

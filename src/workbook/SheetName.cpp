@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "text/Extension.h"
+#include "workbook/CaseFolding.h"
 #include "workbook/CellText.h"
 
 namespace tessary {
@@ -36,14 +37,8 @@ std::string SheetNameOf(const std::string& text) {
 
 namespace {
 
-// The name as the spreadsheet compares sheet names: ASCII letters without case.
-std::string Folded(const std::string& name) {
-  std::string folded = name;
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
-}
+// The name as the spreadsheet compares sheet names: without case.
+std::u32string Folded(const std::string& name) { return CaseFolded(Characters(name)); }
 
 // name with suffix, name cut at a whole character so that both fit.
 std::string WithSuffix(const std::string& name, const std::string& suffix) {
@@ -63,7 +58,7 @@ std::string WithSuffix(const std::string& name, const std::string& suffix) {
 
 std::vector<std::string> RunSheetNames(const std::vector<std::string>& runNames,
                                        const std::string& taken) {
-  std::vector<std::string> used = {Folded(taken)};
+  std::vector<std::u32string> used = {Folded(taken)};
   std::vector<std::string> names;
   for (const std::string& runName : runNames) {
     const std::string base = SheetNameOf(runName);

@@ -21,7 +21,8 @@ std::string SheetNameOf(const std::string& text);
 
 // The sheet name of each of runNames (SheetNameOf), each told apart from the
 // ones before it and from taken, as the spreadsheet compares them (without
-// case): a name already used gets " (2)", " (3)" and so on, cut to fit.
+// case, beyond ASCII too: CaseFolded): a name already used gets " (2)",
+// " (3)" and so on, cut to fit.
 std::vector<std::string> RunSheetNames(const std::vector<std::string>& runNames,
                                        const std::string& taken);
 

@@ -8,12 +8,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "FailingSystem.h"
 #include "SplitText.h"
 #include "TempFolder.h"
 #include "run/RecordingHost.h"
@@ -407,6 +410,139 @@ TEST_F(CompareRunsTest, AsksOnceForEachMissingNameAndAddsThemAll) {
   }
 }
 
+// The twin that, once the run has opened the file at target for the first
+// time, lets change act on it: the run holds the version it opened.
+class ChangingSystem : public testing::FailingSystem {
+ public:
+  ChangingSystem(std::string target, std::function<void()> change)
+      : target_(std::move(target)), change_(std::move(change)) {}
+  int Open(const std::string& path, Opening how, File* file) override {
+    const int err = FailingSystem::Open(path, how, file);
+    if (err == 0 && path == target_ && ++opens_ == 1) change_();
+    return err;
+  }
+
+ private:
+  std::string target_;
+  std::function<void()> change_;
+  int opens_ = 0;
+};
+
+// A learner file saved over (a new file renamed over its name, as editors
+// save) or written over in place once the comparison has read it, as it
+// opens the file after it: its workbook's sheets would show two versions.
+// It fails, naming the file, and writes nothing.
+TEST_F(CompareRunsTest, LearnerFileChangedBetweenItsReadsFailsTheComparison) {
+  program.Write("notes.txt", "Name\r\n*CC\r\n");
+  const std::map<std::string, std::string> original = {
+      {"grammar.txt", "h\r\nx\t*CC\t4.25\t1\r\n"},
+      {"programtrace.txt", "- *CC\t-1\t2\t.5\tns\r\nall\t-7\r\n"},
+      {"parameters.params", "a=1\r\n"}};
+  const struct {
+    std::string file, next, bytes;  // next: the file the run opens after it
+  } cases[] = {
+      {"one/grammar.txt", "one/programtrace.txt", "h\r\nx\t*CC\t9.75\t1\r\n"},
+      {"one/programtrace.txt", "one/parameters.params", "- *CC\t-3\t2\t.5\tns\r\nall\t-9\r\n"},
+      {"one/parameters.params", "two/grammar.txt", "a=2\r\n"},
+  };
+  program.Write("Comparednotes.txt", "earlier table");
+  program.Write("Comparednotes.xlsx", "earlier workbook");
+  for (const auto& c : cases) {
+    for (const bool inPlace : {false, true}) {
+      SCOPED_TRACE(c.file + (inPlace ? " written over in place" : " saved over"));
+      for (const char* run : {"one", "two"}) {
+        for (const auto& [file, bytes] : original) learners.Write(run + ("/" + file), bytes);
+      }
+      RunSettings settings = Settings({"one", "two"});
+      settings.Workbook = OutputPlace::InProgramFolder();
+      RecordingHost host;
+      {
+        ChangingSystem twin(learners / c.next, [&] {
+          if (inPlace) {
+            learners.Write(c.file, c.bytes + "more\r\n");
+          } else {
+            learners.Write("saved", c.bytes);
+            std::filesystem::rename(learners / "saved", learners / c.file);
+          }
+        });
+        EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed);
+      }
+      EXPECT_EQ(host.Failure(), "File changed while it was read: " + (learners / c.file));
+      EXPECT_EQ(program.Read("Comparednotes.txt"), "earlier table");
+      EXPECT_TRUE(program.Read("Comparednotes.xlsx") == "earlier workbook");
+      EXPECT_EQ(program.Listing(), "Comparednotes.txt Comparednotes.xlsx notes.txt");
+      EXPECT_EQ(learners.Listing(), "one two");
+    }
+  }
+  // Read once, as without a workbook, a file saved over meanwhile is read
+  // as it was opened.
+  for (const char* run : {"one", "two"}) {
+    for (const auto& [file, bytes] : original) learners.Write(run + ("/" + file), bytes);
+  }
+  RunSettings settings = Settings({"one", "two"});
+  RecordingHost host;
+  {
+    ChangingSystem twin(learners / "one/programtrace.txt", [&] {
+      learners.Write("saved", cases[0].bytes);
+      std::filesystem::rename(learners / "saved", learners / "one/grammar.txt");
+    });
+    ASSERT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed) << host.Failure();
+  }
+  EXPECT_EQ(Rows(program.Read("Comparednotes.txt"))[1],
+            (std::vector<std::string>{"1", "*CC", " 4.25 ", "1", " 4.25 ", "1"}));
+}
+
+// Run names with control characters: each shown by its picture, so that
+// the heading and every line keep their fields, and the workbook's heading
+// and weights stand where the table has them.
+TEST_F(CompareRunsTest, ControlCharactersInRunNamesBreakNoLine) {
+  program.Write("notes.txt", "Name\r\n*CC\r\n");
+  const std::vector<std::string> folders = {"a/run\t1", "b/run\n1", "c/run\r1", "d/run\x01",
+                                            "e/run\x7F"};
+  const std::vector<std::string> names = {"run\u24091", "run\u240A1", "run\u240D1", "run\u2401",
+                                          "run\u2421"};
+  for (size_t r = 0; r < folders.size(); ++r) {
+    learners.Write(folders[r] + "/grammar.txt",
+                   "h\r\nx\t*CC\t" + std::to_string(r + 1) + ".5\t7\r\n");
+    learners.Write(folders[r] + "/programtrace.txt", "all\t-" + std::to_string(r + 1) + "\r\n");
+    learners.Write(folders[r] + "/parameters.params", "p=" + std::to_string(r) + "\r\n");
+  }
+  RunSettings settings = Settings(folders);
+  settings.Workbook = OutputPlace::File(program / "c.xlsx");
+  RecordingHost host;
+  ASSERT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed) << host.Failure();
+  const std::vector<std::vector<std::string>> rows = Rows(program.Read("Comparednotes.txt"));
+  std::vector<std::string> heading = {"Index", "Name"};
+  for (const std::string& name : names) {
+    heading.push_back(name + " Wght.");
+    heading.push_back(name + " Viols.");
+  }
+  ASSERT_EQ(rows.size(), 4u);  // the heading, *CC, the parameters and the Plogs
+  EXPECT_EQ(rows[0], heading);
+  for (const std::vector<std::string>& row : rows) EXPECT_LE(row.size(), heading.size());
+  const ReadWorkbook book = ReadBack(settings.Workbook.Path);
+  for (size_t c = 0; c < heading.size(); ++c) {
+    const testing::Cell* cell = book.At(1, static_cast<int>(c + 1));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text, heading[c]);
+  }
+  EXPECT_EQ(book.At(1, static_cast<int>(heading.size() + 1)), nullptr);
+  for (size_t r = 0; r < folders.size(); ++r) {
+    SCOPED_TRACE(names[r]);
+    const int weight = static_cast<int>(3 + 2 * r);
+    EXPECT_EQ(rows[1][2 + 2 * r], " " + std::to_string(r + 1) + ".5 ");
+    const testing::Cell* cell = book.At(2, weight);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->type, 'n');
+    EXPECT_EQ(cell->number, static_cast<double>(r) + 1.5);
+    const testing::Cell* plog = book.At(static_cast<int>(rows.size()), weight);
+    ASSERT_NE(plog, nullptr);
+    EXPECT_EQ(plog->number, -static_cast<double>(r + 1));
+    EXPECT_EQ(ReadBack(settings.Workbook.Path, static_cast<int>(r + 1)).sheet, names[r]);
+  }
+  EXPECT_EQ(host.warnings, std::vector<std::string>{});
+}
+
 TEST(RunNames, LastNameThenTheNamesBeforeWhereTheyMeet) {
   struct Case {
     std::vector<std::string> folders, names;
@@ -419,6 +555,11 @@ TEST(RunNames, LastNameThenTheNamesBeforeWhereTheyMeet) {
       {{"run1", "alpha/run1"}, {"run1", "alpha/run1"}},
       {{".", "/"}, {".", "/"}},
       {{"a b/r", "c/r"}, {"a b/r", "c/r"}},
+      // Each control character shown by its picture, the names kept apart.
+      {{"a/r\t1", "b/r\n1", "c/r\r1", "d/\x1F\x7F"}, {"r␉1", "r␊1", "r␍1", "␟␡"}},
+      {{"x/r\t1", "y/r␉1"}, {"x/r␉1", "y/r␉1"}},
+      {{"r\t1", "r␉1", "r␉1 (2)"}, {"r␉1", "r␉1 (3)", "r␉1 (2)"}},
+      {{"\x01/r", "\x02/r"}, {"␁/r", "␂/r"}},
   };
   for (const Case& c : cases) EXPECT_EQ(RunNames(c.folders), c.names);
 }

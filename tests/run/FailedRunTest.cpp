@@ -95,6 +95,48 @@ TEST_F(FailedRunTest, AdviceFollowsTheMessageWhereTheCauseIsKnown) {
   }
 }
 
+// A learner folder that fails a comparison, first or after a good one, gets
+// the message and the advice it gets alone.
+TEST_F(FailedRunTest, ComparedFolderGetsTheAdviceItGetsAlone) {
+  TempFolder other;
+  testing::WriteLearnerFiles(other.Path());
+  const std::string L = learner.Path();
+  const struct {
+    const char* name;
+    std::string folder;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"a file chosen as the learner folder", L + "/grammar.txt", [] {}},
+      {"a learner folder that does not exist", L + "/typo", [] {}},
+      {"an empty learner folder", "", [] {}},
+      {"a folder without the learner's files", program.Path(), [] {}},
+      {"a learner that has not finished", L,
+       [&] { std::filesystem::remove(learner / "programtrace.txt"); }},
+      {"a learner without parameters", L,
+       [&] { std::filesystem::remove(learner / "parameters.params"); }},
+      {"an empty grammar file: no advice", L, [&] { learner.Write("grammar.txt", ""); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    RunSettings alone = settings;
+    alone.LearnerFolder = c.folder;
+    RecordingHost aloneHost;
+    ASSERT_EQ(RunInterpretation(alone, aloneHost).End, RunEnd::Failed);
+    for (const auto& folders : {std::vector<std::string>{c.folder, other.Path()},
+                                std::vector<std::string>{other.Path(), c.folder}}) {
+      RunSettings compared = settings;
+      compared.ComparedFolders = folders;
+      compared.LearnerFolder = folders[0] + " | " + folders[1];  // as the window's box shows them
+      RecordingHost host;
+      EXPECT_EQ(RunInterpretation(compared, host).End, RunEnd::Failed);
+      EXPECT_EQ(host.Failure(), aloneHost.Failure());
+      EXPECT_EQ(host.advice, aloneHost.advice);
+    }
+    testing::WriteLearnerFiles(L);
+  }
+}
+
 TEST_F(FailedRunTest, FailedRunDoesNotCountAsTheOneRun) {
   RecordingHost host;
   settings.LearnerFolder = learner / "typo";

@@ -107,6 +107,10 @@ CASES = [
     ("compared runs, one without its trace", [("a", ALL), ("b", {**ALL, "programtrace.txt": None})],
      "notes.txt", b"h\r\n*CC\r\n"),
     ("one folder compared with itself", [("a", ALL), ("a", ALL)], "notes.txt", b"h\r\n"),
+    ("run names with control characters and cases beyond ASCII",
+     [("a/run\t1", ALL), ("b/run\n1", OTHER), ("c/run\r1", ALL), ("x/\u00c4rger", OTHER),
+      ("y/\u00e4rger", ALL), ("\u03c3", OTHER), ("\u03c2", ALL)],
+     "notes.txt", b"h\tg\r\n*CC\tx\r\nNoCoda\r\n"),
 ]
 
 
