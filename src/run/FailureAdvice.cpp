@@ -30,6 +30,10 @@ std::string LearnerFolderAdvice(const FileError& failure, const std::string& fol
 
 std::string FailureAdvice(const FileError& failure, const RunSettings& settings,
                           const RunPaths& paths) {
+  if (failure.Kind() == ErrorKind::OpenInLibreOffice) {
+    return "Close it in LibreOffice, then press Go again: LibreOffice would go on showing the "
+           "earlier file, and saving it there would put that back.";
+  }
   const std::string& path = failure.Path();
   const std::pair<const std::string*, const char*> learnerFiles[] = {
       {&paths.Grammar, "grammar.txt"},
