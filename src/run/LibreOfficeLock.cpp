@@ -13,12 +13,19 @@ namespace {
 // The name LibreOffice's process goes by, whichever program started it.
 constexpr const char* kLibreOfficeProcess = "soffice.bin";
 
-// The files of paths that the run replaces: the table, unless it goes to
-// standard output, and the workbook.
-std::vector<std::string> OutputsOf(const RunSettings& settings, const RunPaths& paths) {
+// The files of paths that the run replaces (the table, unless it goes to
+// standard output, and the workbook) that have LibreOffice's lock file
+// beside them. Only these are looked for among the files LibreOffice holds:
+// finding those reads every process's entries in /proc, which would make
+// each run's system calls some hundreds more.
+std::vector<std::string> LockedOutputsOf(const RunSettings& settings, const RunPaths& paths) {
   std::vector<std::string> outputs;
-  if (!settings.Table.IsStandardOutput()) outputs.push_back(paths.Output);
-  if (!paths.Workbook.empty()) outputs.push_back(paths.Workbook);
+  if (!settings.Table.IsStandardOutput() && LibreOfficeHasOpen(paths.Output)) {
+    outputs.push_back(paths.Output);
+  }
+  if (!paths.Workbook.empty() && LibreOfficeHasOpen(paths.Workbook)) {
+    outputs.push_back(paths.Workbook);
+  }
   return outputs;
 }
 
@@ -55,16 +62,14 @@ std::string OutputOpenInLibreOffice(const std::string& path) {
 }
 
 void RefuseOutputsHeldByLibreOffice(const RunSettings& settings, const RunPaths& paths) {
-  RefuseHeld(OutputsOf(settings, paths));
+  RefuseHeld(LockedOutputsOf(settings, paths));
 }
 
 void GuardOutputsFromLibreOffice(const RunSettings& settings, const RunPaths& paths,
                                  RunHost& host) {
-  const std::vector<std::string> outputs = OutputsOf(settings, paths);
-  RefuseHeld(outputs);
-  for (const std::string& output : outputs) {
-    if (LibreOfficeHasOpen(output)) host.Warn(OutputOpenInLibreOffice(output));
-  }
+  const std::vector<std::string> locked = LockedOutputsOf(settings, paths);
+  RefuseHeld(locked);
+  for (const std::string& output : locked) host.Warn(OutputOpenInLibreOffice(output));
 }
 
 void WarnOfAnnotationOpenInLibreOffice(const RunPaths& paths, RunHost& host) {

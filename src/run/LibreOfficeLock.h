@@ -31,7 +31,9 @@ std::string OutputOpenInLibreOffice(const std::string& path);
 // Refuses to replace an output of paths that a LibreOffice of this computer
 // holds open, before anything is written: it would go on showing the earlier
 // one, and its save would put that back. Throws FileError (OpenInLibreOffice)
-// for the first such output.
+// for the first such output. Only an output with its lock file beside it is
+// looked for, as LibreOffice makes one for each file it opens: one that
+// holds a file whose lock file was deleted, or that makes none, is not seen.
 void RefuseOutputsHeldByLibreOffice(const RunSettings& settings, const RunPaths& paths);
 
 // RefuseOutputsHeldByLibreOffice, then warns host of each output of paths

@@ -102,7 +102,13 @@ TEST_F(LibreOfficeHoldTest, OnlyAnOutputThatLibreOfficeHoldsStopsTheRun) {
        {paths.Workbook},
        paths.Workbook,
        {}},
-      {"table held, no lock file", paths.Output, "soffice.bin", false, {}, paths.Output, {}},
+      {"table held, with its lock",
+       paths.Output,
+       "soffice.bin",
+       false,
+       {paths.Output},
+       paths.Output,
+       {}},
       {"both locked, the workbook held",
        paths.Workbook,
        "soffice.bin",
@@ -178,6 +184,7 @@ TEST_F(LibreOfficeHoldTest, AnOutputOpenedDuringTheQuestionStopsAddMissing) {
   host.atQuestion = [&] {
     written = program.Read("InterpretedAnnotatedTempGrammar.txt");
     standIn = std::make_unique<StandInLibreOffice>(paths.Output);
+    TempFolder::WriteFile(LibreOfficeLockPath(paths.Output), kLock);
   };
   EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed);
   EXPECT_EQ(host.Failure(), "Open in LibreOffice: " + paths.Output);
@@ -185,7 +192,8 @@ TEST_F(LibreOfficeHoldTest, AnOutputOpenedDuringTheQuestionStopsAddMissing) {
   EXPECT_EQ(program.Read("InterpretedAnnotatedTempGrammar.txt"), written);
   EXPECT_EQ(program.Read("AnnotatedTempGrammar.txt"), kAnnotation);
   EXPECT_EQ(program.Listing(),
-            "AnnotatedTempGrammar.txt InterpretedAnnotatedTempGrammar.txt "
+            ".~lock.InterpretedAnnotatedTempGrammar.txt# AnnotatedTempGrammar.txt "
+            "InterpretedAnnotatedTempGrammar.txt "
             "InterpretedAnnotatedTempGrammar.xlsx LastFileOpened.txt");
 }
 
@@ -199,10 +207,12 @@ TEST_F(LibreOfficeHoldTest, AComparisonsHeldOutputStopsTheRun) {
   const RunPaths paths = PathsFor(settings);
   for (const std::string& held : {paths.Output, paths.Workbook}) {
     WriteEarlierOutputs(paths);
+    TempFolder::WriteFile(LibreOfficeLockPath(held), kLock);
     const std::string listing = program.Listing();
     StandInLibreOffice standIn(held);
     AddingHost host;
     ExpectStoppedFor(RunInterpretation(settings, host), host, paths, held, listing);
+    std::remove(LibreOfficeLockPath(held).c_str());
   }
 }
 
