@@ -66,6 +66,8 @@ std::string KindText(ErrorKind kind) {
       return "Out of memory";
     case ErrorKind::ReplacesInput:
       return "Output would replace an input";
+    case ErrorKind::OpenInLibreOffice:
+      return "Open in LibreOffice";
     case ErrorKind::System:
       break;
   }

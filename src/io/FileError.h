@@ -16,8 +16,9 @@ enum class ErrorKind {
   DiskFull,
   Overflow,
   OutOfMemory,
-  ReplacesInput,  // an output that names the same file as an input
-  System,         // any other system error; the message uses the system's own text
+  ReplacesInput,      // an output that names the same file as an input
+  OpenInLibreOffice,  // an output that LibreOffice has open, and would go on showing
+  System,             // any other system error; the message uses the system's own text
 };
 
 class FileError : public std::runtime_error {

@@ -127,6 +127,7 @@ RunOutcome CompareRuns(const RunSettings& settings, RunHost& host, const Failure
   outcome.End = EndAfterCoverage(
       result, host,
       [&] {
+        RefuseOutputsHeldByLibreOffice(settings, paths);
         WarnOfAnnotationOpenInLibreOffice(paths, host);
         AddComparedMissing(settings);
         writeTable();

@@ -43,6 +43,10 @@ const char* LearnerFileOf(const FileError& failure, const RunPaths& paths) {
 
 std::string FailureAdvice(const FileError& failure, const RunSettings& settings,
                           const RunPaths& paths) {
+  if (failure.Kind() == ErrorKind::OpenInLibreOffice) {
+    return "Close it in LibreOffice, then press Go again: LibreOffice would go on showing the "
+           "earlier file, and saving it there would put that back.";
+  }
   const std::string& path = failure.Path();
   // A name holding a NUL byte names no file, wherever it is: the message
   // says so, and no advice on the folder or the file would fit.

@@ -14,9 +14,9 @@ namespace tessary {
 // One line of advice on failure, a step of the run with settings and paths:
 // a learner folder that is empty, missing, a file, or without the learner's
 // files; an annotation file name that is empty, or names no file in the
-// program folder. Empty for any other failure. Looks at the learner folder
-// to tell these apart; in a comparison, at the compared folder whose file
-// failed, so that it is advised as it would be alone.
+// program folder; an output that LibreOffice holds open. Empty for any
+// other failure. Looks at the learner folder to tell these apart; in a comparison, at the compared
+// folder whose file failed, so that it is advised as it would be alone.
 std::string FailureAdvice(const FileError& failure, const RunSettings& settings,
                           const RunPaths& paths);
 

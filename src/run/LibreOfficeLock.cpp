@@ -1,9 +1,42 @@
 #include "run/LibreOfficeLock.h"
 
+#include <vector>
+
+#include "io/FileError.h"
 #include "io/Paths.h"
+#include "io/ProcessesHolding.h"
 #include "io/System.h"
 
 namespace tessary {
+namespace {
+
+// The name LibreOffice's process goes by, whichever program started it.
+constexpr const char* kLibreOfficeProcess = "soffice.bin";
+
+// The files of paths that the run replaces (the table, unless it goes to
+// standard output, and the workbook) that have LibreOffice's lock file
+// beside them. Only these are looked for among the files LibreOffice holds:
+// finding those reads every process's entries in /proc, which would make
+// each run's system calls some hundreds more.
+std::vector<std::string> LockedOutputsOf(const RunSettings& settings, const RunPaths& paths) {
+  std::vector<std::string> outputs;
+  if (!settings.Table.IsStandardOutput() && LibreOfficeHasOpen(paths.Output)) {
+    outputs.push_back(paths.Output);
+  }
+  if (!paths.Workbook.empty() && LibreOfficeHasOpen(paths.Workbook)) {
+    outputs.push_back(paths.Workbook);
+  }
+  return outputs;
+}
+
+void RefuseHeld(const std::vector<std::string>& outputs) {
+  const std::vector<Holding> holding = HeldByProcessesNamed(kLibreOfficeProcess, outputs);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    if (holding[i] == Holding::Held) throw FileError(ErrorKind::OpenInLibreOffice, outputs[i]);
+  }
+}
+
+}  // namespace
 
 std::string LibreOfficeLockPath(const std::string& path) {
   const PathParts parts = SplitPath(path);
@@ -28,14 +61,15 @@ std::string OutputOpenInLibreOffice(const std::string& path) {
          "would put that back. Close it there without saving and open it again.";
 }
 
-void WarnOfOutputsOpenInLibreOffice(const RunSettings& settings, const RunPaths& paths,
-                                    RunHost& host) {
-  if (!settings.Table.IsStandardOutput() && LibreOfficeHasOpen(paths.Output)) {
-    host.Warn(OutputOpenInLibreOffice(paths.Output));
-  }
-  if (!paths.Workbook.empty() && LibreOfficeHasOpen(paths.Workbook)) {
-    host.Warn(OutputOpenInLibreOffice(paths.Workbook));
-  }
+void RefuseOutputsHeldByLibreOffice(const RunSettings& settings, const RunPaths& paths) {
+  RefuseHeld(LockedOutputsOf(settings, paths));
+}
+
+void GuardOutputsFromLibreOffice(const RunSettings& settings, const RunPaths& paths,
+                                 RunHost& host) {
+  const std::vector<std::string> locked = LockedOutputsOf(settings, paths);
+  RefuseHeld(locked);
+  for (const std::string& output : locked) host.Warn(OutputOpenInLibreOffice(output));
 }
 
 void WarnOfAnnotationOpenInLibreOffice(const RunPaths& paths, RunHost& host) {

@@ -60,6 +60,8 @@ RunOutcome InterpretOneRun(const RunSettings& settings, const RunPaths& paths, R
   outcome.End = EndAfterCoverage(
       result, host,
       [&] {
+        // The outputs are this run's, but LibreOffice may have opened them meanwhile.
+        RefuseOutputsHeldByLibreOffice(settings, paths);
         WarnOfAnnotationOpenInLibreOffice(paths, host);
         AddMissingConstraints(paths);
         writeTable();
@@ -73,7 +75,7 @@ RunOutcome InterpretOneRun(const RunSettings& settings, const RunPaths& paths, R
 void BeforeWriting(const std::vector<std::string>& inputs, const RunSettings& settings,
                    const RunPaths& paths, RunHost& host) {
   RefuseToReplaceInputs(inputs, settings, paths);
-  WarnOfOutputsOpenInLibreOffice(settings, paths, host);
+  GuardOutputsFromLibreOffice(settings, paths, host);
   if (settings.WriteLastFileRecord) {
     WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
   }

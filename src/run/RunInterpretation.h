@@ -37,9 +37,10 @@ struct RunOutcome {
 };
 
 // What every run does before it writes its tables: refuses outputs of paths
-// that would replace one of inputs or each other, warns of outputs that
-// LibreOffice has open, and rewrites the last-file record when settings ask
-// for it. For the runs that RunInterpretation calls. Throws FileError.
+// that would replace one of inputs or each other or that a LibreOffice of
+// this computer holds open, warns of outputs with LibreOffice's lock file
+// beside them, and rewrites the last-file record when settings ask for it.
+// For the runs that RunInterpretation calls. Throws FileError.
 void BeforeWriting(const std::vector<std::string>& inputs, const RunSettings& settings,
                    const RunPaths& paths, RunHost& host);
 

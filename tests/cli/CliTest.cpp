@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SmallTmpfs.h"
+#include "StandInLibreOffice.h"
 #include "TempFolder.h"
 #include "workbook/WorkbookReader.h"
 
@@ -671,6 +672,23 @@ TEST_F(CliTest, OutputsOpenInLibreOfficeAreNamedOnStderr) {
                        "tessary-cli: LibreOffice has out.xlsx" + open);
   EXPECT_EQ(program.Read("Interpretednotes.txt"), kTable);
   EXPECT_EQ(program.Read("out.xlsx").substr(0, 2), "PK");
+}
+
+// An output that LibreOffice holds open stops the run before it writes
+// anything: exit status 1 and the failure's one line, which names the file.
+TEST_F(CliTest, AnOutputLibreOfficeHoldsIsNotReplaced) {
+  program.Write("Interpretednotes.txt", "earlier table");
+  program.Write("out.xlsx", "earlier workbook");
+  program.Write(".~lock.out.xlsx#", ",someone,host,17.12.2026 12:00,file:///home/someone;");
+  const std::string listing = program.Listing();
+  tessary::testing::StandInLibreOffice standIn(program / "out.xlsx");
+  Result r = Run(Args({"--xlsx", "out.xlsx"}), program.Path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "tessary-cli: Open in LibreOffice: out.xlsx\n");
+  EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier table");
+  EXPECT_EQ(program.Read("out.xlsx"), "earlier workbook");
+  EXPECT_EQ(program.Listing(), listing);
 }
 
 // Several learner folders compare their runs: the table and the workbook

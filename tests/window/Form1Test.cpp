@@ -27,6 +27,7 @@
 #include "DetachedStart.h"
 #include "DropEvents.h"
 #include "Form1.h"
+#include "StandInLibreOffice.h"
 #include "TempFolder.h"
 #include "run/LibreOfficeLock.h"
 #include "run/RecordingHost.h"
@@ -1619,6 +1620,48 @@ class Form1Test : public QObject {
     QCOMPARE(answerer.buttons.last(), QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(program->Read("AnnotatedTempGrammar.txt"), std::string("Name\r\n*CC\r\nCoda\t\r\n"));
     QVERIFY(Caption(form).startsWith("Done."));
+    QCOMPARE(ended.count(), 0);
+  }
+
+  // LibreOffice holds the workbook open: the run stops before it writes
+  // anything, a failure like any other, whose box tells to close it there;
+  // closed, the next press completes.
+  void anOutputLibreOfficeHoldsStopsTheRun() {
+    InstallViewers({"viewer"});
+    const std::string workbook = *program / "InterpretedAnnotatedTempGrammar.xlsx";
+    program->Write("InterpretedAnnotatedTempGrammar.txt", "earlier table");
+    program->Write("InterpretedAnnotatedTempGrammar.xlsx", "earlier workbook");
+    program->Write(".~lock.InterpretedAnnotatedTempGrammar.xlsx#",
+                   ",someone,host,17.12.2026 12:00,file:///home/someone;");
+    const std::string listing = program->Listing();
+    auto standIn = std::make_unique<tessary::testing::StandInLibreOffice>(workbook);
+    Form1 form(program->Path(), ".");
+    Fill(form, "viewer");
+    form.show();
+    QSignalSpy ended(&form, &Form1::programEnded);
+    Boxes& answerer = *Answer(form, {QMessageBox::Ok, QMessageBox::Ok}, true);
+    const std::shared_ptr<QStringList> started = RecordStarts(form);
+    Click(form);
+    QCOMPARE(answerer.texts,
+             QStringList{"Open in LibreOffice: " + Q(workbook) +
+                         "\nClose it in LibreOffice, then press Go again: LibreOffice would go on "
+                         "showing the earlier file, and saving it there would put that back."});
+    QCOMPARE(answerer.icons, QList{QMessageBox::Critical});
+    QCOMPARE(program->Read("InterpretedAnnotatedTempGrammar.txt"), std::string("earlier table"));
+    QCOMPARE(program->Read("InterpretedAnnotatedTempGrammar.xlsx"),
+             std::string("earlier workbook"));
+    QCOMPARE(program->Listing(), listing);
+    QCOMPARE(*started, QStringList());
+    QCOMPARE(ended.count(), 0);
+    QVERIFY(form.isVisible());
+    QCOMPARE(Caption(form), QString("Go"));
+
+    // Closed in LibreOffice, which takes its lock file away, the next press completes.
+    standIn.reset();
+    std::filesystem::remove(*program / ".~lock.InterpretedAnnotatedTempGrammar.xlsx#");
+    Click(form);
+    QVERIFY(Caption(form).startsWith("Done."));
+    QCOMPARE(program->Read("InterpretedAnnotatedTempGrammar.xlsx").substr(0, 2), std::string("PK"));
     QCOMPARE(ended.count(), 0);
   }
 
