@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,8 +137,48 @@ Scientific NextAbove(Scientific s) {
   return s;
 }
 
+// The shortest decimal of value when it is an integer c over 10^k, with
+// c below 2^50 and k at most 22, as most numbers of a table are: found
+// without the C library, by trying k = 0, 1, ... in turn.
+//
+// Why it is the shortest, and the nearest. c / 10^k is one division of
+// two doubles that are exact (c below 2^53, 10^k for k up to 22), rounded
+// once, as the C library reads the decimal: so c reads back as value
+// exactly when the quotient is value. A decimal of k places reads back
+// only within half a gap between doubles of value, which times 10^k is
+// at most value * 10^k * 2^-53, under 1/8 while that is below 2^50; the
+// product below is within as much of value * 10^k. So when any integer
+// over 10^k reads back, it is the one nearest to the product, the only
+// one, and the first k with one gives the fewest digits.
+bool FewDigits(double value, Scientific* s) {
+  static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= DBL_MIN)) return false;  // zero and the subnormals
+  for (int k = 0; k <= 22; ++k) {
+    const double scaled = magnitude * kPowers[k];
+    if (scaled >= 0x1p50) return false;
+    const double whole = std::nearbyint(scaled);
+    if (whole == 0 || whole / kPowers[k] != magnitude) continue;
+    char digits[17];
+    int count = 0;
+    for (auto c = static_cast<uint64_t>(whole); c != 0; c /= 10) {
+      digits[count++] = static_cast<char>('0' + c % 10);
+    }
+    s->negative = std::signbit(value);
+    s->count = count;
+    for (int i = 0; i < count; ++i) s->digits[i] = digits[count - 1 - i];
+    s->exponent = count - 1 - k;
+    return true;
+  }
+  return false;
+}
+
 // The shortest decimal of value, found by rounding at a few lengths.
 Scientific Shortest(double value) {
+  Scientific few;
+  if (FewDigits(value, &few)) return few;
   if (std::fabs(value) < DBL_MIN) {
     // Zero and the subnormals: the doubles are evenly spaced here, so when
     // any decimal of n digits reads back as value, the nearest one does.

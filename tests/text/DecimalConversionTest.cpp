@@ -173,9 +173,13 @@ TEST(DecimalConversion, BothShortestWritersAgree) {
     if (!std::isfinite(value)) continue;
     ExpectSameShortest(value);
   }
-  for (int round = 0; round < 100000; ++round) {
-    const std::string text = std::to_string(random() % 100000000) + "e" +
-                             std::to_string(static_cast<int>(random() % 640) - 330);
+  // Decimals of every length, most of them as a table holds them: a few
+  // digits and a small exponent.
+  for (int round = 0; round < 300000; ++round) {
+    const uint64_t digits = round % 3 == 0 ? random() % (uint64_t{1} << 54) : random() % 100000000;
+    const int exponent = round % 3 == 1 ? static_cast<int>(random() % 640) - 330
+                                        : static_cast<int>(random() % 36) - 28;
+    const std::string text = std::to_string(digits) + "e" + std::to_string(exponent);
     double value = 0;
     ReadDecimal(text.data(), text.data() + text.size(), value);
     ExpectSameShortest(value);
