@@ -40,6 +40,7 @@ std::to_chars_result WriteShortestDecimal(char* first, char* last, double value)
 std::from_chars_result ReadDecimalPortably(const char* first, const char* last, double& value);
 std::from_chars_result ReadDecimalPortably(const char* first, const char* last, float& value);
 std::to_chars_result WriteDecimalPortably(char* first, char* last, double value, int precision);
+// (Its fewest digits of most numbers come from plain arithmetic instead.)
 std::to_chars_result WriteShortestDecimalPortably(char* first, char* last, double value);
 
 }  // namespace tessary
