@@ -2,7 +2,9 @@
 // values: the written text reads back as the value rounded to seven
 // significant digits, which is all that seven digits can hold. Numbers with
 // long mantissas and exponents read as the C library's strtod and strtof
-// read the same number.
+// read the same number. The double of the first eight bytes gets the same
+// fewest digits from the standard library as from the C library alone, and
+// its cell's text reads back as it.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,7 +13,9 @@
 #include <string>
 
 #include "output/NumberText.h"
+#include "text/DecimalConversion.h"
 #include "text/TextRules.h"
+#include "workbook/CellNumber.h"
 
 using namespace tessary;
 
@@ -86,6 +90,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string reference = ReferenceText(expanded);
   if (!SameValue(LeadingNumber(expanded), std::strtod(reference.c_str(), nullptr))) std::abort();
   if (!SameValue(LeadingSingle(expanded), std::strtof(reference.c_str(), nullptr))) std::abort();
+
+  if (size >= sizeof(double)) {
+    double d;
+    std::memcpy(&d, data, sizeof d);
+    if (std::isfinite(d)) {
+      char standard[kLongestShortestDecimal], portable[kLongestShortestDecimal];
+      const char* a = WriteShortestDecimal(standard, standard + sizeof standard, d).ptr;
+      const char* b = WriteShortestDecimalPortably(portable, portable + sizeof portable, d).ptr;
+      if (std::string_view(standard, static_cast<size_t>(a - standard)) !=
+          std::string_view(portable, static_cast<size_t>(b - portable))) {
+        std::abort();
+      }
+      char cell[kLongestCellNumber + 1];
+      *WriteCellNumber(d, cell) = '\0';
+      if (!SameValue(std::strtod(cell, nullptr), d)) std::abort();
+    }
+  }
 
   if (size < sizeof(float)) return 0;
   float v;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstddef>
 
 namespace tessary {
 
@@ -25,10 +26,21 @@ std::from_chars_result ReadDecimal(const char* first, const char* last, float& v
 // precision) writes: printf's "%.<precision>g" digits, "." as the point.
 std::to_chars_result WriteDecimal(char* first, char* last, double value, int precision);
 
+// The most bytes WriteShortestDecimal writes: "-2.2250738585072014e-308".
+inline constexpr size_t kLongestShortestDecimal = 24;
+
+// What std::to_chars(first, last, value, std::chars_format::scientific)
+// writes: the fewest significant digits that read back as value, of those
+// the nearest to it, in printf's "%e" form: "-8.1244e+02", "1e-05", "-0e+00".
+// REQUIRES: value is finite.
+std::to_chars_result WriteShortestDecimal(char* first, char* last, double value);
+
 // The same by the C library alone: the way taken where the standard library
 // lacks the floating-point conversions.
 std::from_chars_result ReadDecimalPortably(const char* first, const char* last, double& value);
 std::from_chars_result ReadDecimalPortably(const char* first, const char* last, float& value);
 std::to_chars_result WriteDecimalPortably(char* first, char* last, double value, int precision);
+// (Its fewest digits of most numbers come from plain arithmetic instead.)
+std::to_chars_result WriteShortestDecimalPortably(char* first, char* last, double value);
 
 }  // namespace tessary

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -133,6 +134,55 @@ TEST(DecimalConversion, BothWritersAgree) {
     float single;
     std::memcpy(&single, &bits, sizeof single);
     ExpectSameWriting(static_cast<double>(single), 7);
+  }
+}
+
+void ExpectSameShortest(double value) {
+  char standard[kLongestShortestDecimal], portable[kLongestShortestDecimal];
+  const std::to_chars_result a = WriteShortestDecimal(standard, standard + sizeof standard, value);
+  const std::to_chars_result b =
+      WriteShortestDecimalPortably(portable, portable + sizeof portable, value);
+  ASSERT_EQ(static_cast<int>(a.ec), 0) << Bits(value);
+  ASSERT_EQ(static_cast<int>(b.ec), 0) << Bits(value);
+  ASSERT_EQ(std::string(standard, a.ptr), std::string(portable, b.ptr)) << Bits(value);
+}
+
+// The C library's way to the fewest digits against the standard library's,
+// on the doubles where it could go wrong: every power of two (its next
+// double below is nearer than the one above) and the doubles beside it,
+// the subnormals, the ends of the range, short decimals, and random bits.
+TEST(DecimalConversion, BothShortestWritersAgree) {
+  for (double value : {0.0, -0.0, 5e-324, -5e-324, 2.2250738585072009e-308, 2.2250738585072014e-308,
+                       1.7976931348623157e308, -812.44, 0.6666667, 0.30000000000000004, 1e23,
+                       9007199254740993.0, 123456789012345680.0}) {
+    ExpectSameShortest(value);
+  }
+  for (int power = -1074; power <= 1023; ++power) {
+    const double two = std::ldexp(1.0, power);
+    for (double value : {two, std::nextafter(two, 0.0), std::nextafter(two, 2 * two)}) {
+      ExpectSameShortest(value);
+      ExpectSameShortest(-value);
+    }
+  }
+  std::mt19937_64 random(37);
+  for (int round = 0; round < 300000; ++round) {
+    uint64_t bits = random();
+    if (round % 3 == 0) bits &= 0x000FFFFFFFFFFFFFu;  // a subnormal
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    ExpectSameShortest(value);
+  }
+  // Decimals of every length, most of them as a table holds them: a few
+  // digits and a small exponent.
+  for (int round = 0; round < 300000; ++round) {
+    const uint64_t digits = round % 3 == 0 ? random() % (uint64_t{1} << 54) : random() % 100000000;
+    const int exponent = round % 3 == 1 ? static_cast<int>(random() % 640) - 330
+                                        : static_cast<int>(random() % 36) - 28;
+    const std::string text = std::to_string(digits) + "e" + std::to_string(exponent);
+    double value = 0;
+    ReadDecimal(text.data(), text.data() + text.size(), value);
+    ExpectSameShortest(value);
   }
 }
 

@@ -19,6 +19,9 @@ struct Cell {
   bool bold = false;
   std::string text;  // for text: the text; for numbers: repr of the value
   double number = 0;
+  // For numbers: the text the sheet holds, and Python's shortest spelling
+  // of its value in the sheet's way ("-812.44", "1E-05", "100").
+  std::string stored, shortest;
 };
 
 // A chart's series, by the cells it names: its name, categories and values.
@@ -103,6 +106,7 @@ inline ReadWorkbook ReadBack(const std::string& path, int sheet = 0) {
       words >> row >> column >> cell.type >> bold >> value;
       cell.bold = bold != 0;
       if (cell.type == 'n') {
+        words >> cell.stored >> cell.shortest;
         cell.text = value;
         cell.number = std::strtod(value.c_str(), nullptr);
       } else {

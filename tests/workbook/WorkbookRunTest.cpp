@@ -221,6 +221,49 @@ TEST_F(WorkbookRunTest, WorkbookIsTheSameInACommaLocale) {
   }
 }
 
+// What the sheet's XML holds for a number is what a spreadsheet shows and
+// computes with: the fewest digits that read back as the number, Python's
+// repr, in the interpreted workbook and in a comparison's.
+TEST_F(WorkbookRunTest, NumberCellsHoldTheShortestDecimal) {
+  // Weights go through the interpreted file's seven digits; statistics are
+  // the trace's own texts.
+  const std::string grammar =
+      "h\r\nx\tA\t-812.44\t1\r\nx\tB\t0.6666667\t2\r\nx\tC\t9.2\t3\r\nx\tD\t1e-05\t4\r\n";
+  const std::string trace =
+      "- A\t123456789012345680\t5e-324\t0.30000000000000004\t*\r\n"
+      "- B\t-0\t1e-05\t-812.44\tns\r\n- C\t9.2\t0.6666667\t100\t*\r\nall\t-812.44\r\n";
+  learner.Write("grammar.txt", grammar);
+  learner.Write("programtrace.txt", trace);
+  program.Write("notes.txt", "Name\tGloss\r\nA\r\nB\r\nC\r\nD\r\n");
+  TempFolder other;
+  other.Write("grammar.txt", "h\r\nx\tB\t9.2\t1\r\nx\tE\t0.6666667\t2\r\n");
+  other.Write("programtrace.txt", trace);
+  other.Write("parameters.params", "");
+  RunSettings compared = settings;
+  compared.ComparedFolders = {learner.Path(), other.Path()};
+  compared.Workbook = OutputPlace::File(program / "Compared.xlsx");
+  ASSERT_EQ(FailureOfRun(settings), "");
+  ASSERT_EQ(FailureOfRun(compared), "");
+
+  const std::set<std::string> expected = {
+      "-812.44", "0.6666667",           "9.2", "1E-05", "1.2345678901234568E+17",
+      "5E-324",  "0.30000000000000004", "-0",  "100"};
+  for (const std::string& path : {settings.Workbook.Path, compared.Workbook.Path}) {
+    std::set<std::string> stored;
+    const int sheets = ReadBack(path).sheets;
+    for (int sheet = 0; sheet < sheets; ++sheet) {
+      for (const auto& [where, cell] : ReadBack(path, sheet).cells) {
+        if (cell.type != 'n') continue;
+        EXPECT_EQ(cell.stored, cell.shortest)
+            << path << " sheet " << sheet << " " << where.first << "," << where.second;
+        stored.insert(cell.stored);
+      }
+    }
+    for (const std::string& text : expected)
+      EXPECT_EQ(stored.count(text), 1u) << path << " " << text;
+  }
+}
+
 TEST_F(WorkbookRunTest, PartsAreDeflatedAtTheFastestLevel) {
   ASSERT_EQ(FailureOfRun(settings), "");
   const ReadWorkbook book = ReadBack(settings.Workbook.Path);

@@ -5,7 +5,11 @@ Usage: dump_workbook.py PATH [SHEET]: the sheet numbered SHEET, from 0 (the
 first, unless given), and the series of every chart in the workbook.
 
 Texts are printed as the hex of their UTF-8 after the format's _xHHHH_
-escapes are undone, as a spreadsheet undoes them; numbers as Python's repr.
+escapes are undone, as a spreadsheet undoes them; numbers as Python's repr,
+then the text the sheet's XML holds for them, then Python's shortest
+spelling of that text's value in the sheet's way ("100", "1E-05"): what a
+spreadsheet shows and computes with is the text, which openpyxl's value
+hides.
 """
 import re
 import sys
@@ -13,6 +17,7 @@ import zipfile
 import xml.etree.ElementTree as ElementTree
 
 import openpyxl
+from openpyxl.utils.cell import coordinate_to_tuple
 
 ESCAPE = re.compile(r"_x([0-9A-Fa-f]{4})_")
 # The deflate option that a zip member's flag bits 1 and 2 record.
@@ -34,8 +39,36 @@ def formula(element, tag):
     return "-" if ref is None else ref.text
 
 
+def stored_numbers(archive, number):
+    """The text of each number cell of sheet number, by (row, column)."""
+    relations = {"r": "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+                 "s": "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
+                 "p": "http://schemas.openxmlformats.org/package/2006/relationships"}
+    book = ElementTree.fromstring(archive.read("xl/workbook.xml"))
+    sheet = book.findall("s:sheets/s:sheet", relations)[number]
+    target_id = sheet.get("{%s}id" % relations["r"])
+    targets = ElementTree.fromstring(archive.read("xl/_rels/workbook.xml.rels"))
+    target = next(r.get("Target") for r in targets.findall("p:Relationship", relations)
+                  if r.get("Id") == target_id)
+    root = ElementTree.fromstring(archive.read("xl/" + target.lstrip("/").removeprefix("xl/")))
+    stored = {}
+    for cell in root.iter("{%s}c" % relations["s"]):
+        value = cell.find("s:v", relations)
+        if cell.get("t", "n") == "n" and value is not None:
+            stored[coordinate_to_tuple(cell.get("r"))] = value.text
+    return stored
+
+
+def shortest(text):
+    """Python's shortest repr of text's value, spelt as the sheet spells numbers."""
+    spelt = repr(float(text))
+    return (spelt[:-2] if spelt.endswith(".0") else spelt).replace("e", "E")
+
+
 def main(path, number):
     book = openpyxl.load_workbook(path)
+    with zipfile.ZipFile(path) as archive:
+        stored = stored_numbers(archive, number)
     print("sheets", len(book.worksheets))
     sheet = book.worksheets[number]
     print("sheet", hex_text(sheet.title))
@@ -49,7 +82,9 @@ def main(path, number):
                 continue
             bold = 1 if cell.font is not None and cell.font.b else 0
             if cell.data_type == "n":
-                print("cell", cell.row, cell.column, "n", bold, repr(cell.value))
+                text = stored[(cell.row, cell.column)]
+                print("cell", cell.row, cell.column, "n", bold, repr(cell.value), text,
+                      shortest(text))
             elif cell.data_type == "s":
                 print("cell", cell.row, cell.column, "s", bold, hex_text(cell.value))
             else:

@@ -7,8 +7,9 @@ file, the CLI from the case's folder as the page names its files: each
 learner folder by its path there, the annotation file, the interpreted file
 (or the comparison) and the workbook in ".". The interpreted files
 must be the same bytes; the workbooks, read back by openpyxl, the same
-cells, types and presentation; a failure the same message; the coverage
-questions the CLI's warnings, asked in turn. Every other case runs the
+cells, types and presentation, and each number cell the same text, the
+shortest that reads back as its number; a failure the same message; the
+coverage questions the CLI's warnings, asked in turn. Every other case runs the
 page's core with stores of parts of a few bytes, so that its small files
 cross parts as a large run's do.
 
@@ -60,6 +61,13 @@ OTHER_GRAMMAR = grammar((b"Onset", b"0.75", b"9"), (b"NoCoda", b"4", b"1"), (b"*
 OTHER = {**ALL, "grammar.txt": OTHER_GRAMMAR,
          "programtrace.txt": trace((b"NoCoda", b"1", b"2", b"3", b"*"), plog=b"-3.5")}
 
+# Weights and statistics whose cells "%.16G" would spell with more digits
+# than they have, or with too few to read back.
+SHORTEST = {**ALL, "grammar.txt": grammar((b"A", b"-812.44", b"1"), (b"B", b"0.6666667", b"2"),
+                                          (b"C", b"9.2", b"3"), (b"D", b"1e-05", b"4")),
+            "programtrace.txt": trace((b"A", b"123456789012345680", b"5e-324", b"0.30000000000000004", b"*"),
+                                      (b"B", b"-0", b"1e-05", b"-812.44", b"ns"))}
+
 # name, learner files (of the folder "learner", or a list of (folder, its
 # files) whose runs are compared), annotation file name, its bytes
 CASES = [
@@ -85,6 +93,9 @@ CASES = [
         (b"A", b"0.5", b"1"), (b"B", b"-1", b"2"), (b"C", b"1e-5", b"3"), (b"D", b"12345678", b"4"),
         (b"E", b"1.5D3", b"5"), (b"F", b" 2 . 5", b"6"), (b"G", b"x", b"7"), (b"H", b"3.4028236e38", b"8"))},
      "notes.txt", b"h\r\nA\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG\r\n"),
+    ("numbers that sixteen digits spell long", SHORTEST, "notes.txt", b"h\r\nA\r\nB\r\nC\r\nD\r\n"),
+    ("numbers that sixteen digits spell long, compared", [("a", SHORTEST), ("b", OTHER)], "notes.txt",
+     b"h\r\nA\r\nB\r\n"),
     ("no parameters", {**ALL, "parameters.params": b""}, "notes.txt", b"h\r\n*CC\r\n"),
     ("long line", ALL, "notes.txt", b"h\r\n*CC\t" + b"x" * 300000 + b"\r\n"),
     ("cells that look like other things", ALL, "notes.txt",
@@ -219,8 +230,14 @@ def compare(case, work, part_size):
         return "names differ: CLI %s, page %s" % (printed, outputs)
     if read(os.path.join(folder, interpreted[0])) != read(os.path.join(page_out, interpreted[0])):
         return "the interpreted files differ"
-    if dump(os.path.join(folder, workbook)) != dump(os.path.join(page_out, workbook)):
+    cli_dump = dump(os.path.join(folder, workbook))
+    if cli_dump != dump(os.path.join(page_out, workbook)):
         return "the workbooks differ"
+    # A number cell: "cell ROW COLUMN n BOLD REPR STORED SHORTEST".
+    cells = [line.split() for line in cli_dump.split(b"\n") if line.startswith(b"cell ")]
+    long = [cell for cell in cells if cell[3] == b"n" and cell[6] != cell[7]]
+    if long:
+        return "number cells not in their shortest spelling: %s" % long[:3]
     return None
 
 
