@@ -6,7 +6,8 @@
 #                   make uninstall removes it
 #   make package    build the Debian package tessary_VERSION_ARCH.deb here
 #   make web        build the web page, build-web/tessary.html
-#   (install and package ship the page, so they need what make web
+#   make handout    put the page, the package and their SHA256SUMS in handout/
+#   (install, package and handout ship the page, so they need what make web
 #   needs: emscripten and the Debian sources it fetches; run does not)
 #   make sanitize  build and run the core tests with AddressSanitizer and UBSan
 #   make bench  time tessary-cli on large inputs against cat and a mawk peer, and
@@ -61,7 +62,7 @@ BUILD_PACKAGES := $(COMPILE_PACKAGES) qt6-qpa-plugins libqt6svg6 fonts-dejavu-co
 # chromium.
 TEST_PACKAGES := lintian man-db
 
-.PHONY: all deps run test install uninstall package sanitize bench fuzz format clean distclean
+.PHONY: all deps run test install uninstall package handout sanitize bench fuzz format clean distclean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -118,6 +119,13 @@ package: deps web
 	cd $(BUILD) && cpack
 	cp $(BUILD)/tessary_*.deb .
 	@echo "Built $$(cd $(BUILD) && ls tessary_*.deb): sudo apt install ./$$(cd $(BUILD) && ls tessary_*.deb)"
+
+# What to hand to a colleague: the page, which any system's browser opens
+# from the file, and the Debian package, with their SHA-256 sums, in one
+# folder of their own.
+HANDOUT := handout
+handout: package
+	./scripts/handout.sh $(HANDOUT) $(WEB_BUILD)/tessary.html $(BUILD)/tessary_*.deb
 
 sanitize:
 	./scripts/install-deps.sh cmake make g++ libgtest-dev $(CORE_PACKAGES) $(READER_PACKAGES) \
