@@ -5,6 +5,10 @@
 #   make install    install under PREFIX (default ~/.local), or stage it under DESTDIR;
 #                   make uninstall removes it
 #   make package    build the Debian package tessary_VERSION_ARCH.deb here
+#   make web        build the web page, build-web/tessary.html
+#   make handout    put the page, the package and their SHA256SUMS in handout/
+#   (install, package and handout ship the page, so they need what make web
+#   needs: emscripten and the Debian sources it fetches; run does not)
 #   make sanitize  build and run the core tests with AddressSanitizer and UBSan
 #   make bench  time tessary-cli on large inputs against cat and a mawk peer, and
 #               its workbook against LibreOffice's conversion
@@ -53,11 +57,12 @@ LOCALE_PACKAGES := locales
 BUILD_PACKAGES := $(COMPILE_PACKAGES) qt6-qpa-plugins libqt6svg6 fonts-dejavu-core \
   desktop-file-utils dpkg-dev file $(READER_PACKAGES) $(SCREEN_READER_PACKAGES) \
   $(LOCALE_PACKAGES)
-# The package test checks the Debian package with lintian, and the install
-# tests render the man pages with man-db.
+# The package test checks the Debian package with lintian, the install
+# tests render the man pages with man-db, and the page's tests drive it in
+# chromium.
 TEST_PACKAGES := lintian man-db
 
-.PHONY: all deps run test install uninstall package sanitize bench fuzz format clean distclean
+.PHONY: all deps run test install uninstall package handout sanitize bench fuzz format clean distclean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -84,12 +89,12 @@ run: deps
 	esac
 
 test: deps
-	./scripts/install-deps.sh $(TEST_PACKAGES)
+	./scripts/install-deps.sh $(TEST_PACKAGES) $(WEB_TEST_PACKAGES)
 	$(MAKE) BUILD=$(BUILD) all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Builds the two programs first where the build tree is ours to write in; a
-# tree that someone else built is installed as it stands.
+# Builds the two programs and the page first where the build trees are ours
+# to write in; a tree that someone else built is installed as it stands.
 install: deps
 	@if [ ! -e $(BUILD) ] || [ -w $(BUILD) ]; then \
 	  $(MAKE) BUILD=$(BUILD) $(BUILD)/CMakeCache.txt && \
@@ -97,18 +102,30 @@ install: deps
 	else \
 	  echo "$(BUILD) is not yours to build in: installing it as it was built."; \
 	fi
+	@if [ ! -e $(WEB_BUILD) ] || [ -w $(WEB_BUILD) ]; then \
+	  $(MAKE) BUILD=$(BUILD) WEB_BUILD=$(WEB_BUILD) web; \
+	else \
+	  echo "$(WEB_BUILD) is not yours to build in: installing its page as it was built."; \
+	fi
 	./scripts/install.sh $(BUILD) "$$PREFIX"
 
 uninstall:
 	./scripts/uninstall.sh "$$PREFIX"
 
-package: deps
+package: deps web
 	$(MAKE) BUILD=$(BUILD) $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target tessary tessary-cli
 	rm -f $(BUILD)/tessary_*.deb
 	cd $(BUILD) && cpack
 	cp $(BUILD)/tessary_*.deb .
 	@echo "Built $$(cd $(BUILD) && ls tessary_*.deb): sudo apt install ./$$(cd $(BUILD) && ls tessary_*.deb)"
+
+# What to hand to a colleague: the page, which any system's browser opens
+# from the file, and the Debian package, with their SHA-256 sums, in one
+# folder of their own.
+HANDOUT := handout
+handout: package
+	./scripts/handout.sh $(HANDOUT) $(WEB_BUILD)/tessary.html $(BUILD)/tessary_*.deb
 
 sanitize:
 	./scripts/install-deps.sh cmake make g++ libgtest-dev $(CORE_PACKAGES) $(READER_PACKAGES) \
@@ -153,8 +170,8 @@ distclean:
 # file, build-web/tessary.html. Its tests compare it with tessary-cli under
 # Node and drive it in Debian's chromium; make test runs them through ctest.
 WEB_BUILD := build-web
-WEB_PACKAGES := emscripten nodejs dpkg-dev libxlsxwriter-dev zlib1g-dev chromium chromium-driver \
-  python3-selenium $(READER_PACKAGES)
+WEB_PACKAGES := emscripten nodejs dpkg-dev libxlsxwriter-dev zlib1g-dev
+WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium $(READER_PACKAGES)
 
 .PHONY: web
 web:

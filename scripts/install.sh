@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs a configured and built tree under PREFIX, or under DESTDIR/PREFIX
-# when DESTDIR is set (staging: nothing is written outside DESTDIR). Writes
-# nothing into the build tree, so anyone who can read it may install it. The
+# Installs a configured and built tree, with the web page that make web
+# built, under PREFIX, or under DESTDIR/PREFIX when DESTDIR is set (staging:
+# nothing is written outside DESTDIR). Writes nothing into the build trees,
+# so anyone who can read them may install them. The
 # list of what went in, relative to PREFIX, grows as each file goes in, so
 # scripts/uninstall.sh can undo even an install that failed half-way.
 # Usage: [DESTDIR=STAGE] scripts/install.sh BUILD_DIR PREFIX
@@ -40,6 +41,13 @@ for path in "$2" "${DESTDIR:-}"; do
       ;;
   esac
 done
+# The web page goes in as make web built it, where the build tree was told
+# it is; without it nothing goes in.
+page=$(sed -n 's/^TESSARY_WEB_BUILD:PATH=//p' "$build/CMakeCache.txt")/tessary.html
+if [ ! -f "$page" ]; then
+  echo "No web page to install at $page: make web builds it (make install does so first)." >&2
+  exit 1
+fi
 if [ -n "${DESTDIR:-}" ]; then
   # Staging names the prefix of the live system; it is never created there.
   prefix=$(trim "$(absolute "$2")")

@@ -1,8 +1,9 @@
 # Puts the page together as one file: the style, the page's script and the
-# worker's script (its own code, then the module) inside the HTML.
+# worker's script (its own code, then the module) inside the template's HTML,
+# which alone does nothing.
 #   cmake -DPAGE_FOLDER=web/page -DCORE=tessary-core.js -DOUTPUT=tessary.html -P AssemblePage.cmake
 
-file(READ ${PAGE_FOLDER}/tessary.html page)
+file(READ ${PAGE_FOLDER}/page-template.html page)
 file(READ ${PAGE_FOLDER}/page.css style)
 file(READ ${PAGE_FOLDER}/page.js script)
 file(READ ${PAGE_FOLDER}/worker.js worker)

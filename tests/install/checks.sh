@@ -1,5 +1,6 @@
 # Shared by the install tests, which source it after setting src, build and
-# work (the source tree, the build tree and a temporary folder of their own).
+# work (the source tree, the build tree and a temporary folder of their own)
+# and, where they install the web page, web (the page's build tree).
 
 fail() {
   echo "FAIL: $*" >&2
@@ -30,4 +31,11 @@ renders_cleanly() {
       fail "man $1 failed in $locale: $warnings"
     [ -z "$warnings" ] || fail "man $1 in $locale warns: $warnings"
   done
+}
+
+# The web page that make web built, which every install ships.
+built_page() {
+  [ -f "$web/tessary.html" ] ||
+    fail "no page at $web/tessary.html to install: make web builds it (make test does so first)"
+  printf '%s\n' "$web/tessary.html"
 }

@@ -2,19 +2,21 @@
 # Installs a built tree into temporary prefixes and uninstalls it again, as
 # `make install` and `make uninstall` do: the files and the list, the desktop
 # entry, the installed tessary-cli against the built one, the installed
-# window's workspace, copied and moved installs, staging under DESTDIR, an
-# install that fails half-way, and an install by a user who did not build the
-# tree.
-# Usage: install_test.sh SOURCE_DIR BUILD_DIR VERSION
+# window's workspace, the web page, copied and moved installs, staging under
+# DESTDIR, an install that fails half-way, and an install by a user who did
+# not build the tree.
+# Usage: install_test.sh SOURCE_DIR BUILD_DIR VERSION WEB_BUILD_DIR
 set -eu
 src=$1
 build=$2
 version=$3
+web=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/pre fix"  # a space, as in a home folder of "Jane Doe"
 
 . "$src/tests/install/checks.sh"
+web_page=$(built_page)
 
 # Every file and link under $1 (default the prefix), a link with its target.
 contents() {
@@ -38,7 +40,8 @@ installed="./bin/tessary -> ../lib/tessary/tessary
 ./share/tessary/AnnotatedTempGrammar.txt
 ./share/tessary/examples/learner/grammar.txt
 ./share/tessary/examples/learner/parameters.params
-./share/tessary/examples/learner/programtrace.txt"
+./share/tessary/examples/learner/programtrace.txt
+./share/tessary/tessary.html"
 
 # The list names every installed file but itself, relative to the prefix.
 listed() {
@@ -50,9 +53,9 @@ EOF2
 install() { "$src/scripts/install.sh" "$build" "$@" >"$work/log" 2>&1 || fail "install: $(cat "$work/log")"; }
 uninstall() { "$src/scripts/uninstall.sh" "$@" >"$work/log" 2>&1 || fail "uninstall: $(cat "$work/log")"; }
 
-# Files written into the build tree since the stamp; ctest's own log aside.
+# Files written into the build trees since the stamp; ctest's own log aside.
 touch "$work/stamp"
-written_into_build() { find "$build" -newer "$work/stamp" ! -path "$build/Testing*" ! -type d; }
+written_into_build() { find "$build" "$web" -newer "$work/stamp" ! -path "$build/Testing*" ! -type d; }
 
 echo "A fresh install, every file in its place, listed relative to the prefix"
 install "$prefix"
@@ -60,6 +63,7 @@ install "$prefix"
 cmp "$prefix/share/tessary/AnnotatedTempGrammar.txt" "$src/examples/AnnotatedTempGrammar.txt"
 cmp "$prefix/share/icons/hicolor/scalable/apps/tessary.svg" "$src/data/tessary.svg"
 diff -r "$prefix/share/tessary/examples/learner" "$src/examples/learner"
+cmp "$prefix/share/tessary/tessary.html" "$web_page"
 [ "$(sort "$prefix/lib/tessary/installed-files.txt")" = "$(listed)" ] ||
   fail "list: $(cat "$prefix/lib/tessary/installed-files.txt")"
 
@@ -203,6 +207,17 @@ grep -qxF "$exec_line" "$odd/share/applications/tessary.desktop" ||
 grep -qxF "TryExec=$odd/bin/tessary" "$odd/share/applications/tessary.desktop" ||
   fail "TryExec: $(grep TryExec "$odd/share/applications/tessary.desktop")"
 uninstall "$odd"
+
+echo "Without the page built, the install says so and writes nothing"
+mkdir "$work/unbuilt"
+sed "s|^TESSARY_WEB_BUILD:PATH=.*|TESSARY_WEB_BUILD:PATH=$work/no page|" "$build/CMakeCache.txt" \
+  >"$work/unbuilt/CMakeCache.txt"
+if "$src/scripts/install.sh" "$work/unbuilt" "$prefix" >"$work/log" 2>&1; then
+  fail "installed without the page"
+fi
+grep -qxF "No web page to install at $work/no page/tessary.html: make web builds it (make install does so first)." \
+  "$work/log" || fail "said: $(cat "$work/log")"
+[ ! -e "$prefix" ] || fail "written: $(contents)"
 
 echo "A prefix or DESTDIR with a backslash or a line break is refused before anything is written"
 for bad in "$work/back\\slash" "$work/line

@@ -1,14 +1,17 @@
 #!/bin/sh
-# `make install` and `make uninstall` by a user who did not build the tree and
-# cannot write in it, into a prefix of their own. Needs root to switch users;
-# skipped (status 77) where that is impossible.
-# Usage: other_user_test.sh SOURCE_DIR BUILD_DIR
+# `make install` and `make uninstall` by a user who did not build the trees
+# (the programs' and the page's) and cannot write in them, into a prefix of
+# their own. Needs root to switch users; skipped (status 77) where that is
+# impossible.
+# Usage: other_user_test.sh SOURCE_DIR BUILD_DIR WEB_BUILD_DIR
 set -eu
 src=$1
 build=$2
+web=$3
 user=nobody
 
 . "$src/tests/install/checks.sh"
+web_page=$(built_page)
 skip() {
   echo "Skipped: $*"
   exit 77
@@ -20,6 +23,7 @@ id "$user" >/dev/null 2>&1 || skip "no user $user"
 as_user() { runuser -u "$user" -- "$@"; }
 as_user test -r "$build/src/cmake_install.cmake" || skip "$user cannot read $build"
 as_user test -w "$build" && skip "$user may write in $build"
+as_user test -w "$web" && skip "$user may write in $web"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,8 +39,9 @@ as_user make -C "$src" install BUILD="$build" PREFIX="$prefix" >"$work/log" 2>&1
 [ -x "$prefix/lib/tessary/tessary" ] && [ -L "$prefix/bin/tessary-cli" ] &&
   [ -f "$prefix/share/applications/tessary.desktop" ] || fail "installed: $(find "$prefix")"
 cmp "$prefix/lib/tessary/tessary-cli" "$build/bin/tessary-cli"
+cmp "$prefix/share/tessary/tessary.html" "$web_page"
 [ "$(stat -c %U "$prefix/lib/tessary/installed-files.txt")" = "$user" ] || fail "list not $user's"
-written=$(find "$build" -newer "$work/stamp" ! -path "$build/Testing*" ! -type d)
+written=$(find "$build" "$web" -newer "$work/stamp" ! -path "$build/Testing*" ! -type d)
 [ -z "$written" ] || fail "written into the build tree: $written"
 
 echo "and uninstalls it again"

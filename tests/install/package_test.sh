@@ -1,17 +1,19 @@
 #!/bin/sh
 # The Debian package, built with CPack into a temporary folder and checked
 # without touching the system's own /usr: its name, control fields, contents,
-# changelog and lintian's verdict, and the unpacked tessary-cli, man pages and
-# window at work.
-# Usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION
+# changelog and lintian's verdict, the web page it carries, and the unpacked
+# tessary-cli, man pages and window at work.
+# Usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION WEB_BUILD_DIR
 set -eu
 src=$1
 build=$2
 version=$3
+web=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 . "$src/tests/install/checks.sh"
+web_page=$(built_page)
 
 echo "The package is built under its Debian name"
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/log" 2>&1 ||
@@ -46,7 +48,8 @@ echo "It holds exactly the installed files, under /usr"
 ./usr/share/tessary/AnnotatedTempGrammar.txt
 ./usr/share/tessary/examples/learner/grammar.txt
 ./usr/share/tessary/examples/learner/parameters.params
-./usr/share/tessary/examples/learner/programtrace.txt" ] || fail "contents: $(dpkg-deb --contents "$deb")"
+./usr/share/tessary/examples/learner/programtrace.txt
+./usr/share/tessary/tessary.html" ] || fail "contents: $(dpkg-deb --contents "$deb")"
 dpkg-deb --contents "$deb" | awk '{ print $6 }' | grep -v '^\./usr/' && fail "a path outside /usr"
 
 echo "lintian finds no error in it, where lintian is installed"
@@ -68,6 +71,11 @@ desktop-file-validate "$work/root/usr/share/applications/tessary.desktop"
 grep -qxF 'Exec="/usr/bin/tessary"' "$work/root/usr/share/applications/tessary.desktop" ||
   fail "Exec: $(grep Exec "$work/root/usr/share/applications/tessary.desktop")"
 cmp "$work/root/usr/share/tessary/AnnotatedTempGrammar.txt" "$src/examples/AnnotatedTempGrammar.txt"
+
+echo "It carries the web page as make web built it"
+cmp "$work/root/usr/share/tessary/tessary.html" "$web_page"
+[ "$(stat -c %a "$work/root/usr/share/tessary/tessary.html")" = 644 ] ||
+  fail "the page's mode: $(stat -c %a "$work/root/usr/share/tessary/tessary.html")"
 
 echo "It carries the example learner folder, and man pages that render cleanly"
 diff -r "$work/root/usr/share/tessary/examples/learner" "$src/examples/learner"
