@@ -556,7 +556,7 @@
         buffers.push(buffer);
         return new Uint8Array(buffer);
       } catch (error) {
-        throw { text: path + ' cannot be read: it changed after it was chosen (' + error.name + ').', advice };
+        throw { text: path + ' cannot be read: it changed after it was chosen.', advice };
       }
     };
     const learnerFolders = [];

@@ -461,13 +461,21 @@ function SpillNewFiles(core, makeStore, spilled, wrote) {
   };
 }
 
-// The interpreted file and the workbook as the run has them now, where it
-// has written them: { name, spilled (their bytes), refusal }.
-function MadeOutputs(core, request) {
-  const made = [];
-  for (const fn of ['tessary_page_table_name', 'tessary_page_workbook_name']) {
+// The names the run gives the interpreted file and the workbook, each
+// { name, refusal }, asked of the core before the run, which cannot be
+// called into while it waits for an answer.
+function OutputNames(core, request) {
+  return ['tessary_page_table_name', 'tessary_page_workbook_name'].map((fn) => {
     const name = core.ccall(fn, 'string', ['string'], [request.annotationName]);
-    const refusal = core.ccall('tessary_page_replaces_input', 'string', ['string'], [name]);
+    return { name, refusal: core.ccall('tessary_page_replaces_input', 'string', ['string'], [name]) };
+  });
+}
+
+// The outputs of names (OutputNames) as the run has them now, where it has
+// written them: { name, spilled (their bytes), refusal }.
+function MadeOutputs(core, names) {
+  const made = [];
+  for (const { name, refusal } of names) {
     let node = null;
     try {
       node = core.FS.lookupPath(name).node;
@@ -488,15 +496,16 @@ function Delivered(spilled) {
 // What a run that ended with end gives: { name, bytes, refusal } for the
 // interpreted file and the workbook where the run wrote them, and
 // { name, bytes, amended } for the annotation file when Add Missing to File
-// replaced it (annotationFile, its inode before the run). A run that
+// replaced it (annotationFile, its inode before the run); names as
+// OutputNames gives them. A run that
 // failed after the answer Add Missing to File gives the outputs as they
 // were before the question (beforeQuestion, MadeOutputs then), complete
 // as they were. bytes are what the host's store delivers.
-function TakeOutputs(core, request, end, annotationFile, beforeQuestion) {
+function TakeOutputs(core, request, names, end, annotationFile, beforeQuestion) {
   const FS = core.FS;
   // Completed, or declined after the outputs were complete: both are offered.
   let made = [];
-  if (end === 0 || end === 1) made = MadeOutputs(core, request);
+  if (end === 0 || end === 1) made = MadeOutputs(core, names);
   else if (end === 2 && beforeQuestion) made = beforeQuestion;
   else return [];
   const outputs = made.map(({ name, spilled, refusal }) => ({ name, bytes: Delivered(spilled), refusal }));
@@ -527,12 +536,13 @@ async function RunJoin(TessaryCore, request, host) {
   const spilled = new Set();
   const unreadable = new Set();
   let core = null;
+  let names = [];
   let beforeQuestion = null;
   const runHost = Object.assign({}, host, {
     failure: (text, advice) => host.failure(text, advice, [...unreadable]),
     ask: async (text) => {
       const answer = await host.ask(text);
-      if (answer === kAddMissing) beforeQuestion = MadeOutputs(core, request);
+      if (answer === kAddMissing) beforeQuestion = MadeOutputs(core, names);
       return answer;
     },
   });
@@ -551,9 +561,10 @@ async function RunJoin(TessaryCore, request, host) {
     });
     // Add Missing to File replaces the annotation file with a new one.
     const annotationFile = core.FS.lookupPath(request.annotationName).node.id;
+    names = OutputNames(core, request);
     const end = await core.ccall('tessary_page_run', 'number', ['string', 'string'],
                                  [request.annotationName, request.decimalSeparator], { async: true });
-    return { end, outputs: TakeOutputs(core, request, end, annotationFile, beforeQuestion) };
+    return { end, outputs: TakeOutputs(core, request, names, end, annotationFile, beforeQuestion) };
   } finally {
     temporaryFiles.discardAll();
     for (const bytes of spilled) {
