@@ -78,7 +78,7 @@
       ? 'The runs in these ' + paths.length + ' folders are compared side by side.'
       : '';
     // The comparison's outputs are named as the window names them.
-    $('Label3').textContent = 'Program output will appear as a download, same name as above but ' +
+    $('Label3').textContent = 'Program output will be offered below to download, same name as above but ' +
       'prefixed with "' + (paths.length > 1 ? 'Compared' : 'Interpreted') + '".';
   }
 
@@ -496,8 +496,9 @@
     }
     $('outputs').hidden = !outputs.length;
     const said = [];
-    if (offered.length) said.push(Listed(offered) + (offered.length > 1 ? ' are' : ' is') + ' below, a click each to download');
-    if (written.length) said.push(Listed(written) + (written.length > 1 ? ' are' : ' is') + ' written');
+    const are = (names) => Listed(names) + (names.length > 1 ? ' are' : ' is');
+    if (offered.length) said.push(are(offered) + ' below, a click each to download');
+    if (written.length) said.push(are(written) + ' written');
     return said.join('; ');
   }
 
@@ -685,11 +686,11 @@
     if (result.end === 0) {
       // The core's caption tells where the window put the file; the page says where its files are.
       SetCaption('Done.  ' + said + '.  Click this button again for another run.');
-      $('outputsNote').textContent = 'The run is done:';
+      $('outputsNote').textContent = "The run's outputs:";
     } else {
       $('outputsNote').textContent = result.end === 1
         ? 'The run stopped at your answer No; its outputs were complete before the question:'
-        : 'The run failed after its outputs were complete:';
+        : 'The run failed after its outputs were complete; they are as they were before the question:';
       // After No or a failure the window would have ended; the page is ready again.
       Reset();
     }

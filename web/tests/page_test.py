@@ -283,8 +283,8 @@ class PageTest(unittest.TestCase):
         top = os.path.basename(EXAMPLES)
         runs = [top + "/gain-0.01/learner", top + "/learner"]
         self.assertEqual(self.Find("learnerFolderName").text, " | ".join(runs))
-        self.assertEqual(self.Find("Label3").text, "Program output will appear as a download, same name as "
-                         "above but prefixed with \"Compared\".")
+        self.assertEqual(self.Find("Label3").text, "Program output will be offered below to download, same "
+                         "name as above but prefixed with \"Compared\".")
         self.Go()
         self.assertEqual(self.WaitForDialog("question"),
                          "Caution:  the constraint *[+cons][+cons]# was present in the output of "
