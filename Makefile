@@ -168,10 +168,12 @@ distclean:
 # The web page: the core compiled to WebAssembly by Debian's emscripten, with
 # the workbook library built from Debian's sources, in one self-contained
 # file, build-web/tessary.html. Its tests compare it with tessary-cli under
-# Node and drive it in Debian's chromium; make test runs them through ctest.
+# Node and drive it in Debian's chromium, firefox-esr and WebKitGTK; make test
+# runs them through ctest.
 WEB_BUILD := build-web
 WEB_PACKAGES := emscripten nodejs dpkg-dev libxlsxwriter-dev zlib1g-dev
-WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium $(READER_PACKAGES)
+WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium firefox-esr gir1.2-webkit2-4.1 \
+  python3-gi xvfb xauth $(READER_PACKAGES)
 
 .PHONY: web
 web:

@@ -15,12 +15,14 @@
     // The chosen learner folders, one or several whose runs are compared:
     // each { path, as the run names it, files: the learner's files it holds, by name }.
     learnerFolders: [],
-    annotation: null,      // the chosen annotation file (a File)
+    annotation: null,      // the chosen annotation file (a File), or the amended one
     annotationHandle: null,  // its handle, where the browser gives one
     outputFolder: null,    // a folder the user granted for the outputs
     phase: 'ready',        // ready, running, done
     worker: null,
     ended: false,          // the run has ended early, by No or a failure
+    answer: null,          // the last answer to the question
+    offered: [],           // the object URLs of the outputs offered
   };
 
   // --- Messages and the question -------------------------------------------
@@ -76,7 +78,7 @@
       ? 'The runs in these ' + paths.length + ' folders are compared side by side.'
       : '';
     // The comparison's outputs are named as the window names them.
-    $('Label3').textContent = 'Program output will appear as a download, same name as above but ' +
+    $('Label3').textContent = 'Program output will be offered below to download, same name as above but ' +
       'prefixed with "' + (paths.length > 1 ? 'Compared' : 'Interpreted') + '".';
   }
 
@@ -106,8 +108,15 @@
     ShowLearnerFolder();
   }
 
+  // The page's own buttons open the browser's pickers, so that they read
+  // the same in every browser.
+  $('learnerFolderButton').addEventListener('click', () => $('learnerFolderInput').click());
+  $('annotationFileButton').addEventListener('click', () => $('annotationFileInput').click());
+
   $('learnerFolderInput').addEventListener('change', (event) => {
     const entries = [...event.target.files].map((file) => [file.webkitRelativePath || file.name, file]);
+    // Emptied, so that choosing the same folder again is a choice again.
+    event.target.value = '';
     if (!entries.length) {
       ShowMessage('The folder chosen holds no files. Choose the folder where the learner ran, ' +
                   'which holds ' + kLearnerFiles.join(', ') + '.');
@@ -165,6 +174,13 @@
   }
 
   function TakeAnnotation(file, handle) {
+    // The run names its outputs after the file, and no output's name may hold "/".
+    if (file.name.includes('/')) {
+      ShowMessage('The annotation file "' + file.name + '" cannot be used: its name holds "/", ' +
+                  'which the names of its outputs cannot hold.',
+                  'Rename the file without "/" and choose it again.');
+      return;
+    }
     state.annotation = file;
     state.annotationHandle = handle || null;
     ShowAnnotation(file.name);
@@ -179,7 +195,9 @@
   }
 
   $('annotationFileInput').addEventListener('change', (event) => {
-    if (event.target.files.length) TakeAnnotation(event.target.files[0], null);
+    const [file] = event.target.files;
+    event.target.value = '';
+    if (file) TakeAnnotation(file, null);
   });
 
   // Where the browser can keep a handle to the file (the File System Access
@@ -235,19 +253,17 @@
     }
   }
 
-  // The file to run with: the one chosen, or the kept handle's, for which
-  // the browser may ask the user's leave once more.
+  // The file to run with: the kept handle's, as it is now, for which the
+  // browser may ask the user's leave once more, or else the one chosen.
   async function AnnotationFile() {
-    if (state.annotation) return state.annotation;
     const handle = state.annotationHandle;
-    if (!handle) return null;
+    if (!handle) return state.annotation;
     try {
       if ((await handle.queryPermission({ mode: 'read' })) !== 'granted' &&
           (await handle.requestPermission({ mode: 'read' })) !== 'granted') {
         return null;
       }
-      state.annotation = await handle.getFile();
-      return state.annotation;
+      return await handle.getFile();
     } catch (error) {
       return null;
     }
@@ -313,7 +329,7 @@
       })));
     } catch (error) {
       ShowMessage('The browser did not let the page read the folder dropped (' + error.name +
-                  '): choose it with Choose Files instead.');
+                  '): choose it with Choose Folder instead.');
     }
   });
 
@@ -352,18 +368,39 @@
 
   // --- The outputs ----------------------------------------------------------
 
-  // bytes: a Blob.
-  function Download(name, bytes) {
-    const url = URL.createObjectURL(bytes);
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    link.hidden = true;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  // "a", "a and b", "a, b and c".
+  function Listed(names) {
+    return names.length < 2 ? names.join('') : names.slice(0, -1).join(', ') + ' and ' + names[names.length - 1];
   }
+
+  // Forgets the outputs offered by the run before.
+  function ClearOutputs() {
+    for (const url of state.offered) URL.revokeObjectURL(url);
+    state.offered = [];
+    $('outputList').textContent = '';
+    $('outputsNote').textContent = '';
+    $('outputs').hidden = true;
+  }
+
+  // One line of the outputs' list: the file's name, as a link that downloads
+  // it where bytes (a Blob) are given, and what it is.
+  function ListOutput(name, bytes, what) {
+    const item = document.createElement('li');
+    if (bytes) {
+      const url = URL.createObjectURL(bytes);
+      state.offered.push(url);
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      link.textContent = name;
+      item.appendChild(link);
+    } else {
+      item.textContent = name;
+    }
+    if (what) item.appendChild(document.createTextNode(', ' + what));
+    $('outputList').appendChild(item);
+  }
+
 
   // Whether handle names the same file as one of the run's inputs.
   async function IsInput(handle) {
@@ -412,18 +449,40 @@
     }
   }
 
-  // Each output once: into the granted folder, else as a download. The
-  // amended annotation file goes back where it came from when the browser
-  // lets the page write it, else it too is a download.
+  // Each output once: into the granted folder, else offered as a link of
+  // its own, one click for one download, so that no browser drops one of
+  // several downloads or holds it behind a question of its own. The amended
+  // annotation file goes back where it came from when the browser lets the
+  // page write it, else it too is offered; either way the next run reads it.
+  // Gives what the button says of them.
   async function Deliver(outputs) {
+    const offered = [];
+    const written = [];
     for (const output of outputs) {
+      const bytes = output.bytes instanceof Blob ? output.bytes : new Blob([output.bytes]);
       if (output.amended) {
-        if (!(await WriteBack(output.bytes))) Download(output.name, output.bytes);
+        const name = output.name + ' (amended)';
+        if (await WriteBack(bytes)) {
+          ListOutput(output.name, null, 'your annotation file, amended in place with the missing constraints');
+          written.push(name);
+          state.annotation = null;
+          ShowAnnotation(output.name, 'Amended in place with the missing constraints.');
+        } else {
+          ListOutput(output.name, bytes, 'your annotation file with the missing constraints added: ' +
+                     'keep it in place of the one you chose');
+          offered.push(name);
+          state.annotation = new File([bytes], output.name, { type: 'text/plain' });
+          state.annotationHandle = null;
+          ShowAnnotation(output.name, 'The amended file, with the missing constraints added, offered below: ' +
+                         'the next run reads it.');
+        }
         continue;
       }
       if (state.outputFolder) {
         try {
-          await WriteInto(state.outputFolder, output.name, output.bytes, output.refusal);
+          await WriteInto(state.outputFolder, output.name, bytes, output.refusal);
+          ListOutput(output.name, null, 'written into the folder ' + state.outputFolder.name);
+          written.push(output.name);
           continue;
         } catch (error) {
           await ShowMessage(error.message || String(error));
@@ -432,9 +491,15 @@
           if (error.refusal) continue;
         }
       }
-      Download(output.name, output.bytes);
+      ListOutput(output.name, bytes, '');
+      offered.push(output.name);
     }
-    if (outputs.some((output) => output.amended)) state.annotation = null;
+    $('outputs').hidden = !outputs.length;
+    const said = [];
+    const are = (names) => Listed(names) + (names.length > 1 ? ' are' : ' is');
+    if (offered.length) said.push(are(offered) + ' below, a click each to download');
+    if (written.length) said.push(are(written) + ' written');
+    return said.join('; ');
   }
 
   // --- The run --------------------------------------------------------------
@@ -458,6 +523,69 @@
     const worker = new Worker(url);
     URL.revokeObjectURL(url);
     return worker;
+  }
+
+  // Whether the page's worker can read Blobs, which WebKit does not let the
+  // worker of a page opened from a file do, not even its own; asked once,
+  // when the page starts.
+  const workerReadsBlobs = new Promise((resolve) => {
+    const worker = StartWorker();
+    const answer = (reads) => {
+      worker.terminate();
+      resolve(reads);
+    };
+    worker.onmessage = (event) => answer(event.data.type === 'probed' && event.data.readsBlobs);
+    worker.onerror = () => answer(false);
+    worker.postMessage({ type: 'probe', blob: new Blob(['probe']) });
+  });
+
+  // The run's inputs, read where they can be: by the worker from the
+  // browser's own store where it can read Blobs, else here, whole. Each
+  // is checked to be readable as it is now: a browser refuses to read a
+  // file saved again after it was chosen. Gives the request's inputs, and
+  // the buffers to hand over; throws { text, advice } where one fails.
+  async function ReadInputs(annotation) {
+    const readsBlobs = await workerReadsBlobs;
+    const buffers = [];
+    const Read = async (file, path, advice) => {
+      try {
+        if (readsBlobs) {
+          await file.slice(0, 1).arrayBuffer();
+          return file;
+        }
+        const buffer = await file.arrayBuffer();
+        buffers.push(buffer);
+        return new Uint8Array(buffer);
+      } catch (error) {
+        throw { text: path + ' cannot be read: it changed after it was chosen.', advice };
+      }
+    };
+    const learnerFolders = [];
+    for (const folder of state.learnerFolders) {
+      const files = {};
+      for (const [name, file] of Object.entries(folder.files)) {
+        files[name] = await Read(file, folder.path + '/' + name, 'Choose the learner folder again.');
+      }
+      learnerFolders.push({ path: folder.path, files });
+    }
+    const bytes = await Read(annotation, './' + annotation.name, 'Choose the annotation file again.');
+    return { request: { learnerFolders, annotation: bytes, inMemory: !readsBlobs }, buffers };
+  }
+
+  // What the page knows of a failure that the core does not: which of the
+  // inputs (by the paths the run reads them under) could not be read, as a
+  // file saved again after it was chosen cannot, and, after Add Missing to
+  // File, that the outputs offered were made before the question.
+  function PageAdvice(unreadable, annotationName) {
+    const advice = unreadable.map((path) =>
+      path === annotationName
+        ? './' + path + ' changed after it was chosen: choose the annotation file again.'
+        : path + ' changed after its folder was chosen: choose the learner folder again.');
+    if (state.answer === 2) {
+      advice.push('The outputs offered are those made before the question, without rows for the missing ' +
+                  'constraints.');
+    }
+    return advice;
   }
 
   function DecimalSeparator() {
@@ -492,6 +620,16 @@
     let caption = 'Reading the files...';
     SetCaption(caption);
     $('notices').textContent = '';
+    let inputs;
+    try {
+      inputs = await ReadInputs(annotation);
+    } catch (failure) {
+      await ShowMessage(failure.text, failure.advice);
+      Reset();
+      return;
+    }
+    ClearOutputs();
+    state.answer = null;
     const worker = StartWorker();
     state.worker = worker;
     const finished = new Promise((resolve) => {
@@ -510,12 +648,16 @@
             $('notices').textContent += decode(message.text) + '\n';
             break;
           case 'ask':
-            worker.postMessage({ type: 'answer', value: await Ask(decode(message.text)) });
+            state.answer = await Ask(decode(message.text));
+            worker.postMessage({ type: 'answer', value: state.answer });
             break;
-          case 'failure':
+          case 'failure': {
             state.ended = true;
-            await ShowMessage(decode(message.text), decode(message.advice));
+            const advice = [decode(message.advice)]
+              .concat(PageAdvice(message.unreadable, annotation.name)).filter(Boolean);
+            await ShowMessage(decode(message.text), advice.join('\n'));
             break;
+          }
           case 'ended':
             state.ended = true;
             break;
@@ -529,24 +671,29 @@
       };
       worker.onerror = (event) => resolve({ end: 2, outputs: [], crash: event.message });
     });
-    worker.postMessage({
-      type: 'run',
-      request: {
-        learnerFolders: state.learnerFolders,
-        annotationName: annotation.name,
-        annotation,
-        decimalSeparator: DecimalSeparator(),
-      },
+    const request = Object.assign(inputs.request, {
+      annotationName: annotation.name,
+      decimalSeparator: DecimalSeparator(),
     });
+    worker.postMessage({ type: 'run', request }, inputs.buffers);
     const result = await finished;
     worker.terminate();
     state.worker = null;
     if (result.crash) await ShowMessage('The page could not run Tessary: ' + result.crash);
-    await Deliver(result.outputs);
+    const said = await Deliver(result.outputs);
     state.phase = 'done';
     button.disabled = false;
-    // After No or a failure the window would have ended; the page is ready again.
-    if (result.end !== 0) Reset();
+    if (result.end === 0) {
+      // The core's caption tells where the window put the file; the page says where its files are.
+      SetCaption('Done.  ' + said + '.  Click this button again for another run.');
+      $('outputsNote').textContent = "The run's outputs:";
+    } else {
+      $('outputsNote').textContent = result.end === 1
+        ? 'The run stopped at your answer No; its outputs were complete before the question:'
+        : 'The run failed after its outputs were complete; they are as they were before the question:';
+      // After No or a failure the window would have ended; the page is ready again.
+      Reset();
+    }
   }
 
   button.addEventListener('click', Go);

@@ -16,6 +16,8 @@ const kProgressInterval = 250;
 // The core's error numbers (emscripten's, WASI's), for its file system.
 const kEio = 29;
 const kEperm = 63;
+// The answer Add Missing to File, as the core's host takes it.
+const kAddMissing = 2;
 
 // --- Bytes kept outside the core ---------------------------------------------
 
@@ -297,9 +299,19 @@ function Mapped(core, length, prot, flags, fill) {
 
 // An input's bytes as a source: { size, read(target, position) }, which
 // fills target (a Uint8Array) from position and gives how many bytes it
-// had. bytes: a File or Blob (read where the browser keeps it), or a
-// source already.
+// had. bytes: a File or Blob (read where the browser keeps it), a
+// Uint8Array (read already), or a source already.
 function SourceOf(bytes) {
+  if (bytes instanceof Uint8Array) {
+    return {
+      size: bytes.length,
+      read: (target, position) => {
+        const got = bytes.subarray(position, position + target.length);
+        target.set(got);
+        return got.length;
+      },
+    };
+  }
   if (typeof Blob !== 'undefined' && bytes instanceof Blob) {
     return {
       size: bytes.size,
@@ -315,15 +327,21 @@ function SourceOf(bytes) {
 }
 
 // A file at path in the core's file system that reads from source, which
-// it never copies whole but into a map the core asks for.
-function PlaceInput(core, path, source) {
+// it never copies whole but into a map the core asks for. A read that
+// fails adds path to unreadable.
+function PlaceInput(core, path, source, unreadable) {
   const FS = core.FS;
   const MEMFS = FS.filesystems.MEMFS;
   const node = FS.mknod(path, 0o100666, 0);
   node.usedBytes = source.size;
   const take = (target, position) => {
-    if (source.read(target, position) !== target.length) {
-      throw new RangeError('The file changed while it was read');
+    try {
+      if (source.read(target, position) !== target.length) {
+        throw new RangeError('The file changed while it was read');
+      }
+    } catch (error) {
+      unreadable.add(path);
+      throw error;
     }
   };
   node.node_ops = Object.assign({}, node.node_ops, {
@@ -357,30 +375,30 @@ function PlaceInput(core, path, source) {
 
 // Puts a learner folder's files (name to bytes, only those of kLearnerFiles
 // that it holds) into the core's file system at folder, a path below the
-// working folder.
-function PlaceLearnerFolder(core, folder, files) {
+// working folder; unreadable as PlaceInput takes it.
+function PlaceLearnerFolder(core, folder, files, unreadable) {
   const FS = core.FS;
   FS.mkdirTree(FS.cwd() + '/' + folder);  // it makes every path from the root
   for (const name of kLearnerFiles) {
-    if (files[name]) PlaceInput(core, folder + '/' + name, SourceOf(files[name]));
+    if (files[name]) PlaceInput(core, folder + '/' + name, SourceOf(files[name]), unreadable);
   }
 }
 
 // Puts the run's inputs into the core's file system, where the run reads
 // them: each learner folder, added to the run in turn, and
 // request.annotation as request.annotationName in the working folder, which
-// is the run's program folder.
-function PlaceInputs(core, request) {
+// is the run's program folder; unreadable as PlaceInput takes it.
+function PlaceInputs(core, request, unreadable) {
   const FS = core.FS;
   FS.mkdir('/page');
   FS.chdir('/page');
   const placed = new Set();  // a folder given twice is placed once, and the run refuses it
   for (const folder of request.learnerFolders) {
-    if (!placed.has(folder.path)) PlaceLearnerFolder(core, folder.path, folder.files);
+    if (!placed.has(folder.path)) PlaceLearnerFolder(core, folder.path, folder.files, unreadable);
     placed.add(folder.path);
     core.ccall('tessary_page_add_learner_folder', null, ['string'], [folder.path]);
   }
-  PlaceInput(core, request.annotationName, SourceOf(request.annotation));
+  PlaceInput(core, request.annotationName, SourceOf(request.annotation), unreadable);
 }
 
 // From now on every file made in the core's file system keeps its bytes in
@@ -443,38 +461,57 @@ function SpillNewFiles(core, makeStore, spilled, wrote) {
   };
 }
 
-// The file at path as its store delivers it, or null when there is none.
-function Delivered(FS, path) {
-  let node = null;
-  try {
-    node = FS.lookupPath(path).node;
-  } catch (error) {
-    return null;
+// The names the run gives the interpreted file and the workbook, each
+// { name, refusal }, asked of the core before the run, which cannot be
+// called into while it waits for an answer.
+function OutputNames(core, request) {
+  return ['tessary_page_table_name', 'tessary_page_workbook_name'].map((fn) => {
+    const name = core.ccall(fn, 'string', ['string'], [request.annotationName]);
+    return { name, refusal: core.ccall('tessary_page_replaces_input', 'string', ['string'], [name]) };
+  });
+}
+
+// The outputs of names (OutputNames) as the run has them now, where it has
+// written them: { name, spilled (their bytes), refusal }.
+function MadeOutputs(core, names) {
+  const made = [];
+  for (const { name, refusal } of names) {
+    let node = null;
+    try {
+      node = core.FS.lookupPath(name).node;
+    } catch (error) {
+      continue;
+    }
+    if (node.spilled) made.push({ name, spilled: node.spilled, refusal });
   }
-  if (!node.spilled) return null;
-  node.spilled.delivered = true;
-  return node.spilled.finish();
+  return made;
+}
+
+// The bytes of spilled as its store delivers them.
+function Delivered(spilled) {
+  spilled.delivered = true;
+  return spilled.finish();
 }
 
 // What a run that ended with end gives: { name, bytes, refusal } for the
 // interpreted file and the workbook where the run wrote them, and
 // { name, bytes, amended } for the annotation file when Add Missing to File
-// replaced it (annotationFile, its inode before the run). bytes are what
-// the host's store delivers.
-function TakeOutputs(core, request, end, annotationFile) {
+// replaced it (annotationFile, its inode before the run); names as
+// OutputNames gives them. A run that
+// failed after the answer Add Missing to File gives the outputs as they
+// were before the question (beforeQuestion, MadeOutputs then), complete
+// as they were. bytes are what the host's store delivers.
+function TakeOutputs(core, request, names, end, annotationFile, beforeQuestion) {
   const FS = core.FS;
-  const outputs = [];
   // Completed, or declined after the outputs were complete: both are offered.
-  if (end !== 0 && end !== 1) return outputs;
-  for (const fn of ['tessary_page_table_name', 'tessary_page_workbook_name']) {
-    const name = core.ccall(fn, 'string', ['string'], [request.annotationName]);
-    const refusal = core.ccall('tessary_page_replaces_input', 'string', ['string'], [name]);
-    const bytes = Delivered(FS, name);
-    if (bytes) outputs.push({ name, bytes, refusal });
-  }
-  if (FS.stat(request.annotationName).ino !== annotationFile) {
-    outputs.push({ name: request.annotationName, bytes: Delivered(FS, request.annotationName),
-                   amended: true });
+  let made = [];
+  if (end === 0 || end === 1) made = MadeOutputs(core, names);
+  else if (end === 2 && beforeQuestion) made = beforeQuestion;
+  else return [];
+  const outputs = made.map(({ name, spilled, refusal }) => ({ name, bytes: Delivered(spilled), refusal }));
+  const annotation = FS.lookupPath(request.annotationName).node;
+  if (annotation.id !== annotationFile && annotation.spilled) {
+    outputs.push({ name: request.annotationName, bytes: Delivered(annotation.spilled), amended: true });
   }
   return outputs;
 }
@@ -485,7 +522,7 @@ function TakeOutputs(core, request, end, annotationFile) {
 // annotation (bytes), decimalSeparator; bytes as SourceOf takes them.
 // host: caption(bytes), ask(bytes) giving a promise of 0 Yes, 1 Yes to All,
 // 2 Add Missing to File, 3 No, failure(bytes, advice bytes, empty where there
-// is none), notice(bytes), ended(), progress(bytes written so far, told
+// is none, the paths of the inputs that could not be read), notice(bytes), ended(), progress(bytes written so far, told
 // every quarter of a second or so while the run writes), store(), a new
 // store for bytes the run writes (SpilledBytes says what a store does), and
 // optionally temporaryStore(), one for the workbook library's temporary
@@ -497,9 +534,21 @@ async function RunJoin(TessaryCore, request, host) {
   const temporaryFiles =
     TemporaryFiles(host.temporaryStore ? () => host.temporaryStore() : makeStore);
   const spilled = new Set();
+  const unreadable = new Set();
+  let core = null;
+  let names = [];
+  let beforeQuestion = null;
+  const runHost = Object.assign({}, host, {
+    failure: (text, advice) => host.failure(text, advice, [...unreadable]),
+    ask: async (text) => {
+      const answer = await host.ask(text);
+      if (answer === kAddMissing) beforeQuestion = MadeOutputs(core, names);
+      return answer;
+    },
+  });
   try {
-    const core = await TessaryCore({ host, temporaryFiles, print: () => {}, printErr: () => {} });
-    PlaceInputs(core, request);
+    core = await TessaryCore({ host: runHost, temporaryFiles, print: () => {}, printErr: () => {} });
+    PlaceInputs(core, request, unreadable);
     let written = 0;
     let told = Date.now();
     SpillNewFiles(core, makeStore, spilled, (count) => {
@@ -511,10 +560,11 @@ async function RunJoin(TessaryCore, request, host) {
       }
     });
     // Add Missing to File replaces the annotation file with a new one.
-    const annotationFile = core.FS.stat(request.annotationName).ino;
+    const annotationFile = core.FS.lookupPath(request.annotationName).node.id;
+    names = OutputNames(core, request);
     const end = await core.ccall('tessary_page_run', 'number', ['string', 'string'],
                                  [request.annotationName, request.decimalSeparator], { async: true });
-    return { end, outputs: TakeOutputs(core, request, end, annotationFile) };
+    return { end, outputs: TakeOutputs(core, request, names, end, annotationFile, beforeQuestion) };
   } finally {
     temporaryFiles.discardAll();
     for (const bytes of spilled) {
@@ -529,14 +579,25 @@ async function RunJoin(TessaryCore, request, host) {
   }
 }
 
+// Whether this worker can read blob, one the page made, and one of its own.
+function ReadsBlobs(blob) {
+  try {
+    for (const bytes of [blob, new Blob(['probe'])]) new FileReaderSync().readAsArrayBuffer(bytes);
+    return true;
+  } catch (error) {
+    return false;
+  }
+}
+
 if (typeof module !== 'undefined' && module.exports) {
   module.exports = { RunJoin, kLearnerFiles, SpilledBytes, TemporaryFiles, MemoryStore };
 } else if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
   let answer = null;  // resolves the question the run waits on
+  let inMemory = false;  // the run's request's inMemory
   const post = (message, transfer) => self.postMessage(message, transfer || []);
   const host = {
     caption: (text) => post({ type: 'caption', text }),
-    failure: (text, advice) => post({ type: 'failure', text, advice }),
+    failure: (text, advice, unreadable) => post({ type: 'failure', text, advice, unreadable }),
     notice: (text) => post({ type: 'notice', text }),
     ended: () => post({ type: 'ended' }),
     progress: (written) => post({ type: 'progress', written }),
@@ -545,7 +606,8 @@ if (typeof module !== 'undefined' && module.exports) {
         answer = resolve;
         post({ type: 'ask', text });
       }),
-    store: () => new BlobStore(),
+    // Where the worker cannot read Blobs back, what the run writes stays in its memory.
+    store: () => (inMemory ? new MemoryStore() : new BlobStore()),
     temporaryStore: () => new MemoryStore(),
   };
   self.onmessage = async (event) => {
@@ -554,7 +616,10 @@ if (typeof module !== 'undefined' && module.exports) {
       const resolve = answer;
       answer = null;
       if (resolve) resolve(message.value);
+    } else if (message.type === 'probe') {
+      post({ type: 'probed', readsBlobs: ReadsBlobs(message.blob) });
     } else if (message.type === 'run') {
+      inMemory = Boolean(message.request.inMemory);
       try {
         // Each output's bytes are a Blob already: the page's thread only passes them on.
         const result = await RunJoin(TessaryCore, message.request, host);
@@ -564,7 +629,9 @@ if (typeof module !== 'undefined' && module.exports) {
           refusal: output.refusal,
           bytes: output.bytes,
         }));
-        post({ type: 'done', end: result.end, outputs });
+        const buffers = outputs.filter((output) => output.bytes instanceof Uint8Array)
+          .map((output) => output.bytes.buffer);
+        post({ type: 'done', end: result.end, outputs }, buffers);
       } catch (error) {
         post({ type: 'crashed', text: String(error && error.message ? error.message : error) });
       }

@@ -171,6 +171,16 @@ class PageTest(unittest.TestCase):
         ActionChains(self.driver).key_down(Keys.ALT).send_keys(letter).key_up(Keys.ALT).perform()
 
     def WaitForDownloads(self, names):
+        """Clicks each output the run offers, one link each, once the run
+        has offered them; the downloads must be names, nothing else."""
+        links = "document.querySelectorAll('#outputList a')"
+        self.wait.until(lambda d: d.execute_script("return %s.length && !document.getElementById('Command1').disabled"
+                                                   % links))
+        offered = self.driver.find_elements(By.CSS_SELECTOR, "#outputList a")
+        self.assertEqual(sorted(link.text for link in offered), sorted(names))
+        for link in offered:
+            link.click()
+
         def done(_):
             present = os.listdir(self.downloads)
             return sorted(present) == sorted(names)
@@ -192,6 +202,9 @@ class PageTest(unittest.TestCase):
         question = self.WaitForDialog("question")
         self.assertEqual(question, "Caution:  the constraint *[+cons][+cons]# was present in the output "
                          "file, but not in the annotation file AnnotatedTempGrammar.txt.  Continue?")
+        # The window's answers, in the window's order.
+        self.assertEqual([button.text for button in self.driver.find_elements(By.CSS_SELECTOR, "#question button")],
+                         ["Yes", "Yes to All", "No", "Add Missing to File"])
 
     def test_yes_offers_the_clis_outputs_and_names_them_on_the_button(self):
         self.Choose(os.path.join(EXAMPLES, "learner"), os.path.join(EXAMPLES, ANNOTATION))
@@ -203,8 +216,8 @@ class PageTest(unittest.TestCase):
         self.AssertSameOutputs(outputs, self.expected)
         self.wait.until(lambda d: d.find_element(By.ID, "Command1").text.startswith("Done."))
         self.assertEqual(self.driver.execute_script("return document.getElementById('Command1').textContent"),
-                         "Done.  The output file is in this folder, entitled "
-                         "InterpretedAnnotatedTempGrammar.txt.  Click this button again to exit.")
+                         "Done.  InterpretedAnnotatedTempGrammar.txt and InterpretedAnnotatedTempGrammar.xlsx are "
+                         "below, a click each to download.  Click this button again for another run.")
         self.Go()  # a second press readies the page again
         self.WaitUntilReady()
 
@@ -270,8 +283,8 @@ class PageTest(unittest.TestCase):
         top = os.path.basename(EXAMPLES)
         runs = [top + "/gain-0.01/learner", top + "/learner"]
         self.assertEqual(self.Find("learnerFolderName").text, " | ".join(runs))
-        self.assertEqual(self.Find("Label3").text, "Program output will appear as a download, same name as "
-                         "above but prefixed with \"Compared\".")
+        self.assertEqual(self.Find("Label3").text, "Program output will be offered below to download, same "
+                         "name as above but prefixed with \"Compared\".")
         self.Go()
         self.assertEqual(self.WaitForDialog("question"),
                          "Caution:  the constraint *[+cons][+cons]# was present in the output of "
@@ -336,6 +349,7 @@ class PageTest(unittest.TestCase):
         self.Find("messageOk").click()
         self.WaitUntilReady()
         self.assertEqual(os.listdir(self.downloads), [])
+        self.assertEqual(self.driver.execute_script("return document.querySelectorAll('#outputList li').length"), 0)
 
     def test_failures_show_the_cores_message_and_offer_nothing(self):
         folders = tempfile.mkdtemp(dir=self.work)
