@@ -111,10 +111,9 @@ int PosixSystem::Create(const File& folder, const std::string& name, unsigned pe
   if (name.empty()) {
     return Took(openat(folder.Descriptor(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode), file);
   }
-  return Took(
-      openat(folder.Descriptor(), name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC,
-             mode),
-      file);
+  return Took(openat(folder.Descriptor(), name.c_str(),
+                     O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, mode),
+              file);
 }
 
 int PosixSystem::Duplicate(StandardStream stream, File* copy) {

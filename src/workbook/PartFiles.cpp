@@ -128,6 +128,12 @@ PartFiles::~PartFiles() {
   // A copy: each close takes its file out of the record.
   const std::set<FILE*> left = record_->open;
   for (FILE* file : left) fclose(file);
+  // Names whose removal failed get one more try; what is still there then
+  // is left to a later run's cleanup.
+  for (const Unremoved& name : unremoved_) {
+    CurrentSystem().Remove(folder_, name.name);
+    DisarmInterruptCleanup(name.slot);
+  }
 }
 
 PartFiles::Making::Making(PartFiles& parts) : previous_(making) { making = &parts; }
@@ -153,12 +159,15 @@ File PartFiles::CreatePart() {
     const int slot = ArmInterruptCleanup(folder_.Descriptor(), name.c_str());
     if (slot < 0) throw ErrorFromErrno(EMFILE, reportPath_);  // a name no signal would remove
     const int made = system.Create(folder_, name, 0600, &file);
-    const int removed = made == 0 ? system.Remove(folder_, name) : 0;
-    DisarmInterruptCleanup(slot);
     if (made == 0) {
-      if (removed != 0) throw ErrorFromErrno(removed, reportPath_);
+      if (const int removed = system.Remove(folder_, name)) {
+        unremoved_.push_back({name, slot});  // for a signal, and another try at the end
+        throw ErrorFromErrno(removed, reportPath_);
+      }
+      DisarmInterruptCleanup(slot);
       return file;
     }
+    DisarmInterruptCleanup(slot);
     if (made != EEXIST) throw ErrorFromErrno(made, reportPath_);
   }
   throw ErrorFromErrno(EEXIST, reportPath_);
@@ -175,6 +184,9 @@ std::FILE* PartFiles::Make() {
     part->file = CreatePart();
   } catch (const FileError& failure) {
     record_->Keep(failure);
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    record_->Keep(FileError(ErrorKind::OutOfMemory, reportPath_));
     return nullptr;
   }
   static const cookie_io_functions_t kFunctions = {ReadPart, WritePart, SeekPart, ClosePart};

@@ -2,11 +2,12 @@
 // rows and each part of the workbook in a temporary file before they go into
 // the zip, and never checks what it writes there: a full disk would give a
 // workbook with parts cut short, and no error. Made here, they are files
-// without a name in the workbook's own folder (a full /tmp does not matter,
-// and no kill leaves one behind), unnamed where the file system makes such
-// files and otherwise named for a moment; every write and read of theirs
-// goes through System, which keeps the first failure for the workbook to
-// report.
+// in the workbook's own folder that no name gives (a full /tmp does not
+// matter, and no kill leaves one behind): unnamed where the file system
+// makes such files, else named only for the moment between making and
+// removing the name, as the staging names its own. Every write and read of
+// theirs goes through System, which keeps the first failure for the
+// workbook to report.
 #pragma once
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "io/File.h"
 #include "io/FileError.h"
@@ -76,6 +78,13 @@ class PartFiles {
 
   std::string reportPath_;
   File folder_;  // closed when the folder could not be opened
+  // The names that a file made here kept when removing them failed, each
+  // with its interrupt cleanup's slot.
+  struct Unremoved {
+    std::string name;
+    int slot;
+  };
+  std::vector<Unremoved> unremoved_;
   std::shared_ptr<Record> record_;
 };
 
