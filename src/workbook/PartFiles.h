@@ -2,12 +2,13 @@
 // rows and each part of the workbook in a temporary file before they go into
 // the zip, and never checks what it writes there: a full disk would give a
 // workbook with parts cut short, and no error. Made here, they are files
-// in the workbook's own folder that no name gives (a full /tmp does not
-// matter, and no kill leaves one behind): unnamed where the file system
-// makes such files, else named only for the moment between making and
-// removing the name, as the staging names its own. Every write and read of
-// theirs goes through System, which keeps the first failure for the
-// workbook to report.
+// in the workbook's own folder that no name gives, so a full /tmp does not
+// matter and no kill leaves one behind: unnamed where the file system makes
+// such files, else named as the staging names its own only for the moment
+// between making the name and removing it (a signal then removes it, and
+// what a kill leaves a later run's cleanup). Every write and read of theirs
+// goes through System, which keeps the first failure for the workbook to
+// report.
 #pragma once
 
 #include <cstdio>
