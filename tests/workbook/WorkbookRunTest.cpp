@@ -579,6 +579,45 @@ TEST_F(WorkbookRunTest, FullWorkbookFolderWithoutUnnamedFilesSaysDiskFull) {
   if (!problem.empty()) GTEST_SKIP() << problem;
 }
 
+// Where the folder makes no unnamed files, a disk that fills at any write,
+// every write from then on failing as on a full disk, ends the run with
+// "Disk full" naming an output, and keeps the earlier ones; nothing is left.
+TEST_F(WorkbookRunTest, FullDiskWithoutUnnamedFilesSaysDiskFull) {
+  WriteLongAnnotation(5000);
+  const auto prepare = [&] {
+    program.Write("Interpretednotes.txt", "earlier result");
+    program.Write("Interpretednotes.xlsx", "earlier workbook");
+  };
+  testing::FailingSystem twin;
+  long writes = 0;
+  long fits = -1;  // the writes that still fit; -1 for all
+  twin.OnEveryAttempt([&](const char* call) {
+    if (std::strcmp(call, "openat O_TMPFILE") == 0) return EOPNOTSUPP;
+    if (std::strcmp(call, "write") == 0 && ++writes > fits && fits >= 0) return ENOSPC;
+    return 0;
+  });
+  prepare();
+  ASSERT_EQ(FailureOfRun(settings), "");
+  const long all = writes;
+  const std::string listing = program.Listing();
+  std::set<std::string> named;
+  for (const long fitting : {0L, all / 8, all / 4, all / 2, 3 * all / 4, all - 1}) {
+    prepare();
+    writes = 0;
+    fits = fitting;
+    const std::string message = FailureOfRun(settings);
+    const std::string where = std::to_string(fits) + " of " + std::to_string(all) + " writes";
+    named.insert(message);
+    EXPECT_TRUE(message == "Disk full: " + settings.Workbook.Path ||
+                message == "Disk full: " + (program / "Interpretednotes.txt"))
+        << where << ": " << message;
+    EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << where;
+    EXPECT_EQ(program.Read("Interpretednotes.xlsx"), "earlier workbook") << where;
+    EXPECT_EQ(program.Listing(), listing) << where;
+  }
+  EXPECT_EQ(named.count("Disk full: " + settings.Workbook.Path), 1u);
+}
+
 // Every call the run makes, the workbook's among them, failing in turn: an
 // interrupted one is made again, a refused one ends the run with one
 // message; never a success over a workbook that is not whole.
