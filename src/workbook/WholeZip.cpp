@@ -151,8 +151,9 @@ class Ends {
 
   // Whether an XML document with these ends is whole: after its
   // declaration comes its root element, which ends it, closed by an end tag
-  // or by itself. A document cut short ends before; the root's end tag
-  // comes nowhere but at its end.
+  // or by itself. A document cut short ends before: no part of a workbook
+  // nests an element of its root's name, so the root's end tag comes
+  // nowhere but at the end.
   bool WholeXml(uint64_t size) const {
     std::string_view head = head_;
     if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);  // a byte-order mark
