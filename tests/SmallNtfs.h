@@ -37,8 +37,9 @@ class SmallNtfs {
     }
     mounted_ = true;
   }
+  // Unmounting ends ntfs-3g; a busy mount goes once nothing uses it.
   ~SmallNtfs() {
-    if (mounted_) umount2(folder_.c_str(), 0);
+    if (mounted_ && umount2(folder_.c_str(), 0) != 0) umount2(folder_.c_str(), MNT_DETACH);
   }
   SmallNtfs(const SmallNtfs&) = delete;
   SmallNtfs& operator=(const SmallNtfs&) = delete;
