@@ -576,6 +576,10 @@ TEST_F(CliTest, XlsxWithoutProcWritesTheWorkbookWithTheUmasksBits) {
   if (Shell("unshare -m sh -c " + Quote(hideProc)).status != 0) {
     GTEST_SKIP() << "cannot hide /proc here (needs root and unshare)";
   }
+  // A sanitizer's runtime reads its options and the leak check its maps there.
+  if (Shell("unshare -m sh -c " + Quote(hideProc + " && " + Cli({"--version"}))).status != 0) {
+    GTEST_SKIP() << "this build of tessary-cli needs /proc for itself (a sanitizer's runtime)";
+  }
   const struct Case {
     const char* umask;
     std::filesystem::perms bits;
