@@ -29,12 +29,18 @@ System* current = nullptr;  // nullptr for the real one
 // thread's new files would get the wrong bits; before main the process has
 // one thread (our programs start theirs in main or later, and no library
 // they link starts one while it loads), and no static initializer of ours
-// makes a file, so the moment harms nothing here.
+// makes a file, so the moment harms nothing here. The web page's C library
+// keeps a umask that starts at 0777 and that its file system never applies:
+// there, as where nothing tells, new files are the owner's alone.
+#if defined(__EMSCRIPTEN__)
+const unsigned startingUmask = 077;
+#else
 const unsigned startingUmask = [] {
   const mode_t mask = umask(077);
   umask(mask);
   return static_cast<unsigned>(mask & 0777);
 }();
+#endif
 
 System& Behind() { return current != nullptr ? *current : RealSystem(); }
 
