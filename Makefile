@@ -58,9 +58,9 @@ BUILD_PACKAGES := $(COMPILE_PACKAGES) qt6-qpa-plugins libqt6svg6 fonts-dejavu-co
   desktop-file-utils dpkg-dev file $(READER_PACKAGES) $(SCREEN_READER_PACKAGES) \
   $(LOCALE_PACKAGES)
 # The package test checks the Debian package with lintian, the install
-# tests render the man pages with man-db, and the page's tests drive it in
-# chromium.
-TEST_PACKAGES := lintian man-db
+# tests render the man pages with man-db, and the workbook tests fill a
+# small NTFS (ntfs-3g), a file system without unnamed files.
+TEST_PACKAGES := lintian man-db ntfs-3g
 
 .PHONY: all deps run test install uninstall package handout sanitize bench fuzz format clean distclean
 

@@ -116,10 +116,10 @@ int PosixSystem::Create(const File& folder, const std::string& name, unsigned pe
   if (HoldsNul(name)) return EINVAL;
   const auto mode = static_cast<mode_t>(permissions);
   if (name.empty()) {
-    return Took(openat(folder.Descriptor(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode), file);
+    return Took(openat(folder.Descriptor(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode), file);
   }
   return Took(openat(folder.Descriptor(), name.c_str(),
-                     O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode),
+                     O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, mode),
               file);
 }
 

@@ -129,6 +129,8 @@ bool IsStagedFileName(const std::string& name) {
          name.find_first_not_of(kAlphabet, kPrefix.size()) == std::string::npos;
 }
 
+std::string NewStagedFileName() { return RandomName(); }
+
 StagedFile::StagedFile(const std::string& target)
     : system_(CurrentSystem()), target_(target), writer_(file_, target) {
   try {

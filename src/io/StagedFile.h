@@ -148,4 +148,9 @@ class StagedFile {
 // exactly eight lower-case letters or digits.
 bool IsStagedFileName(const std::string& name);
 
+// A fresh name of that kind, for a file that has it only for a moment (a
+// workbook's temporary part where the folder makes no unnamed files): where
+// a kill leaves one, a later run's cleanup takes it as it takes any.
+std::string NewStagedFileName();
+
 }  // namespace tessary

@@ -1,5 +1,6 @@
 #include "io/System.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,24 @@ PosixSystem& RealSystem() {
 }
 
 System* current = nullptr;  // nullptr for the real one
+
+// The umask that the process started with, read before main. umask(2) reads
+// it only by setting it, and between setting it and setting it back another
+// thread's new files would get the wrong bits; before main the process has
+// one thread (our programs start theirs in main or later, and no library
+// they link starts one while it loads), and no static initializer of ours
+// makes a file, so the moment harms nothing here. The web page's C library
+// keeps a umask that starts at 0777 and that its file system never applies:
+// there, as where nothing tells, new files are the owner's alone.
+#if defined(__EMSCRIPTEN__)
+const unsigned startingUmask = 077;
+#else
+const unsigned startingUmask = [] {
+  const mode_t mask = umask(077);
+  umask(mask);
+  return static_cast<unsigned>(mask & 0777);
+}();
+#endif
 
 System& Behind() { return current != nullptr ? *current : RealSystem(); }
 
@@ -99,9 +118,11 @@ std::string System::DefaultAcl(const File& folder, const std::string& reportPath
 }
 
 unsigned System::Umask() {
-  constexpr unsigned kUntold = 077;
+  // /proc tells the umask of now, which the program may have changed since
+  // it started; without /proc, the one it started with.
+  const unsigned untold = startingUmask;
   File status;
-  if (Open("/proc/self/status", Opening::Reading, &status) != 0) return kUntold;
+  if (Open("/proc/self/status", Opening::Reading, &status) != 0) return untold;
   std::string text;
   char chunk[4096];
   size_t got = 0;
@@ -110,10 +131,10 @@ unsigned System::Umask() {
   }
   const std::string_view key = "\nUmask:";
   const size_t at = text.find(key);
-  if (at == std::string::npos) return kUntold;
+  if (at == std::string::npos) return untold;
   char* end = nullptr;
   const unsigned long mask = std::strtoul(text.c_str() + at + key.size(), &end, 8);
-  return end == text.c_str() + at + key.size() ? kUntold : static_cast<unsigned>(mask & 0777);
+  return end == text.c_str() + at + key.size() ? untold : static_cast<unsigned>(mask & 0777);
 }
 
 System& CurrentSystem() {

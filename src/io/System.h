@@ -74,10 +74,10 @@ class System {
   virtual int Open(const std::string& path, Opening how, File* file) = 0;
   // Opens name in folder for reading, never following a link nor waiting.
   virtual int OpenAt(const File& folder, const std::string& name, File* file) = 0;
-  // A new file for writing in folder, with permissions (narrowed by the
-  // umask): named name, which must not exist yet; or, for an empty name,
-  // without a name (EOPNOTSUPP, EISDIR or EINVAL where the file system makes
-  // none).
+  // A new file in folder, open for writing at its offset and for reading
+  // anywhere (ReadSome), with permissions (narrowed by the umask): named
+  // name, which must not exist yet; or, for an empty name, without a name
+  // (EOPNOTSUPP, EISDIR or EINVAL where the file system makes none).
   virtual int Create(const File& folder, const std::string& name, unsigned permissions,
                      File* file) = 0;
   // A descriptor of its own on stream, which closing leaves the stream open.
@@ -162,8 +162,8 @@ class System {
   std::string AccessAcl(const std::string& path, const std::string& reportPath);
   std::string DefaultAcl(const File& folder, const std::string& reportPath);
   // The umask, read without being set: setting it, even back at once, would
-  // give another thread's new files the wrong bits meanwhile. 077 where the
-  // system does not tell, so that a file is never made wider than it allows.
+  // give another thread's new files the wrong bits meanwhile. Where the
+  // system does not tell (no /proc), the one the process started with.
   unsigned Umask();
 };
 

@@ -254,7 +254,7 @@ void InterpretedWorkbook::Complete() {
       throw FileError(ErrorKind::System, path_, 0, "Cannot read the workbook back");
     }
   });
-  CheckWholeZip(written, kParts, path_);
+  CheckWholeZip(written, kParts, path_, xlsx_.handle);
   // On disk before either file takes its name.
   file_.PutOnDisk();
 }

@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -11,6 +10,8 @@
 #include <new>
 #include <utility>
 
+#include "io/InterruptCleanup.h"
+#include "io/StagedFile.h"
 #include "io/System.h"
 
 namespace tessary {
@@ -23,18 +24,13 @@ thread_local PartFiles* making = nullptr;
 
 // The buffer of each file: fewer and larger system calls than stdio's default.
 constexpr size_t kBufferSize = 1 << 16;
+// Names tried for one file where the folder makes no unnamed ones.
+constexpr int kAttempts = 100;
 
-// failure, against path instead of the path it names.
-FileError Against(const FileError& failure, const std::string& path) {
-  std::string text = failure.what();
-  text.resize(text.size() - std::min(text.size(), failure.Path().size() + 2));
-  return FileError(failure.Kind(), path, 0, text);
-}
-
-// One file: written at its end through one descriptor, read anywhere
-// through another. The library writes a file whole, then rewinds and reads
-// it, so a write anywhere but at the end never comes; were one to come, it
-// fails, and so does the workbook.
+// One file, through one descriptor: written at its end (the descriptor's
+// own offset, which reads leave alone), read anywhere. The library writes a
+// file whole, then rewinds and reads it, so a write anywhere but at the end
+// never comes; were one to come, it fails, and so does the workbook.
 //
 // Each call finds the system anew: the library may leave a file open after
 // a failure, for the C library to flush at exit, when the system that made
@@ -44,7 +40,7 @@ struct PartFile {
       : reportPath(path), record(std::move(kept)) {}
   std::string reportPath;
   std::shared_ptr<PartFiles::Record> record;
-  File writer, reader;
+  File file;
   FILE* stream = nullptr;  // the one the library holds
   uint64_t offset = 0;     // where the stream is
   uint64_t size = 0;
@@ -54,7 +50,7 @@ ssize_t ReadPart(void* cookie, char* data, size_t size) {
   auto* part = static_cast<PartFile*>(cookie);
   try {
     const size_t got =
-        CurrentSystem().ReadAt(part->reader, data, size, part->offset, part->reportPath);
+        CurrentSystem().ReadAt(part->file, data, size, part->offset, part->reportPath);
     part->offset += got;
     return static_cast<ssize_t>(got);
   } catch (const FileError& failure) {
@@ -73,7 +69,7 @@ ssize_t WritePart(void* cookie, const char* data, size_t size) {
       throw FileError(ErrorKind::System, part->reportPath, 0,
                       "The workbook library wrote into a temporary file's middle");
     }
-    CurrentSystem().Write(part->writer, data, size, part->reportPath);
+    CurrentSystem().Write(part->file, data, size, part->reportPath);
     part->offset += size;
     part->size = part->offset;
     return static_cast<ssize_t>(size);
@@ -122,13 +118,22 @@ PartFiles::PartFiles(const std::string& folder, const std::string& reportPath,
     librarysOwn.store(reinterpret_cast<LibrarysOwn>(dlsym(workbookLibrary, "lxw_tmpfile")),
                       std::memory_order_release);
   }
-  if (CurrentSystem().Open(folder, Opening::Folder, &folder_) != 0) folder_ = File();
+  if (const int err = CurrentSystem().Open(folder, Opening::Folder, &folder_)) {
+    folder_ = File();
+    record_->Keep(ErrorFromErrno(err, reportPath_));
+  }
 }
 
 PartFiles::~PartFiles() {
   // A copy: each close takes its file out of the record.
   const std::set<FILE*> left = record_->open;
   for (FILE* file : left) fclose(file);
+  // Names whose removal failed get one more try; what is still there then
+  // is left to a later run's cleanup.
+  for (const Unremoved& name : unremoved_) {
+    CurrentSystem().Remove(folder_, name.name);
+    DisarmInterruptCleanup(name.slot);
+  }
 }
 
 PartFiles::Making::Making(PartFiles& parts) : previous_(making) { making = &parts; }
@@ -139,37 +144,55 @@ void PartFiles::ThrowFailure() const {
   if (record_->first) throw *record_->first;
 }
 
-std::FILE* PartFiles::Make(bool* failed) {
-  *failed = false;
-  if (!folder_.IsOpen()) return nullptr;
+File PartFiles::CreatePart() {
   System& system = CurrentSystem();
+  File file;
+  const int err = system.Create(folder_, "", 0600, &file);
+  if (err == 0) return file;
+  if (err != EOPNOTSUPP && err != EISDIR && err != EINVAL) throw ErrorFromErrno(err, reportPath_);
+  // A file system without unnamed files (vfat, exFAT, ntfs-3g, CIFS): a
+  // hidden name of the staging's kind for a moment, so that the file is
+  // still ours and every byte of it goes through System. A signal then
+  // removes the name; a kill leaves it to a later run's cleanup.
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::string name = NewStagedFileName();
+    const int slot = ArmInterruptCleanup(folder_.Descriptor(), name.c_str());
+    if (slot < 0) throw ErrorFromErrno(EMFILE, reportPath_);  // a name no signal would remove
+    const int made = system.Create(folder_, name, 0600, &file);
+    if (made == 0) {
+      if (const int removed = system.Remove(folder_, name)) {
+        unremoved_.push_back({name, slot});  // for a signal, and another try at the end
+        throw ErrorFromErrno(removed, reportPath_);
+      }
+      DisarmInterruptCleanup(slot);
+      return file;
+    }
+    DisarmInterruptCleanup(slot);
+    if (made != EEXIST) throw ErrorFromErrno(made, reportPath_);
+  }
+  throw ErrorFromErrno(EEXIST, reportPath_);
+}
+
+std::FILE* PartFiles::Make() {
+  if (!folder_.IsOpen()) return nullptr;  // its failure is kept already
   auto part = std::unique_ptr<PartFile>(new (std::nothrow) PartFile(reportPath_, record_));
   if (part == nullptr) {
     record_->Keep(FileError(ErrorKind::OutOfMemory, reportPath_));
-    *failed = true;
     return nullptr;
   }
   try {
-    if (const int err = system.Create(folder_, "", 0600, &part->writer)) {
-      // A file system without unnamed files: the library's own way, in the same folder.
-      if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) return nullptr;
-      throw ErrorFromErrno(err, reportPath_);
-    }
-    try {
-      part->reader = system.OpenForReading(system.NameOfOpenFile(part->writer));
-    } catch (const FileError& failure) {
-      throw Against(failure, reportPath_);
-    }
+    part->file = CreatePart();
   } catch (const FileError& failure) {
     record_->Keep(failure);
-    *failed = true;
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    record_->Keep(FileError(ErrorKind::OutOfMemory, reportPath_));
     return nullptr;
   }
   static const cookie_io_functions_t kFunctions = {ReadPart, WritePart, SeekPart, ClosePart};
   FILE* file = fopencookie(part.get(), "w+", kFunctions);
   if (file == nullptr) {
     record_->Keep(FileError(ErrorKind::OutOfMemory, reportPath_));
-    *failed = true;
     return nullptr;
   }
   part->stream = file;
@@ -179,7 +202,6 @@ std::FILE* PartFiles::Make(bool* failed) {
     fclose(file);  // ClosePart frees the part
     part.release();
     record_->Keep(FileError(ErrorKind::OutOfMemory, reportPath_));
-    *failed = true;
     return nullptr;
   }
   part.release();  // the stream owns it now, and ClosePart frees it
@@ -188,13 +210,9 @@ std::FILE* PartFiles::Make(bool* failed) {
 }
 
 FILE* PartFiles::MakeForLibrary(char* tmpdir) {
-  if (making != nullptr) {
-    bool failed = false;
-    if (FILE* file = making->Make(&failed)) return file;
-    // The library then fails the workbook for want of a temporary file, and
-    // the workbook reports the failure that was kept.
-    if (failed) return nullptr;
-  }
+  // Without a file the library fails the workbook, and the workbook reports
+  // the failure that was kept.
+  if (making != nullptr) return making->Make();
   const LibrarysOwn own = librarysOwn.load(std::memory_order_acquire);
   return own != nullptr ? own(tmpdir) : nullptr;
 }

@@ -1,10 +1,14 @@
 // The workbook library's temporary files, made here. The library keeps the
 // rows and each part of the workbook in a temporary file before they go into
 // the zip, and never checks what it writes there: a full disk would give a
-// workbook with parts cut short, and no error. Made here, they are unnamed
-// files in the workbook's own folder (a full /tmp does not matter, and no
-// kill leaves one behind), and every write and read of theirs goes through
-// System, which keeps the first failure for the workbook to report.
+// workbook with parts cut short, and no error. Made here, they are files
+// in the workbook's own folder that no name gives, so a full /tmp does not
+// matter and no kill leaves one behind: unnamed where the file system makes
+// such files, else named as the staging names its own only for the moment
+// between making the name and removing it (a signal then removes it, and
+// what a kill leaves a later run's cleanup). Every write and read of theirs
+// goes through System, which keeps the first failure for the workbook to
+// report.
 #pragma once
 
 #include <cstdio>
@@ -12,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "io/File.h"
 #include "io/FileError.h"
@@ -22,8 +27,8 @@ class PartFiles {
  public:
   // Files made while a Making of this lives go in folder; failures are
   // reported against reportPath, the workbook. workbookLibrary (dlopen's
-  // handle) gives the library's own way, used where an unnamed file cannot
-  // be made. A folder that cannot be opened leaves every file to that way.
+  // handle) gives the library's own way, used only for a file asked for
+  // while no Making lives. A folder that cannot be opened is a failure.
   PartFiles(const std::string& folder, const std::string& reportPath, void* workbookLibrary);
   // Closes the files made here that the library left open: once the
   // workbook is freed, closed or not, nothing refers to them any more.
@@ -57,9 +62,9 @@ class PartFiles {
     void Keep(const FileError& failure);
   };
 
-  // A new file for the library, or nullptr with failed set when making it
-  // failed, or nullptr alone where the library should make it its own way.
-  std::FILE* Make(bool* failed);
+  // A new file for the library, or nullptr when making it failed (the
+  // failure kept).
+  std::FILE* Make();
 
   // What the library's own call for a temporary file in tmpdir gives
   // (PartFiles.cpp): a file made by the PartFiles whose Making lives on
@@ -68,8 +73,19 @@ class PartFiles {
   static std::FILE* MakeForLibrary(char* tmpdir);
 
  private:
+  // A new file in the folder, for reading and writing, that no name gives.
+  // Throws FileError against the workbook.
+  File CreatePart();
+
   std::string reportPath_;
   File folder_;  // closed when the folder could not be opened
+  // The names that a file made here kept when removing them failed, each
+  // with its interrupt cleanup's slot.
+  struct Unremoved {
+    std::string name;
+    int slot;
+  };
+  std::vector<Unremoved> unremoved_;
   std::shared_ptr<Record> record_;
 };
 

@@ -610,6 +610,40 @@ TEST_F(CliTest, XlsxWritesTheWorkbookTooAndPrintsItsPathAsGiven) {
   EXPECT_EQ(program.Listing(), "Interpretednotes.txt notes.txt");
 }
 
+// In a chroot or container without /proc, --xlsx writes the workbook, and
+// the new files get the bits of the umask the program was started with.
+// /proc hidden under an empty tmpfs in a mount namespace of its own.
+TEST_F(CliTest, XlsxWithoutProcWritesTheWorkbookWithTheUmasksBits) {
+  const std::string hideProc = "mount --make-rprivate / && mount -t tmpfs tmpfs /proc";
+  if (Shell("unshare -m sh -c " + Quote(hideProc)).status != 0) {
+    GTEST_SKIP() << "cannot hide /proc here (needs root and unshare)";
+  }
+  // A sanitizer's runtime reads its options and the leak check its maps there.
+  if (Shell("unshare -m sh -c " + Quote(hideProc + " && " + Cli({"--version"}))).status != 0) {
+    GTEST_SKIP() << "this build of tessary-cli needs /proc for itself (a sanitizer's runtime)";
+  }
+  const struct Case {
+    const char* umask;
+    std::filesystem::perms bits;
+  } cases[] = {{"022", std::filesystem::perms(0644)}, {"027", std::filesystem::perms(0640)}};
+  for (const Case& c : cases) {
+    TempFolder out;
+    const Result r =
+        Shell("unshare -m sh -c " +
+              Quote(hideProc + " && test ! -e /proc/self && umask " + c.umask + " && " +
+                    Cli(Args({"--output", out / "t.txt", "--xlsx", out / "w.xlsx"}))));
+    EXPECT_EQ(r.status, 0) << c.umask << ": " << r.err;
+    EXPECT_EQ(r.err, kCodaWarning) << c.umask;
+    EXPECT_EQ(out.Read("t.txt"), kTable) << c.umask;
+    EXPECT_EQ(std::filesystem::status(out / "t.txt").permissions(), c.bits) << c.umask;
+    EXPECT_EQ(std::filesystem::status(out / "w.xlsx").permissions(), c.bits) << c.umask;
+    const auto book = tessary::testing::ReadBack(out / "w.xlsx");
+    ASSERT_NE(book.At(2, 3), nullptr) << c.umask;
+    EXPECT_EQ(book.At(2, 3)->text, "no clusters") << c.umask;
+    EXPECT_EQ(out.Listing(), "t.txt w.xlsx") << c.umask;
+  }
+}
+
 TEST_F(CliTest, XlsxUsageErrorsExitTwoAndWriteNothing) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--xlsx", "-"}, "option '--xlsx' cannot write to standard output"},

@@ -13,6 +13,7 @@
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "workbook/WholeZip.h"
+#include "workbook/XlsxLibrary.h"
 
 namespace tessary {
 namespace {
@@ -27,7 +28,7 @@ std::string Verdict(const TempFolder& folder, const std::string& bytes) {
   folder.Write("book.xlsx", bytes);
   const File file = CurrentSystem().OpenForReading(folder / "book.xlsx");
   try {
-    CheckWholeZip(file, kParts, "book.xlsx");
+    CheckWholeZip(file, kParts, "book.xlsx", TheXlsxLibrary("book.xlsx").handle);
     return "";
   } catch (const FileError& failure) {
     return failure.what();
@@ -46,6 +47,26 @@ std::string PythonZip(const TempFolder& folder, const std::string& members) {
       (folder / "made.zip") + "' " + members;
   if (std::system(command.c_str()) != 0) return "";
   return folder.Read("made.zip");
+}
+
+// The zip at from written again by Python's zipfile, deflated, with the
+// member named member cut to its first keep bytes, a Python expression of
+// its data ("len(data)" keeps it whole): a zip consistent in every size
+// and CRC, whatever the member lost.
+std::string Rezipped(const TempFolder& folder, const std::string& from, const std::string& member,
+                     const std::string& keep) {
+  const std::string command =
+      std::string(TESSARY_PYTHON3) +
+      " -c 'import sys, zipfile\n"
+      "src, dst, member, keep = sys.argv[1:5]\n"
+      "with zipfile.ZipFile(src) as a, zipfile.ZipFile(dst, \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+      "    for info in a.infolist():\n"
+      "        data = a.read(info)\n"
+      "        if info.filename == member: data = data[:eval(keep)]\n"
+      "        z.writestr(info.filename, data)' '" +
+      from + "' '" + (folder / "rezipped.zip") + "' '" + member + "' '" + keep + "'";
+  if (std::system(command.c_str()) != 0) return "";
+  return folder.Read("rezipped.zip");
 }
 
 class WholeZipTest : public ::testing::Test {
@@ -67,6 +88,7 @@ class WholeZipTest : public ::testing::Test {
     EXPECT_EQ(host.Failure(), "");
     return program.Read("notes.xlsx");
   }
+  std::string WorkbookPath() const { return program / "notes.xlsx"; }
 
   TempFolder program, learner, work;
 };
@@ -110,6 +132,46 @@ TEST_F(WholeZipTest, PartsMissingOrEmptyFail) {
                                     "'[Content_Types].xml=<Types/>' "
                                     "'xl/workbook.xml=<workbook/>'")),
             kNotWhole);
+}
+
+// A part cut short by a temporary file that was not checked goes into the
+// zip with the size and CRC of what was left: the zip is consistent, but
+// the part's XML ends before its root element does.
+TEST_F(WholeZipTest, PartCutShortFails) {
+  Workbook();
+  const std::string sheet = "xl/worksheets/sheet1.xml";
+  // Rezipping alone changes nothing.
+  ASSERT_EQ(Verdict(work, Rezipped(work, WorkbookPath(), sheet, "len(data)")), "");
+  for (const char* keep : {"1", "40", "len(data) // 2", "len(data) - 13", "len(data) - 1"}) {
+    EXPECT_EQ(Verdict(work, Rezipped(work, WorkbookPath(), sheet, keep)), kNotWhole) << keep;
+  }
+  for (const char* part : {"[Content_Types].xml", "xl/workbook.xml", "_rels/.rels"}) {
+    EXPECT_EQ(Verdict(work, Rezipped(work, WorkbookPath(), part, "len(data) - 1")), kNotWhole)
+        << part;
+  }
+}
+
+TEST_F(WholeZipTest, XmlPartsEndWithTheirRootElement) {
+  const struct Case {
+    const char* sheet;
+    bool whole;
+  } cases[] = {
+      {"<worksheet/>", true},
+      {"<?xml version=\"1.0\"?>\n<worksheet a=\"1\"><row/></worksheet>\n", true},
+      {"<worksheet><row/></worksheet>", true},
+      {"<worksheet><row/>", false},
+      {"<worksheet><row/></row>", false},
+      {"<?xml version=\"1.0\"?>\n<worksheet/><row>", false},
+      {"<?xml version=\"1.0\"", false},
+      {"text", false},
+  };
+  for (const Case& c : cases) {
+    const std::string members =
+        "'[Content_Types].xml=<Types/>' 'xl/workbook.xml=<workbook/>' "
+        "'xl/worksheets/sheet1.xml=" +
+        std::string(c.sheet) + "'";
+    EXPECT_EQ(Verdict(work, PythonZip(work, members)), c.whole ? "" : kNotWhole) << c.sheet;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +14,10 @@
 #include <chrono>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +26,7 @@
 #include "CommaLocales.h"
 #include "DefaultSignals.h"
 #include "FailingSystem.h"
+#include "SmallNtfs.h"
 #include "SmallTmpfs.h"
 #include "SplitText.h"
 #include "TempFolder.h"
@@ -88,6 +92,104 @@ class WorkbookRunTest : public ::testing::Test {
     for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) said.append(chunk, got);
     pclose(pipe);
     return said;
+  }
+
+  // Writes the workbook of a long table into a folder that is a small disk
+  // of each of the sizes (in KiB) in turn, which mount gives (nullptr where
+  // it cannot mount one: the test is skipped). Each run says "Disk full"
+  // naming the workbook, with the earlier workbook and interpreted file
+  // kept, or it writes a whole workbook; nothing else is left on the disk,
+  // and both outcomes come.
+  template <typename Mount>
+  void ExpectFullDiskSaysDiskFull(const std::vector<int>& sizes, Mount&& mount) {
+    WriteLongAnnotation(20000);
+    program.MakeFolder("small");
+    const std::string small = program / "small";
+    settings.Workbook = OutputPlace::File(small + "/notes.xlsx");
+    ASSERT_EQ(FailureOfRun(settings), "");
+    TempFolder kept;  // the workbooks written
+    const std::string whole = kept / "whole.xlsx";
+    fs::copy_file(settings.Workbook.Path, whole);
+    fs::remove(settings.Workbook.Path);
+
+    std::vector<std::string> written;
+    std::set<std::string> outcomes;
+    for (const int kibibytes : sizes) {
+      const std::string size = std::to_string(kibibytes) + "k";
+      const auto disk = mount(small, kibibytes);
+      if (disk == nullptr) GTEST_SKIP() << "cannot mount a small disk here (needs root)";
+      program.Write("Interpretednotes.txt", "earlier result");
+      TempFolder::WriteFile(settings.Workbook.Path, "earlier workbook");
+      const std::string message = FailureOfRun(settings);
+      EXPECT_EQ(fs::directory_iterator(small)->path().filename(), "notes.xlsx") << size;
+      EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1) << size;
+      if (message.empty()) {
+        outcomes.insert("written");
+        written.push_back(kept / ("written-" + size + ".xlsx"));
+        fs::copy_file(settings.Workbook.Path, written.back());
+      } else {
+        outcomes.insert("full");
+        EXPECT_EQ(message, "Disk full: " + settings.Workbook.Path) << size;
+        EXPECT_EQ(TempFolder::ReadFile(settings.Workbook.Path), "earlier workbook") << size;
+        EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << size;
+      }
+    }
+    EXPECT_EQ(outcomes, (std::set<std::string>{"full", "written"}));
+    EXPECT_EQ(SameWorkbooks(whole, written), "same\n");
+  }
+
+  // Every call the run makes, with refused planted on every attempt
+  // (nullptr for nothing), failing in turn with EINTR, EIO and ENOSPC: each
+  // run succeeds, or fails with one message naming a file of its own and
+  // keeps the earlier workbook; the folder holds what it held, and every
+  // workbook written is the clean run's.
+  void ExpectEachCallFailingInTurn(const testing::FailingSystem::Fault& refused) {
+    testing::FailingSystem twin;
+    const auto prepare = [&] {
+      program.Write("Interpretednotes.txt", "earlier result");
+      program.Write("Interpretednotes.xlsx", "earlier workbook");
+    };
+    const auto reset = [&] {
+      twin.Reset();
+      twin.OnEveryAttempt(refused);
+    };
+    prepare();
+    reset();
+    ASSERT_EQ(FailureOfRun(settings), "");
+    const long calls = twin.Attempts();
+    TempFolder kept;  // the workbooks written
+    const std::string clean = kept / "clean.xlsx";
+    fs::copy_file(settings.Workbook.Path, clean);
+    const std::string listing = program.Listing();
+    std::vector<std::string> written;
+    for (const int error : {EINTR, EIO, ENOSPC}) {
+      for (long failing = 1; failing <= calls; ++failing) {
+        prepare();
+        reset();
+        twin.FailAttempt(failing, error);
+        const std::string message = FailureOfRun(settings);
+        reset();
+        const std::string where = std::string(strerrorname_np(error)) + " at call " +
+                                  std::to_string(failing) + " of " + std::to_string(calls);
+        EXPECT_EQ(program.Listing(), listing) << where;
+        const std::string workbook = program.Read("Interpretednotes.xlsx");
+        if (message.empty()) {
+          written.push_back(kept / ("written-" + std::to_string(written.size()) + ".xlsx"));
+          fs::copy_file(settings.Workbook.Path, written.back());
+          continue;
+        }
+        EXPECT_NE(error, EINTR) << where << ": " << message;
+        EXPECT_TRUE(message.find(program.Path() + "/") != std::string::npos ||
+                    message.find(learner.Path() + "/") != std::string::npos)
+            << where << ": " << message;
+        if (workbook != "earlier workbook") {
+          written.push_back(kept / ("written-" + std::to_string(written.size()) + ".xlsx"));
+          fs::copy_file(settings.Workbook.Path, written.back());
+        }
+      }
+    }
+    ASSERT_GE(written.size(), static_cast<size_t>(calls));  // the interrupted calls at least
+    EXPECT_EQ(SameWorkbooks(clean, written), "same\n");
   }
 
   TempFolder program, learner;
@@ -398,10 +500,11 @@ TEST_F(WorkbookRunTest, RunInterruptedWhileWritingTheWorkbookLeavesNothing) {
     kill(child, signal);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal << ", status " << status;
-    EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << signal;
-    EXPECT_EQ(program.Read("Interpretednotes.xlsx"), "earlier workbook") << signal;
-    EXPECT_EQ(program.Listing(), "Interpretednotes.txt Interpretednotes.xlsx notes.txt") << signal;
+    const std::string which = "signal " + std::to_string(signal) + (named ? ", named" : "");
+    ASSERT_TRUE(WIFSIGNALED(status)) << which << ", status " << status;
+    EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << which;
+    EXPECT_EQ(program.Read("Interpretednotes.xlsx"), "earlier workbook") << which;
+    EXPECT_EQ(program.Listing(), "Interpretednotes.txt Interpretednotes.xlsx notes.txt") << which;
   }
 }
 
@@ -459,47 +562,102 @@ TEST_F(WorkbookRunTest, FullTmpChangesNothing) {
   EXPECT_EQ(program.Listing(), "Interpretednotes.txt Interpretednotes.xlsx notes.txt");
 }
 
+// Without /proc (a chroot, a container that mounts none) a run writes the
+// workbook as anywhere, and new files get the bits of the umask: that of
+// now where /proc tells it, else the one the program started with, which is
+// this test's own. /proc hidden under an empty tmpfs in a mount namespace
+// of its own, for a child run as root.
+TEST_F(WorkbookRunTest, WithoutProcTheWorkbookIsWrittenAndNewFilesFollowTheUmask) {
+  if (geteuid() != 0) GTEST_SKIP() << "hiding /proc needs root";
+  const mode_t mask = umask(022);  // read by setting it: the test has one thread
+  umask(mask);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", "/proc", "tmpfs", 0, "size=64k") != 0)
+      _exit(77);
+    if (access("/proc/self", F_OK) == 0) _exit(3);
+    const std::string message = FailureOfRun(settings);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    _exit(message.empty() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const ReadWorkbook book = ReadBack(settings.Workbook.Path);
+  ASSERT_NE(book.At(2, 3), nullptr);
+  EXPECT_EQ(book.At(2, 3)->text, "3/4");
+  const auto bits = fs::perms(0666 & ~mask);
+  EXPECT_EQ(fs::status(program / "Interpretednotes.txt").permissions(), bits);
+  EXPECT_EQ(fs::status(settings.Workbook.Path).permissions(), bits);
+  EXPECT_EQ(program.Listing(), "Interpretednotes.txt Interpretednotes.xlsx notes.txt");
+}
+
 // A workbook folder that fills at any moment of the workbook (its rows, a
 // part, the zip itself): the run says "Disk full" naming the workbook, and
 // keeps the earlier one and the earlier interpreted file, or it succeeds
 // with a whole workbook. Never a success over a broken one.
 TEST_F(WorkbookRunTest, FullWorkbookFolderSaysDiskFull) {
-  WriteLongAnnotation(20000);
-  program.MakeFolder("small");
-  const std::string small = program / "small";
-  settings.Workbook = OutputPlace::File(small + "/notes.xlsx");
-  ASSERT_EQ(FailureOfRun(settings), "");
-  TempFolder kept;  // the workbooks written
-  const std::string whole = kept / "whole.xlsx";
-  fs::copy_file(settings.Workbook.Path, whole);
-  fs::remove(settings.Workbook.Path);
-
-  std::vector<std::string> written;
-  std::set<std::string> outcomes;
   // In KiB: the rows fill the disk, then the sheet's part as it is copied
   // out of them; from about 20 MiB on, everything fits.
-  for (const int kibibytes : {8, 256, 4096, 12288, 19456, 19904, 20480, 65536}) {
-    const std::string size = std::to_string(kibibytes) + "k";
-    testing::SmallTmpfs disk(small, size);
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  ExpectFullDiskSaysDiskFull({8, 256, 4096, 12288, 19456, 19904, 20480, 65536},
+                             [](const std::string& folder, int kibibytes) {
+                               auto disk = std::make_unique<testing::SmallTmpfs>(
+                                   folder, std::to_string(kibibytes) + "k");
+                               return disk->Mounted() ? std::move(disk) : nullptr;
+                             });
+}
+
+// The same on a file system that makes no unnamed files: the library's
+// temporary files are named there, and still the run's own.
+TEST_F(WorkbookRunTest, FullWorkbookFolderWithoutUnnamedFilesSaysDiskFull) {
+  std::string problem;
+  ExpectFullDiskSaysDiskFull({2048, 4096, 12288, 19456, 20480, 22528, 65536},
+                             [&problem](const std::string& folder, int kibibytes) {
+                               auto disk = std::make_unique<testing::SmallNtfs>(
+                                   folder, static_cast<uintmax_t>(kibibytes) << 10);
+                               problem = disk->Problem();
+                               return disk->Mounted() ? std::move(disk) : nullptr;
+                             });
+  if (!problem.empty()) GTEST_SKIP() << problem;
+}
+
+// Where the folder makes no unnamed files, a disk that fills at any write,
+// every write from then on failing as on a full disk, ends the run with
+// "Disk full" naming an output, and keeps the earlier ones; nothing is left.
+TEST_F(WorkbookRunTest, FullDiskWithoutUnnamedFilesSaysDiskFull) {
+  WriteLongAnnotation(5000);
+  const auto prepare = [&] {
     program.Write("Interpretednotes.txt", "earlier result");
-    TempFolder::WriteFile(settings.Workbook.Path, "earlier workbook");
+    program.Write("Interpretednotes.xlsx", "earlier workbook");
+  };
+  testing::FailingSystem twin;
+  long writes = 0;
+  long fits = -1;  // the writes that still fit; -1 for all
+  twin.OnEveryAttempt([&](const char* call) {
+    if (std::strcmp(call, "openat O_TMPFILE") == 0) return EOPNOTSUPP;
+    if (std::strcmp(call, "write") == 0 && ++writes > fits && fits >= 0) return ENOSPC;
+    return 0;
+  });
+  prepare();
+  ASSERT_EQ(FailureOfRun(settings), "");
+  const long all = writes;
+  const std::string listing = program.Listing();
+  for (const long fitting : {0L, all / 8, all / 4, all / 2, 3 * all / 4, all - 1}) {
+    prepare();
+    writes = 0;
+    fits = fitting;
     const std::string message = FailureOfRun(settings);
-    EXPECT_EQ(fs::directory_iterator(small)->path().filename(), "notes.xlsx") << size;
-    EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1) << size;
-    if (message.empty()) {
-      outcomes.insert("written");
-      written.push_back(kept / ("written-" + size + ".xlsx"));
-      fs::copy_file(settings.Workbook.Path, written.back());
-    } else {
-      outcomes.insert("full");
-      EXPECT_EQ(message, "Disk full: " + settings.Workbook.Path) << size;
-      EXPECT_EQ(TempFolder::ReadFile(settings.Workbook.Path), "earlier workbook") << size;
-      EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << size;
-    }
+    const std::string where = std::to_string(fits) + " of " + std::to_string(all) + " writes";
+    EXPECT_TRUE(message == "Disk full: " + settings.Workbook.Path ||
+                message == "Disk full: " + (program / "Interpretednotes.txt"))
+        << where << ": " << message;
+    EXPECT_EQ(program.Read("Interpretednotes.txt"), "earlier result") << where;
+    EXPECT_EQ(program.Read("Interpretednotes.xlsx"), "earlier workbook") << where;
+    EXPECT_EQ(program.Listing(), listing) << where;
   }
-  EXPECT_EQ(outcomes, (std::set<std::string>{"full", "written"}));
-  EXPECT_EQ(SameWorkbooks(whole, written), "same\n");
 }
 
 // Every call the run makes, the workbook's among them, failing in turn: an
@@ -534,48 +692,16 @@ TEST_F(WorkbookRunTest, LibrarysOwnLinesStayOffStandardError) {
 }
 
 TEST_F(WorkbookRunTest, EachCallFailingInTurnLeavesAWholeWorkbookOrTheEarlierOne) {
-  testing::FailingSystem twin;
-  const auto prepare = [&] {
-    program.Write("Interpretednotes.txt", "earlier result");
-    program.Write("Interpretednotes.xlsx", "earlier workbook");
-  };
-  prepare();
-  twin.Reset();
-  ASSERT_EQ(FailureOfRun(settings), "");
-  const long calls = twin.Attempts();
-  TempFolder kept;  // the workbooks written
-  const std::string clean = kept / "clean.xlsx";
-  fs::copy_file(settings.Workbook.Path, clean);
-  const std::string listing = program.Listing();
-  std::vector<std::string> written;
-  for (const int error : {EINTR, EIO, ENOSPC}) {
-    for (long failing = 1; failing <= calls; ++failing) {
-      prepare();
-      twin.Reset();
-      twin.FailAttempt(failing, error);
-      const std::string message = FailureOfRun(settings);
-      twin.Reset();
-      const std::string where = std::string(strerrorname_np(error)) + " at call " +
-                                std::to_string(failing) + " of " + std::to_string(calls);
-      EXPECT_EQ(program.Listing(), listing) << where;
-      const std::string workbook = program.Read("Interpretednotes.xlsx");
-      if (message.empty()) {
-        written.push_back(kept / ("written-" + std::to_string(written.size()) + ".xlsx"));
-        fs::copy_file(settings.Workbook.Path, written.back());
-        continue;
-      }
-      EXPECT_NE(error, EINTR) << where << ": " << message;
-      EXPECT_TRUE(message.find(program.Path() + "/") != std::string::npos ||
-                  message.find(learner.Path() + "/") != std::string::npos)
-          << where << ": " << message;
-      if (workbook != "earlier workbook") {
-        written.push_back(kept / ("written-" + std::to_string(written.size()) + ".xlsx"));
-        fs::copy_file(settings.Workbook.Path, written.back());
-      }
-    }
-  }
-  ASSERT_GE(written.size(), static_cast<size_t>(calls));  // the interrupted calls at least
-  EXPECT_EQ(SameWorkbooks(clean, written), "same\n");
+  ExpectEachCallFailingInTurn(nullptr);
+}
+
+// Where the folder makes no unnamed files, the library's temporary files
+// are named for a moment; making, writing or removing them fails as any
+// call does, and a full disk (ENOSPC at any call) says so.
+TEST_F(WorkbookRunTest,
+       EachCallFailingInTurnWithoutUnnamedFilesLeavesAWholeWorkbookOrTheEarlierOne) {
+  ExpectEachCallFailingInTurn(
+      [](const char* call) { return std::strcmp(call, "openat O_TMPFILE") == 0 ? EOPNOTSUPP : 0; });
 }
 
 }  // namespace
