@@ -153,6 +153,7 @@ fuzz:
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 format:
+	./scripts/install-deps.sh clang-format
 	clang-format -i $$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
 	  'bench/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
 
