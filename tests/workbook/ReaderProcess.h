@@ -42,6 +42,8 @@ inline std::string DumpWorkbook(const std::string& path, int sheet) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    // From the root, so that it keeps busy no folder that a test unmounts.
+    posix_spawn_file_actions_addchdir_np(&actions, "/");
     const char* const argv[] = {TESSARY_PYTHON3, TESSARY_DUMP_WORKBOOK, "--serve", nullptr};
     const int failed = posix_spawn(&reader, TESSARY_PYTHON3, &actions, nullptr,
                                    const_cast<char* const*>(argv), environ);
@@ -56,8 +58,7 @@ inline std::string DumpWorkbook(const std::string& path, int sheet) {
     channel = ends[0];
   }
 
-  // The reader's working folder is where it started: a relative path is
-  // taken from this process's.
+  // A relative path is taken from this process's working folder.
   const std::string absolute =
       path.empty() || path[0] == '/' ? path : (std::filesystem::current_path() / path).string();
   const std::string request =
