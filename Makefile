@@ -45,22 +45,24 @@ MAKEOVERRIDES :=
 # The core writes the workbook with libxlsxwriter; the tests read it back with openpyxl.
 CORE_PACKAGES := pkg-config libxlsxwriter-dev
 READER_PACKAGES := python3-openpyxl
-# What configuring and compiling the build tree need.
-COMPILE_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev $(CORE_PACKAGES)
+# What configuring and compiling the build tree need; configuring the tests
+# finds the system's python3.
+COMPILE_PACKAGES := cmake make g++ libgtest-dev qt6-base-dev python3 $(CORE_PACKAGES)
 # The window's screen reader test reads it through AT-SPI on a virtual display.
 SCREEN_READER_PACKAGES := xvfb xauth dbus-daemon dbus-bin dbus-x11 at-spi2-core python3-gi \
   gir1.2-atspi-2.0
 # The tests build the comma locales they write workbooks under from this package's sources.
 LOCALE_PACKAGES := locales
-# libqt6svg6 draws the window's icon; desktop-file-utils checks the installed menu entry;
+# What make run needs to build the window and open it: libqt6svg6 draws its icon.
+RUN_PACKAGES := $(COMPILE_PACKAGES) qt6-qpa-plugins libqt6svg6 fonts-dejavu-core
 # dpkg-dev and file work out the Debian package's dependencies.
-BUILD_PACKAGES := $(COMPILE_PACKAGES) qt6-qpa-plugins libqt6svg6 fonts-dejavu-core \
-  desktop-file-utils dpkg-dev file $(READER_PACKAGES) $(SCREEN_READER_PACKAGES) \
-  $(LOCALE_PACKAGES)
-# The package test checks the Debian package with lintian, the install
-# tests render the man pages with man-db, and the workbook tests fill a
-# small NTFS (ntfs-3g), a file system without unnamed files.
-TEST_PACKAGES := lintian man-db ntfs-3g
+BUILD_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
+# The install tests check the installed menu entry with desktop-file-utils
+# and render the man pages with man-db, the package test checks the Debian
+# package with lintian, and the workbook tests fill a small NTFS (ntfs-3g),
+# a file system without unnamed files.
+TEST_PACKAGES := desktop-file-utils lintian man-db ntfs-3g $(READER_PACKAGES) \
+  $(SCREEN_READER_PACKAGES) $(LOCALE_PACKAGES)
 
 .PHONY: all deps run test install uninstall package handout sanitize bench fuzz format clean distclean
 
@@ -78,7 +80,8 @@ $(BUILD)/CMakeCache.txt:
 # The window ends with status 1 after its own message of a failed run or of no
 # spreadsheet to open the output in: that is said in one line, and is no
 # failure of make's. A crash or a signal still fails.
-run: deps
+run:
+	./scripts/install-deps.sh $(RUN_PACKAGES)
 	$(MAKE) BUILD=$(BUILD) $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target tessary
 	@status=0; $(BUILD)/bin/tessary || status=$$?; \
@@ -89,7 +92,7 @@ run: deps
 	esac
 
 test: deps
-	./scripts/install-deps.sh $(TEST_PACKAGES) $(WEB_TEST_PACKAGES)
+	./scripts/install-deps.sh $(sort $(TEST_PACKAGES) $(WEB_TEST_PACKAGES))
 	$(MAKE) BUILD=$(BUILD) all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -153,6 +156,7 @@ fuzz:
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 format:
+	./scripts/install-deps.sh clang-format
 	clang-format -i $$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
 	  'bench/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
 

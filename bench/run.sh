@@ -15,7 +15,19 @@ awk_join=$(cd "$(dirname "$0")" && pwd)/join.awk
 runs=${BENCH_RUNS:-5}
 short_runs=${BENCH_SHORT_RUNS:-41}
 export LC_ALL=C
-mkdir -p "$data" "$disk"
+# The data take gigabytes of memory: the folder is this run's own, made here
+# and removed when the run ends, however it ends; one that is already there
+# is someone else's, and is left alone.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+mkdir -p "$(dirname "$data")"
+if ! mkdir "$data" 2>/dev/null; then
+  echo "bench/run.sh: $data is there already; remove it, or set BENCH_DATA to a folder that is not" >&2
+  exit 1
+fi
+trap 'rm -rf "$data"' EXIT
+mkdir -p "$disk"
 
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

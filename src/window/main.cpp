@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "Form1.h"
+#include "WindowOptions.h"
 #include "io/FileError.h"
 #include "io/InterruptCleanup.h"
 #include "io/Platform.h"
@@ -11,7 +12,10 @@
 int main(int argc, char** argv) {
   // First, so that an interrupted run leaves no temporary file behind.
   tessary::PrepareForInterrupts();
+  if (const auto status = tessary::window::AnswerOwnOptions(argc, argv)) return *status;
+  // Takes Qt's own options out of argc and argv: what is left is nobody's.
   QApplication app(argc, argv);
+  if (const auto status = tessary::window::RefuseLeftOverArguments(argc, argv)) return *status;
   // Ties the window to its desktop entry, for the icon and the name a desktop shows.
   QGuiApplication::setDesktopFileName("tessary");
   std::string programFolder;

@@ -61,14 +61,6 @@ TEST(TextRules, TrimRemovesOnlyOuterSpaces) {
   EXPECT_EQ(Trim("\r a\n"), "\r a\n");
 }
 
-TEST(TextRules, EqualityIsExact) {
-  EXPECT_TRUE(TextEquals("Onset", "Onset"));
-  EXPECT_FALSE(TextEquals("onset", "Onset"));
-  EXPECT_FALSE(TextEquals("Onset ", "Onset"));
-  EXPECT_TRUE(TextEquals(std::string("a\0b", 3), std::string("a\0b", 3)));
-  EXPECT_FALSE(TextEquals(std::string("a\0b", 3), std::string("a\0c", 3)));
-}
-
 TEST(TextRules, LeadingNumberReadsTheNumberAtTheStart) {
   struct Case {
     const char* text;

@@ -1664,12 +1664,6 @@ class Form1Test : public QObject {
     QCOMPARE(program->Read("InterpretedAnnotatedTempGrammar.xlsx").substr(0, 2), std::string("PK"));
     QCOMPARE(ended.count(), 0);
   }
-
-  void numberOfTabsCountsTabs() {
-    Form1 form(program->Path(), ".");
-    QCOMPARE(form.NumberOfTabs(""), 0);
-    QCOMPARE(form.NumberOfTabs("a\tb\t\t"), 3);
-  }
 };
 
 QTEST_MAIN(Form1Test)

@@ -3,14 +3,14 @@
 // zipfile, how each part was deflated.
 #pragma once
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "workbook/ReaderProcess.h"
 
 namespace tessary::testing {
 
@@ -55,17 +55,8 @@ inline std::string FromHex(const std::string& hex) {
 
 // The sheet numbered sheet (from 0) of the workbook at path, and its charts.
 inline ReadWorkbook ReadBack(const std::string& path, int sheet = 0) {
-  const std::string command = std::string(TESSARY_PYTHON3) + " '" + TESSARY_DUMP_WORKBOOK + "' '" +
-                              path + "' " + std::to_string(sheet);
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot start " + command);
-  std::string dump;
-  char chunk[4096];
-  for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) dump.append(chunk, got);
-  if (pclose(pipe) != 0) throw std::runtime_error("the reader failed on " + path);
-
   ReadWorkbook book;
-  std::istringstream lines(dump);
+  std::istringstream lines(DumpWorkbook(path, sheet));
   for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
     std::string what;

@@ -3,6 +3,11 @@
 
 Usage: dump_workbook.py PATH [SHEET]: the sheet numbered SHEET, from 0 (the
 first, unless given), and the series of every chart in the workbook.
+       dump_workbook.py --serve: the same for workbook after workbook, as
+asked on stdin, so that a test process that reads many starts Python and
+openpyxl once. Each request is a line "SHEET LENGTH" followed by the
+path's LENGTH bytes; each answer is the dump followed by the line "end 0",
+or "end 1" where the dump failed (its traceback on stderr).
 
 Texts are printed as the hex of their UTF-8 after the format's _xHHHH_
 escapes are undone, as a spreadsheet undoes them; numbers as Python's repr,
@@ -11,8 +16,10 @@ spelling of that text's value in the sheet's way ("100", "1E-05"): what a
 spreadsheet shows and computes with is the text, which openpyxl's value
 hides.
 """
+import os
 import re
 import sys
+import traceback
 import zipfile
 import xml.etree.ElementTree as ElementTree
 
@@ -106,5 +113,23 @@ def main(path, number):
                 print("deflate", member.filename, DEFLATE_OPTIONS[(member.flag_bits >> 1) & 3])
 
 
+def serve():
+    requests = sys.stdin.buffer
+    while header := requests.readline():
+        number, length = (int(word) for word in header.split())
+        # As the command line's PATH is decoded: by the file system's encoding.
+        path = os.fsdecode(requests.read(length))
+        status = 0
+        try:
+            main(path, number)
+        except Exception:
+            traceback.print_exc()
+            status = 1
+        print("end", status, flush=True)
+
+
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 0)
+    if sys.argv[1:] == ["--serve"]:
+        serve()
+    else:
+        main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 0)
