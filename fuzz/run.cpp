@@ -269,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove(program / "LastLearnerFolder.txt");  // written by completed runs only
 
   RunSettings settings;
-  settings.LearnerFolder = learner.Path();
+  settings.LearnerFolders = {learner.Path()};
   settings.AnnotationFileName = "notes.txt";
   settings.ProgramFolder = program.Path();
   FuzzHost host;

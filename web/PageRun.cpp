@@ -39,11 +39,7 @@ EMSCRIPTEN_KEEPALIVE void tessary_page_add_learner_folder(const char* folder) {
 EMSCRIPTEN_KEEPALIVE int tessary_page_run(const char* annotationFileName,
                                           const char* decimalSeparator) {
   tessary::RunSettings settings;
-  if (Compares()) {
-    settings.ComparedFolders = learnerFolders;
-  } else if (!learnerFolders.empty()) {
-    settings.LearnerFolder = learnerFolders.front();
-  }
+  settings.LearnerFolders = learnerFolders;
   settings.AnnotationFileName = annotationFileName;
   settings.ProgramFolder = ".";
   // The page remembers the name itself, in the browser's storage.

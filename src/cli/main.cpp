@@ -33,8 +33,7 @@ constexpr int kConstraintsMissing = 3;  // only with --strict
 
 RunSettings SettingsFor(const CliOptions& options) {
   RunSettings settings;
-  settings.LearnerFolder = options.LearnerFolder;
-  if (options.LearnerFolders.size() >= 2) settings.ComparedFolders = options.LearnerFolders;
+  settings.LearnerFolders = options.LearnerFolders;
   settings.AnnotationFileName = options.AnnotationFileName;
   settings.ProgramFolder = options.ProgramFolder ? *options.ProgramFolder : WorkingFolder();
   settings.WriteLastFileRecord = false;

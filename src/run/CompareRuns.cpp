@@ -51,7 +51,7 @@ void RefuseRepeatedFolders(const std::vector<std::string>& folders) {
 
 RunOutcome CompareRuns(const RunSettings& settings, RunHost& host, const FailureAdviser& advice) {
   RunOutcome outcome;
-  const std::vector<std::string>& folders = settings.ComparedFolders;
+  const std::vector<std::string>& folders = settings.LearnerFolders;
   const std::vector<std::string> names = RunNames(folders);
   const RunPaths paths = PathsFor(settings);
   std::vector<RunPaths> runPaths;

@@ -9,7 +9,7 @@
 
 namespace tessary {
 
-// The comparison of the runs in settings.ComparedFolders, called by
+// The comparison of the runs in settings.LearnerFolders, called by
 // RunInterpretation once it has shown "Working...". Refuses a folder given
 // twice; rewrites the last-file record (when the settings ask for it);
 // gathers each run's cells from its own files, one run after another; writes

@@ -71,9 +71,9 @@ CoverageResult ComparedCoverageCheck(const std::vector<ComparedRun>& runs,
 MissingConstraints ListComparedMissing(const RunSettings& settings) {
   MissingConstraints all;
   std::unordered_set<std::string> seen;
-  for (size_t i = 0; i < settings.ComparedFolders.size(); ++i) {
+  for (size_t i = 0; i < settings.LearnerFolders.size(); ++i) {
     MissingConstraints missing =
-        ListMissingConstraints(PathsFor(settings, settings.ComparedFolders[i]));
+        ListMissingConstraints(PathsFor(settings, settings.LearnerFolders[i]));
     if (i == 0) {
       all.LineEnd = missing.LineEnd;
       all.LastLineUnended = missing.LastLineUnended;

@@ -8,6 +8,7 @@
 #include "run/CompareRuns.h"
 #include "run/InterpretedFileName.h"
 #include "run/LastFileRecord.h"
+#include "run/LearnerFolderBox.h"
 #include "run/LibreOfficeLock.h"
 #include "run/ReplacedInputs.h"
 #include "run/RunFailure.h"
@@ -121,7 +122,11 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
   // Only a run that completed is worth starting from next time.
   if (outcome.End == RunEnd::Completed && settings.WriteLastFileRecord &&
       !ReportingFailures(
-          host, [&] { WriteLastFileRecord(paths.LastLearnerFolderRecord, settings.LearnerFolder); },
+          host,
+          [&] {
+            WriteLastFileRecord(paths.LastLearnerFolderRecord,
+                                LearnerFolderBoxText(settings.LearnerFolders));
+          },
           advice)) {
     outcome.End = RunEnd::Failed;
   }

@@ -22,6 +22,7 @@
 #include "io/Paths.h"
 #include "io/Platform.h"
 #include "run/InterpretedFileName.h"
+#include "run/LearnerFolderBox.h"
 #include "run/MissingConstraint.h"
 #include "run/RunInterpretation.h"
 #include "run/RunPaths.h"
@@ -265,7 +266,7 @@ int Form1::NumberOfTabs(const QString& MyString) const {
 
 void Form1::GoClicked() {
   tessary::RunSettings settings;
-  SetLearnerFolders(settings, learnerFolderBox->Bytes());
+  settings.LearnerFolders = tessary::LearnerFoldersInBox(learnerFolderBox->Bytes());
   settings.AnnotationFileName = annotationFileBox->Bytes();
   settings.ProgramFolder = programFolder_;
   settings.DecimalSeparator = decimalSeparator_;

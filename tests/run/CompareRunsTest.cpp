@@ -121,7 +121,7 @@ class CompareRunsTest : public ::testing::Test {
     settings.ProgramFolder = program.Path();
     settings.AnnotationFileName = "notes.txt";
     settings.WriteLastFileRecord = false;
-    for (const std::string& run : runs) settings.ComparedFolders.push_back(learners / run);
+    for (const std::string& run : runs) settings.LearnerFolders.push_back(learners / run);
     return settings;
   }
 
@@ -158,8 +158,7 @@ TEST_F(CompareRunsTest, EveryCellIsTheOneOfTheRunsOwnFiles) {
     for (size_t r = 0; r < names.size(); ++r) {
       SCOPED_TRACE(names[r]);
       RunSettings single = settings;
-      single.ComparedFolders.clear();
-      single.LearnerFolder = learners / names[r];
+      single.LearnerFolders = {learners / names[r]};
       single.Table = OutputPlace::File(singles / names[r] + ".txt");
       single.Workbook = OutputPlace::File(withWorkbook ? singles / names[r] + ".xlsx" : "");
       RecordingHost singleHost;

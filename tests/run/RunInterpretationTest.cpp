@@ -38,7 +38,7 @@ class RunTest : public ::testing::Test {
 
   // The learner's three files and an annotation file that names one of three constraints.
   void Arrange() {
-    settings.LearnerFolder = learner.Path();
+    settings.LearnerFolders = {learner.Path()};
     settings.ProgramFolder = program.Path();
     settings.AnnotationFileName = "AnnotatedTempGrammar.txt";
     learner.Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\nx\tOnset\t1\t2\r\nx\tCoda\t3\t4\r\n");
@@ -123,7 +123,7 @@ TEST_F(RunTest, FailuresAreReportedAfterTheRecordIsRewritten) {
   } cases[] = {
       {"missing trace", [&] { std::filesystem::remove(learner / "programtrace.txt"); },
        "File not found: " + (learner / "programtrace.txt")},
-      {"missing learner folder", [&] { settings.LearnerFolder = learner / "nope"; },
+      {"missing learner folder", [&] { settings.LearnerFolders = {learner / "nope"}; },
        "Path not found: " + (learner / "nope/grammar.txt")},
       {"empty grammar file", [&] { learner.Write("grammar.txt", ""); },
        "Input past end of file: " + (learner / "grammar.txt")},
