@@ -10,7 +10,6 @@
 
 #include "PageHost.h"
 #include "io/FileError.h"
-#include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
 
 namespace {
@@ -21,7 +20,8 @@ std::string returned;
 // The learner folders of the next run, in the order the page gives them.
 std::vector<std::string> learnerFolders;
 
-bool Compares() { return learnerFolders.size() >= 2; }
+// How the last run ended, and the files it wrote.
+tessary::RunOutcome outcome;
 
 }  // namespace
 
@@ -47,21 +47,17 @@ EMSCRIPTEN_KEEPALIVE int tessary_page_run(const char* annotationFileName,
   settings.Workbook = tessary::OutputPlace::InProgramFolder();
   settings.DecimalSeparator = decimalSeparator;
   tessary::web::PageHost host;
-  return static_cast<int>(tessary::RunInterpretation(settings, host).End);
+  outcome = tessary::RunInterpretation(settings, host);
+  return static_cast<int>(outcome.End);
 }
 
-// The names the window gives the outputs of annotationFileName: the
-// interpreted file and its workbook, or the comparison and its workbook.
-EMSCRIPTEN_KEEPALIVE const char* tessary_page_table_name(const char* annotationFileName) {
-  returned = Compares() ? tessary::ComparedFileName(annotationFileName)
-                        : tessary::InterpretedFileName(annotationFileName);
-  return returned.c_str();
-}
+// The names of the last run's outputs in the working folder: the
+// interpreted file and its workbook, or the comparison and its workbook;
+// empty for one it did not write.
+EMSCRIPTEN_KEEPALIVE const char* tessary_page_table_name() { return outcome.Table.Name.c_str(); }
 
-EMSCRIPTEN_KEEPALIVE const char* tessary_page_workbook_name(const char* annotationFileName) {
-  returned = Compares() ? tessary::ComparedWorkbookFileName(annotationFileName)
-                        : tessary::WorkbookFileName(annotationFileName);
-  return returned.c_str();
+EMSCRIPTEN_KEEPALIVE const char* tessary_page_workbook_name() {
+  return outcome.Workbook.Name.c_str();
 }
 
 // The message of the refusal to write an output over an input at path, for

@@ -53,10 +53,10 @@ int Interpret(const CliOptions& options, CheckedStream& out, CheckedStream& err)
   const RunOutcome outcome = RunInterpretation(settings, host);
   if (outcome.End != RunEnd::Completed) return kFailed;
   if (!settings.Table.IsStandardOutput()) {
-    out.Write(outcome.OutputPath);  // --output's PATH exactly as given
-    out.Write("\n");
-    if (options.Workbook) {
-      out.Write(*options.Workbook);
+    // --output's and --xlsx's PATH exactly as given.
+    for (const WrittenFile* file : {&outcome.Table, &outcome.Workbook}) {
+      if (file->Path.empty()) continue;
+      out.Write(file->Path);
       out.Write("\n");
     }
   }

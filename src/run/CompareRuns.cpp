@@ -60,7 +60,6 @@ RunOutcome CompareRuns(const RunSettings& settings, RunHost& host, const Failure
     const RunPaths& run = runPaths.emplace_back(PathsFor(settings, folder));
     inputs.insert(inputs.end(), {run.Grammar, run.Trace, run.Parameters});
   }
-  outcome.OutputPath = paths.Output;
 
   std::vector<ComparedRun> runs;
   const auto writeTable = [&] {
@@ -119,6 +118,7 @@ RunOutcome CompareRuns(const RunSettings& settings, RunHost& host, const Failure
       },
       advice);
   if (!written) return outcome;
+  NameWrittenFiles(settings, paths, outcome);
   // The questions need only the names each run misses.
   for (ComparedRun& run : runs) run.ForgetCells();
 

@@ -33,7 +33,6 @@ RunOutcome InterpretOneRun(const RunSettings& settings, const RunPaths& paths, R
   job.OutputPath = paths.Output;
   job.ToStandardOutput = settings.Table.IsStandardOutput();
   job.DecimalSeparator = settings.DecimalSeparator;
-  outcome.OutputPath = paths.Output;
   const auto writeTable = [&] {
     grammar = ReadGrammar(paths.Grammar);
     TraceResult trace = ReadTrace(paths.Trace);
@@ -55,6 +54,7 @@ RunOutcome InterpretOneRun(const RunSettings& settings, const RunPaths& paths, R
       },
       advice);
   if (!written) return outcome;
+  NameWrittenFiles(settings, paths, outcome);
 
   const CoverageResult result =
       CoverageCheck(grammar, settings.AnnotationFileName, host, outcome.Missing);
@@ -80,6 +80,16 @@ void BeforeWriting(const std::vector<std::string>& inputs, const RunSettings& se
   if (settings.WriteLastFileRecord) {
     WriteLastFileRecord(paths.LastFileRecord, settings.AnnotationFileName);
   }
+}
+
+void NameWrittenFiles(const RunSettings& settings, const RunPaths& paths, RunOutcome& outcome) {
+  const bool tableInProgramFolder = settings.Table.Where == OutputPlace::Kind::InProgramFolder;
+  outcome.Table = {paths.Output, tableInProgramFolder ? TableName(settings) : paths.Output};
+  if (paths.Workbook.empty()) return;
+  const bool workbookInProgramFolder =
+      settings.Workbook.Where == OutputPlace::Kind::InProgramFolder;
+  outcome.Workbook = {paths.Workbook,
+                      workbookInProgramFolder ? WorkbookName(settings) : paths.Workbook};
 }
 
 RunEnd EndAfterCoverage(CoverageResult result, RunHost& host,

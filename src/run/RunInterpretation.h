@@ -27,10 +27,21 @@ enum class RunEnd {
   Exited,     // the host had run once already; it has ended the program, no file touched
 };
 
+// A file that a run wrote: its path, and its name in the program folder
+// for a file written there (its path for one written elsewhere), which the
+// window and the page show it by.
+struct WrittenFile {
+  std::string Path;
+  std::string Name;
+};
+
 struct RunOutcome {
   RunEnd End = RunEnd::Failed;
-  // Where the interpreted file is written (RunPaths::Output); empty when Exited.
-  std::string OutputPath;
+  // The outputs, once the run has written them: the table (the interpreted
+  // file or the comparison; its Path kStandardOutputName on standard output)
+  // and its workbook. Empty where the run wrote none.
+  WrittenFile Table;
+  WrittenFile Workbook;
   // The constraints the run warned about, missing from the annotation file,
   // in table order.
   NameList Missing;
@@ -43,6 +54,10 @@ struct RunOutcome {
 // For the runs that RunInterpretation calls. Throws FileError.
 void BeforeWriting(const std::vector<std::string>& inputs, const RunSettings& settings,
                    const RunPaths& paths, RunHost& host);
+
+// The outputs that a run with settings and paths has written, as
+// RunOutcome names them. For the runs that RunInterpretation calls.
+void NameWrittenFiles(const RunSettings& settings, const RunPaths& paths, RunOutcome& outcome);
 
 // How a run ends after its coverage check gave result: Completed; after
 // AddAll, Completed once addAndWriteAgain (which adds the missing rows and

@@ -68,7 +68,7 @@ TEST_F(RunTest, CompletedRunAsksAboutUnannotatedEntriesInGrammarOrder) {
                 "Caution:  the constraint Coda was present in the output file, but not in the "
                 "annotation file AnnotatedTempGrammar.txt."}));
   EXPECT_EQ(outcome.End, RunEnd::Completed);
-  EXPECT_EQ(outcome.OutputPath, program / "InterpretedAnnotatedTempGrammar.txt");
+  EXPECT_EQ(outcome.Table.Path, program / "InterpretedAnnotatedTempGrammar.txt");
   EXPECT_EQ(outcome.Missing, (std::vector<std::string>{"*CC", "Coda"}));
   EXPECT_EQ(program.Read("LastFileOpened.txt"), "AnnotatedTempGrammar.txt\r\n");
   EXPECT_EQ(program.Read("InterpretedAnnotatedTempGrammar.txt").substr(0, 11), "Index\tName\t");
@@ -104,13 +104,82 @@ TEST_F(RunTest, DuplicateGrammarNameIsAlwaysReported) {
                              Question("", "AnnotatedTempGrammar.txt"), done}));
 }
 
+// The outcome names each output where the run put it, and by the name the
+// window and the page show it by; a run that failed wrote none.
+TEST_F(RunTest, OutcomeNamesEveryFileTheRunWrote) {
+  TempFolder other, elsewhere;
+  other.Write("grammar.txt", "h\r\nx\tOnset\t2\t1\r\n");
+  other.Write("programtrace.txt", "all\t-7\r\n");
+  other.Write("parameters.params", "");
+  const std::string P = program.Path();
+  const struct {
+    const char* name;
+    std::function<void(RunSettings&)> arrange;
+    RunEnd end;
+    WrittenFile table, workbook;
+  } cases[] = {
+      {"one run, the table alone",
+       [](RunSettings&) {},
+       RunEnd::Completed,
+       {P + "/InterpretedAnnotatedTempGrammar.txt", "InterpretedAnnotatedTempGrammar.txt"},
+       {}},
+      {"one run and its workbook",
+       [](RunSettings& s) { s.Workbook = OutputPlace::InProgramFolder(); },
+       RunEnd::Completed,
+       {P + "/InterpretedAnnotatedTempGrammar.txt", "InterpretedAnnotatedTempGrammar.txt"},
+       {P + "/InterpretedAnnotatedTempGrammar.xlsx", "InterpretedAnnotatedTempGrammar.xlsx"}},
+      {"a comparison and its workbook",
+       [&](RunSettings& s) {
+         s.LearnerFolders.push_back(other.Path());
+         s.Workbook = OutputPlace::InProgramFolder();
+       },
+       RunEnd::Completed,
+       {P + "/ComparedAnnotatedTempGrammar.txt", "ComparedAnnotatedTempGrammar.txt"},
+       {P + "/ComparedAnnotatedTempGrammar.xlsx", "ComparedAnnotatedTempGrammar.xlsx"}},
+      {"outputs of the caller's paths",
+       [&](RunSettings& s) {
+         s.Table = OutputPlace::File(elsewhere / "t.txt");
+         s.Workbook = OutputPlace::File(elsewhere / "w.xlsx");
+       },
+       RunEnd::Completed,
+       {elsewhere / "t.txt", elsewhere / "t.txt"},
+       {elsewhere / "w.xlsx", elsewhere / "w.xlsx"}},
+      {"a run that failed",
+       [](RunSettings& s) {
+         s.AnnotationFileName = "absent.txt";
+         s.Workbook = OutputPlace::InProgramFolder();
+       },
+       RunEnd::Failed,
+       {},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunSettings run = settings;
+    run.WriteLastFileRecord = false;
+    c.arrange(run);
+    RecordingHost fresh;
+    const RunOutcome outcome = RunInterpretation(run, fresh);
+    ASSERT_EQ(outcome.End, c.end) << fresh.Failure();
+    EXPECT_EQ(outcome.Table.Path, c.table.Path);
+    EXPECT_EQ(outcome.Table.Name, c.table.Name);
+    EXPECT_EQ(outcome.Workbook.Path, c.workbook.Path);
+    EXPECT_EQ(outcome.Workbook.Name, c.workbook.Name);
+    for (const WrittenFile* file : {&outcome.Table, &outcome.Workbook}) {
+      if (!file->Path.empty()) {
+        EXPECT_TRUE(std::filesystem::exists(file->Path)) << file->Path;
+      }
+    }
+  }
+}
+
 TEST_F(RunTest, SecondRunEndsAtOnceAndTouchesNoFile) {
   host.ranOnce = true;
   const std::string before = program.Listing();
   const RunOutcome outcome = RunInterpretation(settings, host);
   EXPECT_EQ(host.events, (std::vector<std::string>{"end"}));
   EXPECT_EQ(outcome.End, RunEnd::Exited);
-  EXPECT_EQ(outcome.OutputPath, "");
+  EXPECT_EQ(outcome.Table.Path, "");
   EXPECT_EQ(program.Listing(), before);
 }
 

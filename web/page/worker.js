@@ -467,7 +467,8 @@ function TakeOutputs(core, request, end, annotationFile) {
   // Completed, or declined after the outputs were complete: both are offered.
   if (end !== 0 && end !== 1) return outputs;
   for (const fn of ['tessary_page_table_name', 'tessary_page_workbook_name']) {
-    const name = core.ccall(fn, 'string', ['string'], [request.annotationName]);
+    const name = core.ccall(fn, 'string', [], []);
+    if (!name) continue;  // an output the run did not write
     const refusal = core.ccall('tessary_page_replaces_input', 'string', ['string'], [name]);
     const bytes = Delivered(FS, name);
     if (bytes) outputs.push({ name, bytes, refusal });
