@@ -18,6 +18,7 @@
 #include "io/Platform.h"
 #include "run/AnnotationCoverage.h"
 #include "run/ComparedCoverage.h"
+#include "run/LearnerFolderBox.h"
 #include "run/RunFailure.h"
 #include "run/RunInterpretation.h"
 #include "run/RunPaths.h"
@@ -33,7 +34,9 @@ constexpr int kConstraintsMissing = 3;  // only with --strict
 
 RunSettings SettingsFor(const CliOptions& options) {
   RunSettings settings;
-  settings.LearnerFolders = options.LearnerFolders;
+  // As the run reads them, so that --missing and the checks of the output
+  // paths see a folder that holds several runs as their comparison.
+  settings.LearnerFolders = RunFolders(options.LearnerFolders);
   settings.AnnotationFileName = options.AnnotationFileName;
   settings.ProgramFolder = options.ProgramFolder ? *options.ProgramFolder : WorkingFolder();
   settings.WriteLastFileRecord = false;

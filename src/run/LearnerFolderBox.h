@@ -1,7 +1,7 @@
-// What the learner folder box holds: one folder, or several shown one after
+// What the learner folder box holds: one folder, several shown one after
 // another and compared, separated by " | " (a SPACE, a vertical bar, a
 // SPACE), which a folder's path seldom holds, so that the user reads and
-// edits them as typed.
+// edits them as typed, or a folder that holds several runs, compared.
 #pragma once
 
 #include <string>
@@ -20,5 +20,12 @@ std::vector<std::string> LearnerFoldersInBox(const std::string& text);
 // The text that shows folders in the box: each as it is, separated by
 // kLearnerFolderSeparator; LearnerFoldersInBox gives them back.
 std::string LearnerFolderBoxText(const std::vector<std::string>& folders);
+
+// The folders whose runs a run reads, from folders as the box or the
+// command line gives them: folders themselves, but for one folder that
+// holds none of the learner's files and has folders inside it, at any
+// depth, that do: those, in the order of their paths. A link to a folder
+// inside it is not followed, so that no folder is looked at twice.
+std::vector<std::string> RunFolders(const std::vector<std::string>& folders);
 
 }  // namespace tessary

@@ -123,12 +123,16 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
   }
   host.SetCaption("Working...");
 
-  const RunPaths paths = PathsFor(settings);
+  // A folder that holds several runs compares them; the record keeps the
+  // folder as given, which holds any runs added to it later too.
+  RunSettings run = settings;
+  run.LearnerFolders = RunFolders(settings.LearnerFolders);
+  const RunPaths paths = PathsFor(run);
   const FailureAdviser advice = [&](const FileError& failure) {
-    return FailureAdvice(failure, settings, paths);
+    return FailureAdvice(failure, run, paths);
   };
-  RunOutcome outcome = ComparesRuns(settings) ? CompareRuns(settings, host, advice)
-                                              : InterpretOneRun(settings, paths, host, advice);
+  RunOutcome outcome = ComparesRuns(run) ? CompareRuns(run, host, advice)
+                                         : InterpretOneRun(run, paths, host, advice);
   // Only a run that completed is worth starting from next time.
   if (outcome.End == RunEnd::Completed && settings.WriteLastFileRecord &&
       !ReportingFailures(
@@ -142,7 +146,7 @@ RunOutcome RunInterpretation(const RunSettings& settings, RunHost& host) {
   }
   switch (outcome.End) {
     case RunEnd::Completed:
-      host.SetCaption(CompletionCaption(TableName(settings), settings.ProgramFolder));
+      host.SetCaption(CompletionCaption(TableName(run), settings.ProgramFolder));
       break;
     case RunEnd::Failed:
       // A failed run wrote nothing that counts: it is not the one run of this start.
