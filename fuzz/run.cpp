@@ -294,8 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (host.questions != questions) std::abort();
     if (outcome.End != RunEnd::Completed || outcome.Missing != expected.missing) std::abort();
     FuzzHost lister;
-    const std::optional<MissingConstraints> missing =
-        FindMissingConstraints(PathsFor(settings), lister);
+    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, lister);
     if (!missing || missing->Names != expected.missing) std::abort();
   } else if (output != "earlier" || outcome.End != RunEnd::Failed) {
     std::abort();

@@ -17,9 +17,7 @@
 #include "io/Paths.h"
 #include "io/Platform.h"
 #include "run/AnnotationCoverage.h"
-#include "run/ComparedCoverage.h"
 #include "run/LearnerFolderBox.h"
-#include "run/RunFailure.h"
 #include "run/RunInterpretation.h"
 #include "run/RunPaths.h"
 
@@ -71,14 +69,7 @@ int Interpret(const CliOptions& options, CheckedStream& out, CheckedStream& err)
 int ListMissing(const CliOptions& options, CheckedStream& out, CheckedStream& err) {
   CliHost host(err, options.Quiet);
   const RunSettings settings = SettingsFor(options);
-  std::optional<MissingConstraints> missing;
-  if (ComparesRuns(settings)) {
-    MissingConstraints found;
-    if (!ReportingFailures(host, [&] { found = ListComparedMissing(settings); })) return kFailed;
-    missing = std::move(found);
-  } else {
-    missing = FindMissingConstraints(PathsFor(settings), host);
-  }
+  const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, host);
   if (!missing) return kFailed;
   WriteMissingRows(*missing, [&out](std::string_view piece) { out.Write(piece); });
   return options.Strict && !missing->Names.empty() ? kConstraintsMissing : kDone;

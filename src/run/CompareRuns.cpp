@@ -129,7 +129,7 @@ RunOutcome CompareRuns(const RunSettings& settings, RunHost& host, const Failure
       [&] {
         RefuseOutputsHeldByLibreOffice(settings, paths);
         WarnOfAnnotationOpenInLibreOffice(paths, host);
-        AddComparedMissing(settings);
+        AddMissingConstraints(settings);
         writeTable();
       },
       advice);

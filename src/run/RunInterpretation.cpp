@@ -64,7 +64,7 @@ RunOutcome InterpretOneRun(const RunSettings& settings, const RunPaths& paths, R
         // The outputs are this run's, but LibreOffice may have opened them meanwhile.
         RefuseOutputsHeldByLibreOffice(settings, paths);
         WarnOfAnnotationOpenInLibreOffice(paths, host);
-        AddMissingConstraints(paths);
+        AddMissingConstraints(settings);
         writeTable();
       },
       advice);

@@ -19,6 +19,7 @@
 #include "FailingSystem.h"
 #include "SplitText.h"
 #include "TempFolder.h"
+#include "run/AnnotationCoverage.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/RunNames.h"
@@ -406,6 +407,33 @@ TEST_F(CompareRunsTest, AsksOnceForEachMissingNameAndAddsThemAll) {
               "2\tOnset\t\t 2 \t3\t 5 \t3\r\n"
               "3\tCoda\t\t\t\t 1 \t2\r\n"
               "4\tzzzzPlog of entire grammar\r\n");
+  }
+}
+
+// The names listed for the annotation file (--missing): a run's own as its
+// grammar gives them, repeats and all; several runs' each once, in the
+// order of the runs, as the run asks about them.
+TEST_F(CompareRunsTest, ListingTheMissingOfSeveralRunsGivesEachNameOnce) {
+  program.Write("notes.txt", "Name\r\n*CC\r\n");
+  learners.Write("alpha/grammar.txt", "h\nx\tOnset\t2\t3\nx\t*CC\t1\t2\nx\tOnset\t4\t3\n");
+  learners.Write("beta/grammar.txt", "h\nx\tCoda\t1\t2\nx\tOnset\t5\t3\n");
+  for (const char* run : {"alpha", "beta"}) {
+    learners.Write(std::string(run) + "/programtrace.txt", "");
+    learners.Write(std::string(run) + "/parameters.params", "");
+  }
+  const struct {
+    std::vector<std::string> runs;
+    std::vector<std::string> missing;
+  } cases[] = {
+      {{"alpha"}, {"Onset", "Onset"}},
+      {{"alpha", "beta"}, {"Onset", "Coda"}},
+      {{"beta", "alpha"}, {"Coda", "Onset"}},
+  };
+  for (const auto& c : cases) {
+    const MissingConstraints missing = ListMissingConstraints(Settings(c.runs));
+    EXPECT_EQ(missing.Names, c.missing) << c.runs.size();
+    EXPECT_EQ(missing.LineEnd, "\r\n");
+    EXPECT_FALSE(missing.LastLineUnended);
   }
 }
 

@@ -251,8 +251,7 @@ TEST_F(RunTest, MissingConstraintsAreFoundWithoutWritingAnything) {
     program.Write("AnnotatedTempGrammar.txt", c.annotation);
     const std::string before = program.Listing();
     RecordingHost fresh;
-    const std::optional<MissingConstraints> missing =
-        FindMissingConstraints(PathsFor(settings), fresh);
+    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, fresh);
     ASSERT_TRUE(missing.has_value()) << c.annotation;
     EXPECT_EQ(missing->Names, c.names) << c.annotation;
     EXPECT_EQ(missing->LineEnd, c.lineEnd) << c.annotation;
@@ -262,7 +261,7 @@ TEST_F(RunTest, MissingConstraintsAreFoundWithoutWritingAnything) {
   }
 
   program.Write("AnnotatedTempGrammar.txt", "");
-  EXPECT_FALSE(FindMissingConstraints(PathsFor(settings), host).has_value());
+  EXPECT_FALSE(FindMissingConstraints(settings, host).has_value());
   EXPECT_EQ(host.events, (std::vector<std::string>{"fail: Input past end of file: " +
                                                    (program / "AnnotatedTempGrammar.txt")}));
 }
@@ -283,7 +282,7 @@ TEST_F(RunTest, AddMissingConstraintsAppendsTheirRowsToTheWholeFile) {
   };
   for (const Case& c : cases) {
     program.Write("AnnotatedTempGrammar.txt", c.annotation);
-    AddMissingConstraints(PathsFor(settings));
+    AddMissingConstraints(settings);
     EXPECT_EQ(program.Read("AnnotatedTempGrammar.txt"), c.after) << c.annotation.substr(0, 20);
     EXPECT_EQ(program.Listing(), "AnnotatedTempGrammar.txt");
   }
@@ -520,8 +519,7 @@ TEST_F(RunTest, MissingConstraintsAreExactlyWhatTheRunAsksAbout) {
   for (const Case& c : cases) {
     program.Write("AnnotatedTempGrammar.txt", c.annotation);
     RecordingHost listing;
-    const std::optional<MissingConstraints> missing =
-        FindMissingConstraints(PathsFor(settings), listing);
+    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, listing);
     ASSERT_TRUE(missing.has_value()) << c.name;
     EXPECT_EQ(missing->Names, c.missing) << c.name;
 
