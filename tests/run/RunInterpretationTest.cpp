@@ -173,6 +173,19 @@ TEST_F(RunTest, OutcomeNamesEveryFileTheRunWrote) {
   }
 }
 
+// A single run reads each input once, its table and workbook made in one
+// pass over the learner's files and two over the one open annotation file.
+TEST_F(RunTest, ASingleRunOpensEachInputOnce) {
+  settings.Workbook = OutputPlace::InProgramFolder();
+  const RunPaths paths = PathsFor(settings);
+  FailingSystem counting;
+  ASSERT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed) << host.Failure();
+  for (const std::string& input :
+       {paths.Annotation, paths.Grammar, paths.Trace, paths.Parameters}) {
+    EXPECT_EQ(counting.OpensOf(input), 1) << input;
+  }
+}
+
 TEST_F(RunTest, SecondRunEndsAtOnceAndTouchesNoFile) {
   host.ranOnce = true;
   const std::string before = program.Listing();
