@@ -206,6 +206,9 @@ void WriteAnnotationPart(TableOutput& out, const WriterChoices& choices,
   System& system = CurrentSystem();
   FileInfo version;
   File file = system.OpenForReading(job.AnnotationPath, &version);
+  if (job.AnnotationVersion != nullptr && !version.SameVersionAs(*job.AnnotationVersion)) {
+    throw ChangedWhileRead(job.AnnotationPath);
+  }
   const TabScan scan = ScanTabs(file, job.AnnotationPath);
   const int32_t maxTabs = scan.maxTabs;
   if (choices.BetweenPasses) choices.BetweenPasses();

@@ -96,6 +96,8 @@ RunOutcome CompareRuns(const RunSettings& settings, RunHost& host, const Failure
         RunSheetRows rows(*workbook);
         InterpretedFileJob sheet;
         sheet.AnnotationPath = paths.Annotation;
+        // The sheets and the table are of one version of the annotation file.
+        sheet.AnnotationVersion = &annotation.Version;
         sheet.ParametersPath = runPaths[r].Parameters;
         sheet.ParametersVersion = &runs[r].ParametersVersion;
         sheet.OutputPath = paths.Workbook;
@@ -104,8 +106,6 @@ RunOutcome CompareRuns(const RunSettings& settings, RunHost& host, const Failure
         sheet.CopyOnly = true;
         WriteInterpretedFile(sheet, grammar, trace.Table, trace.WholeGrammarPlog);
       }
-      // The sheets and the table are of one version of the annotation file.
-      ReopenComparedAnnotation(annotation);
     };
     WriteComparedFile(job, annotation, runs);
   };

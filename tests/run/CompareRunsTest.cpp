@@ -20,6 +20,7 @@
 #include "SplitText.h"
 #include "TempFolder.h"
 #include "run/AnnotationCoverage.h"
+#include "run/LearnerRun.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/RunNames.h"
@@ -437,21 +438,24 @@ TEST_F(CompareRunsTest, ListingTheMissingOfSeveralRunsGivesEachNameOnce) {
   }
 }
 
-// The twin that, once the run has opened the file at target for the first
-// time, lets change act on it: the run holds the version it opened.
+// The twin that, once the run has opened the file at target (for the first
+// time, or the open-th), lets change act on it: the run holds the version
+// it opened.
 class ChangingSystem : public testing::FailingSystem {
  public:
-  ChangingSystem(std::string target, std::function<void()> change)
-      : target_(std::move(target)), change_(std::move(change)) {}
+  // Changes after the open-th open of target.
+  ChangingSystem(std::string target, std::function<void()> change, int open = 1)
+      : target_(std::move(target)), change_(std::move(change)), open_(open) {}
   int Open(const std::string& path, Opening how, File* file) override {
     const int err = FailingSystem::Open(path, how, file);
-    if (err == 0 && path == target_ && ++opens_ == 1) change_();
+    if (err == 0 && path == target_ && ++opens_ == open_) change_();
     return err;
   }
 
  private:
   std::string target_;
   std::function<void()> change_;
+  int open_;
   int opens_ = 0;
 };
 
@@ -517,6 +521,65 @@ TEST_F(CompareRunsTest, LearnerFileChangedBetweenItsReadsFailsTheComparison) {
   }
   EXPECT_EQ(Rows(program.Read("Comparednotes.txt"))[1],
             (std::vector<std::string>{"1", "*CC", " 4.25 ", "1", " 4.25 ", "1"}));
+}
+
+// The annotation file saved over after any of the comparison's reads of it
+// but the last: its table and every sheet would not show one version. It
+// fails, naming the file, and writes nothing.
+TEST_F(CompareRunsTest, AnnotationSavedOverBetweenItsReadsFailsTheComparison) {
+  for (const char* run : {"one", "two"}) {
+    learners.MakeFolder(run);
+    testing::WriteLearnerFiles(learners / run);
+  }
+  program.Write("Comparednotes.txt", "earlier table");
+  program.Write("Comparednotes.xlsx", "earlier workbook");
+  const std::string annotation = program / "notes.txt";
+  // Read to scan it, once for each run's cells, for the table, once for each run's sheet.
+  for (int read = 1; read <= 5; ++read) {
+    SCOPED_TRACE("saved over after read " + std::to_string(read));
+    program.Write("notes.txt", "Name\r\n*CC\r\n");
+    RunSettings settings = Settings({"one", "two"});
+    settings.Workbook = OutputPlace::InProgramFolder();
+    RecordingHost host;
+    {
+      ChangingSystem twin(
+          annotation,
+          [&] {
+            program.Write("saved", "Name\r\n*CC\tnow glossed\r\n");
+            std::filesystem::rename(program / "saved", annotation);
+          },
+          read);
+      EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed);
+    }
+    EXPECT_EQ(host.Failure(), "File changed while it was read: " + annotation);
+    EXPECT_EQ(program.Read("Comparednotes.txt"), "earlier table");
+    EXPECT_TRUE(program.Read("Comparednotes.xlsx") == "earlier workbook");
+    EXPECT_EQ(program.Listing(), "Comparednotes.txt Comparednotes.xlsx notes.txt");
+  }
+}
+
+// A comparison and its workbook read the annotation file once to scan it
+// and once for each part made of it (each run's cells, the table, each
+// run's sheet), and each learner file once for its run's cells and once
+// for its sheet.
+TEST_F(CompareRunsTest, EachInputIsOpenedOncePerRead) {
+  program.Write("notes.txt", "Name\r\n*CC\r\n");
+  const std::vector<std::string> runs = {"one", "two", "three"};
+  for (const std::string& run : runs) {
+    learners.MakeFolder(run);
+    testing::WriteLearnerFiles(learners / run);
+  }
+  RunSettings settings = Settings(runs);
+  settings.Workbook = OutputPlace::InProgramFolder();
+  testing::FailingSystem counting;
+  RecordingHost host;
+  ASSERT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed) << host.Failure();
+  EXPECT_EQ(counting.OpensOf(program / "notes.txt"), 2 + 2 * static_cast<int>(runs.size()));
+  for (const std::string& run : runs) {
+    for (const char* file : {"grammar.txt", "programtrace.txt", "parameters.params"}) {
+      EXPECT_EQ(counting.OpensOf(learners / run + "/" + file), 2) << run << "/" << file;
+    }
+  }
 }
 
 // Run names with control characters: each shown by its picture, so that
