@@ -1,9 +1,7 @@
 // The run: one press of the button, from the last-file record to the completion caption.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "run/AnnotationCoverage.h"
 #include "run/FailureAdvice.h"
@@ -46,27 +44,6 @@ struct RunOutcome {
   // in table order.
   NameList Missing;
 };
-
-// What every run does before it writes its tables: refuses outputs of paths
-// that would replace one of inputs or each other or that a LibreOffice of
-// this computer holds open, warns of outputs with LibreOffice's lock file
-// beside them, and rewrites the last-file record when settings ask for it.
-// For the runs that RunInterpretation calls. Throws FileError.
-void BeforeWriting(const std::vector<std::string>& inputs, const RunSettings& settings,
-                   const RunPaths& paths, RunHost& host);
-
-// The outputs that a run with settings and paths has written, as
-// RunOutcome names them. For the runs that RunInterpretation calls.
-void NameWrittenFiles(const RunSettings& settings, const RunPaths& paths, RunOutcome& outcome);
-
-// How a run ends after its coverage check gave result: Completed; after
-// AddAll, Completed once addAndWriteAgain (which adds the missing rows and
-// writes the outputs again) has done its work, or Failed when it failed,
-// reported through host with advice's line; Declined after Stop. For the
-// runs that RunInterpretation calls.
-RunEnd EndAfterCoverage(CoverageResult result, RunHost& host,
-                        const std::function<void()>& addAndWriteAgain,
-                        const FailureAdviser& advice);
 
 // Runs once per start of the host: a second call ends the program without
 // touching any file. Otherwise rewrites the last-file record (when the
