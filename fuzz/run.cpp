@@ -269,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove(program / "LastLearnerFolder.txt");  // written by completed runs only
 
   RunSettings settings;
-  settings.LearnerFolder = learner.Path();
+  settings.LearnerFolders = {learner.Path()};
   settings.AnnotationFileName = "notes.txt";
   settings.ProgramFolder = program.Path();
   FuzzHost host;
@@ -294,8 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (host.questions != questions) std::abort();
     if (outcome.End != RunEnd::Completed || outcome.Missing != expected.missing) std::abort();
     FuzzHost lister;
-    const std::optional<MissingConstraints> missing =
-        FindMissingConstraints(PathsFor(settings), lister);
+    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, lister);
     if (!missing || missing->Names != expected.missing) std::abort();
   } else if (output != "earlier" || outcome.End != RunEnd::Failed) {
     std::abort();

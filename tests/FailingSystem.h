@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,7 +53,13 @@ class FailingSystem : public System {
   void LimitWrites(size_t bytes) { writeLimit_ = bytes; }
 
   int Open(const std::string& path, Opening how, File* file) override {
+    ++opens_[path];
     return Attempt("open", [&] { return wrapped_.Open(path, how, file); });
+  }
+  // The attempts to open path by its name since the twin was made.
+  int OpensOf(const std::string& path) const {
+    const auto found = opens_.find(path);
+    return found == opens_.end() ? 0 : found->second;
   }
   int OpenAt(const File& folder, const std::string& name, File* file) override {
     return Attempt("openat", [&] { return wrapped_.OpenAt(folder, name, file); });
@@ -166,6 +173,7 @@ class FailingSystem : public System {
   long failing_ = 0;
   int failingError_ = 0;
   size_t writeLimit_ = 0;
+  std::map<std::string, int> opens_;
 };
 
 }  // namespace tessary::testing

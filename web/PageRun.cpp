@@ -10,8 +10,8 @@
 
 #include "PageHost.h"
 #include "io/FileError.h"
-#include "run/InterpretedFileName.h"
 #include "run/RunInterpretation.h"
+#include "run/RunPaths.h"
 
 namespace {
 
@@ -21,7 +21,20 @@ std::string returned;
 // The learner folders of the next run, in the order the page gives them.
 std::vector<std::string> learnerFolders;
 
-bool Compares() { return learnerFolders.size() >= 2; }
+// The settings of a run of the learner folders added: annotationFileName as
+// chosen, the workbook beside the table, weights written with the
+// browser's decimalSeparator.
+tessary::RunSettings PageSettings(const char* annotationFileName, const char* decimalSeparator) {
+  tessary::RunSettings settings;
+  settings.LearnerFolders = learnerFolders;
+  settings.AnnotationFileName = annotationFileName;
+  settings.ProgramFolder = ".";
+  // The page remembers the name itself, in the browser's storage.
+  settings.WriteLastFileRecord = false;
+  settings.Workbook = tessary::OutputPlace::InProgramFolder();
+  settings.DecimalSeparator = decimalSeparator;
+  return settings;
+}
 
 }  // namespace
 
@@ -32,39 +45,27 @@ EMSCRIPTEN_KEEPALIVE void tessary_page_add_learner_folder(const char* folder) {
   learnerFolders.emplace_back(folder);
 }
 
-// The run of one press of Go, as the window makes it: the learner folders
-// added and annotationFileName as chosen, the workbook beside the table,
-// weights written with the browser's decimalSeparator. Returns how it ended
-// (RunEnd's order: 0 completed, 1 declined, 2 failed, 3 exited).
+// The run of one press of Go, as the window makes it (PageSettings).
+// Returns how it ended (RunEnd's order: 0 completed, 1 declined, 2 failed,
+// 3 exited).
 EMSCRIPTEN_KEEPALIVE int tessary_page_run(const char* annotationFileName,
                                           const char* decimalSeparator) {
-  tessary::RunSettings settings;
-  if (Compares()) {
-    settings.ComparedFolders = learnerFolders;
-  } else if (!learnerFolders.empty()) {
-    settings.LearnerFolder = learnerFolders.front();
-  }
-  settings.AnnotationFileName = annotationFileName;
-  settings.ProgramFolder = ".";
-  // The page remembers the name itself, in the browser's storage.
-  settings.WriteLastFileRecord = false;
-  settings.Workbook = tessary::OutputPlace::InProgramFolder();
-  settings.DecimalSeparator = decimalSeparator;
   tessary::web::PageHost host;
-  return static_cast<int>(tessary::RunInterpretation(settings, host).End);
+  return static_cast<int>(
+      tessary::RunInterpretation(PageSettings(annotationFileName, decimalSeparator), host).End);
 }
 
-// The names the window gives the outputs of annotationFileName: the
+// The names in the working folder that the next run gives its outputs, the
 // interpreted file and its workbook, or the comparison and its workbook.
+// Asked before the run: while it waits for an answer the core cannot be
+// called into, and the page keeps the outputs of that moment.
 EMSCRIPTEN_KEEPALIVE const char* tessary_page_table_name(const char* annotationFileName) {
-  returned = Compares() ? tessary::ComparedFileName(annotationFileName)
-                        : tessary::InterpretedFileName(annotationFileName);
+  returned = tessary::TableName(PageSettings(annotationFileName, "."));
   return returned.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tessary_page_workbook_name(const char* annotationFileName) {
-  returned = Compares() ? tessary::ComparedWorkbookFileName(annotationFileName)
-                        : tessary::WorkbookFileName(annotationFileName);
+  returned = tessary::WorkbookName(PageSettings(annotationFileName, "."));
   return returned.c_str();
 }
 

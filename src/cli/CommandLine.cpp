@@ -175,7 +175,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (options.Workbook && options.Missing) {
     return UsageError("options '--xlsx' and '--missing' exclude each other");
   }
-  options.LearnerFolder = std::move(*learnerFolder);
   options.LearnerFolders = std::move(learnerFolders);
   options.AnnotationFileName = std::move(*annotationFile);
   return line;

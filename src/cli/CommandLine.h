@@ -8,7 +8,6 @@
 namespace tessary::cli {
 
 struct CliOptions {
-  std::string LearnerFolder;
   // Every --learner-folder in order: two or more compare their runs.
   std::vector<std::string> LearnerFolders;
   std::string AnnotationFileName;

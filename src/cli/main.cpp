@@ -17,8 +17,7 @@
 #include "io/Paths.h"
 #include "io/Platform.h"
 #include "run/AnnotationCoverage.h"
-#include "run/ComparedCoverage.h"
-#include "run/RunFailure.h"
+#include "run/LearnerFolderBox.h"
 #include "run/RunInterpretation.h"
 #include "run/RunPaths.h"
 
@@ -33,8 +32,9 @@ constexpr int kConstraintsMissing = 3;  // only with --strict
 
 RunSettings SettingsFor(const CliOptions& options) {
   RunSettings settings;
-  settings.LearnerFolder = options.LearnerFolder;
-  if (options.LearnerFolders.size() >= 2) settings.ComparedFolders = options.LearnerFolders;
+  // As the run reads them, so that --missing and the checks of the output
+  // paths see a folder that holds several runs as their comparison.
+  settings.LearnerFolders = RunFolders(options.LearnerFolders);
   settings.AnnotationFileName = options.AnnotationFileName;
   settings.ProgramFolder = options.ProgramFolder ? *options.ProgramFolder : WorkingFolder();
   settings.WriteLastFileRecord = false;
@@ -54,10 +54,10 @@ int Interpret(const CliOptions& options, CheckedStream& out, CheckedStream& err)
   const RunOutcome outcome = RunInterpretation(settings, host);
   if (outcome.End != RunEnd::Completed) return kFailed;
   if (!settings.Table.IsStandardOutput()) {
-    out.Write(outcome.OutputPath);  // --output's PATH exactly as given
-    out.Write("\n");
-    if (options.Workbook) {
-      out.Write(*options.Workbook);
+    // --output's and --xlsx's PATH exactly as given.
+    for (const WrittenFile* file : {&outcome.Table, &outcome.Workbook}) {
+      if (file->Path.empty()) continue;
+      out.Write(file->Path);
       out.Write("\n");
     }
   }
@@ -69,14 +69,7 @@ int Interpret(const CliOptions& options, CheckedStream& out, CheckedStream& err)
 int ListMissing(const CliOptions& options, CheckedStream& out, CheckedStream& err) {
   CliHost host(err, options.Quiet);
   const RunSettings settings = SettingsFor(options);
-  std::optional<MissingConstraints> missing;
-  if (ComparesRuns(settings)) {
-    MissingConstraints found;
-    if (!ReportingFailures(host, [&] { found = ListComparedMissing(settings); })) return kFailed;
-    missing = std::move(found);
-  } else {
-    missing = FindMissingConstraints(PathsFor(settings), host);
-  }
+  const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, host);
   if (!missing) return kFailed;
   WriteMissingRows(*missing, [&out](std::string_view piece) { out.Write(piece); });
   return options.Strict && !missing->Names.empty() ? kConstraintsMissing : kDone;

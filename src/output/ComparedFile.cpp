@@ -1,15 +1,12 @@
 #include "output/ComparedFile.h"
 
 #include <algorithm>
-#include <memory>
 #include <new>
 
 #include "io/FileError.h"
-#include "io/LineWriter.h"
-#include "io/StagedFile.h"
-#include "output/CommitTable.h"
 #include "output/Padding.h"
 #include "output/RowCounter.h"
+#include "output/TableDestination.h"
 #include "output/TableOutput.h"
 #include "text/TextRules.h"
 
@@ -42,18 +39,8 @@ void WriteComparedFile(const ComparedFileJob& job, const ComparedAnnotation& ann
                        const std::vector<ComparedRun>& runs) {
   const std::string* current = &job.OutputPath;  // what running out of memory is blamed on
   try {
-    std::unique_ptr<StagedFile> staged;
-    File standardOutput;
-    std::unique_ptr<LineWriter> stream;
-    if (job.ToStandardOutput) {
-      if (const int err = CurrentSystem().Duplicate(StandardStream::Output, &standardOutput)) {
-        throw ErrorFromErrno(err, job.OutputPath);
-      }
-      stream = std::make_unique<LineWriter>(standardOutput, job.OutputPath);
-    } else {
-      staged = std::make_unique<StagedFile>(job.OutputPath);
-    }
-    TableOutput out(staged ? staged->Writer() : *stream, job.Copy);
+    TableDestination destination(job.OutputPath, job.ToStandardOutput, false, job.Copy);
+    TableOutput& out = destination.Output();
     const int32_t maxTabs = annotation.MaxTabs;
 
     current = &annotation.Path;
@@ -135,8 +122,7 @@ void WriteComparedFile(const ComparedFileJob& job, const ComparedAnnotation& ann
     out.EndRow(RowKind::Closing);
 
     if (job.AfterLastLine) job.AfterLastLine();
-    if (job.Copy != nullptr) job.Copy->Complete();
-    CommitTable(staged.get(), stream.get(), job.Copy);
+    destination.Commit();
   } catch (const std::bad_alloc&) {
     throw FileError(ErrorKind::OutOfMemory, *current);
   }

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "io/FileError.h"
 #include "io/FileVersion.h"
 #include "io/ShortCopy.h"
-#include "io/StagedFile.h"
 #include "io/System.h"
-#include "output/CommitTable.h"
 #include "output/ConstraintIndex.h"
 #include "output/InterpretedFileWays.h"
 #include "output/NameHash.h"
 #include "output/Padding.h"
 #include "output/RowCounter.h"
+#include "output/TableDestination.h"
 #include "output/TableOutput.h"
 #include "text/LineReader.h"
 #include "text/TextRules.h"
@@ -208,6 +206,9 @@ void WriteAnnotationPart(TableOutput& out, const WriterChoices& choices,
   System& system = CurrentSystem();
   FileInfo version;
   File file = system.OpenForReading(job.AnnotationPath, &version);
+  if (job.AnnotationVersion != nullptr && !version.SameVersionAs(*job.AnnotationVersion)) {
+    throw ChangedWhileRead(job.AnnotationPath);
+  }
   const TabScan scan = ScanTabs(file, job.AnnotationPath);
   const int32_t maxTabs = scan.maxTabs;
   if (choices.BetweenPasses) choices.BetweenPasses();
@@ -252,21 +253,8 @@ void WriteInterpretedFileAs(const WriterChoices& choices, const InterpretedFileJ
   // Memory that runs out is blamed on the file being read or written then.
   const std::string* current = &job.OutputPath;
   try {
-    System& system = CurrentSystem();
-    std::unique_ptr<StagedFile> staged;
-    File standardOutput;
-    std::unique_ptr<LineWriter> stream;
-    if (job.ToStandardOutput) {
-      if (const int err = system.Duplicate(StandardStream::Output, &standardOutput)) {
-        throw ErrorFromErrno(err, job.OutputPath);
-      }
-      stream = std::make_unique<LineWriter>(standardOutput, job.OutputPath);
-    } else if (!job.CopyOnly) {
-      staged = std::make_unique<StagedFile>(job.OutputPath);
-    }
-    TableOutput out = staged   ? TableOutput(staged->Writer(), job.Copy)
-                      : stream ? TableOutput(*stream, job.Copy)
-                               : TableOutput(*job.Copy);
+    TableDestination destination(job.OutputPath, job.ToStandardOutput, job.CopyOnly, job.Copy);
+    TableOutput& out = destination.Output();
 
     current = &job.AnnotationPath;
     RowCounter row;
@@ -277,9 +265,7 @@ void WriteInterpretedFileAs(const WriterChoices& choices, const InterpretedFileJ
 
     current = &job.OutputPath;
     WriteClosingRow(out, row, wholeGrammarPlog);
-    if (job.Copy != nullptr) job.Copy->Complete();
-    // A copy alone is given its name by its owner, with whatever else it holds.
-    if (!job.CopyOnly) CommitTable(staged.get(), stream.get(), job.Copy);
+    destination.Commit();
   } catch (const std::bad_alloc&) {
     throw FileError(ErrorKind::OutOfMemory, *current);
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "io/FileVersion.h"
+#include "io/System.h"
 #include "output/TableCopy.h"
 #include "text/Grammar.h"
 #include "text/Trace.h"
@@ -14,6 +15,9 @@ namespace tessary {
 // Where the writer reads and writes, and how it writes numbers.
 struct InterpretedFileJob {
   std::string AnnotationPath;
+  // When set, the annotation file must be of it (FileInfo::SameVersionAs)
+  // as opened, so that a table made of it again shows what an earlier one did.
+  const FileInfo* AnnotationVersion = nullptr;
   std::string ParametersPath;
   // When set, the parameters file must be of it (FileVersion::Check) as
   // opened and as read to its end.

@@ -1,6 +1,7 @@
 #include "run/AnnotationCoverage.h"
 
 #include <string_view>
+#include <unordered_set>
 
 #include "io/FileError.h"
 #include "io/Platform.h"
@@ -8,6 +9,7 @@
 #include "io/System.h"
 #include "output/ConstraintIndex.h"
 #include "run/RunFailure.h"
+#include "run/RunPaths.h"
 #include "text/LineReader.h"
 #include "text/Trace.h"
 
@@ -50,7 +52,10 @@ CoverageResult CoverageCheck(const GrammarTable& grammar, const std::string& ann
   return CoverageResult::Completed;
 }
 
-MissingConstraints ListMissingConstraints(const RunPaths& paths) {
+namespace {
+
+// The missing constraints of the run of paths, as its grammar gives them.
+MissingConstraints MissingOfRun(const RunPaths& paths) {
   MissingConstraints missing;
   {
     GrammarTable grammar = ReadGrammar(paths.Grammar);
@@ -78,9 +83,29 @@ MissingConstraints ListMissingConstraints(const RunPaths& paths) {
   return missing;
 }
 
-std::optional<MissingConstraints> FindMissingConstraints(const RunPaths& paths, RunHost& host) {
+}  // namespace
+
+MissingConstraints ListMissingConstraints(const RunSettings& settings) {
+  if (settings.LearnerFolders.size() <= 1) return MissingOfRun(PathsFor(settings));
+  MissingConstraints all;
+  std::unordered_set<std::string> seen;
+  for (size_t i = 0; i < settings.LearnerFolders.size(); ++i) {
+    MissingConstraints missing = MissingOfRun(PathsFor(settings, settings.LearnerFolders[i]));
+    if (i == 0) {
+      all.LineEnd = missing.LineEnd;
+      all.LastLineUnended = missing.LastLineUnended;
+    }
+    for (std::string& name : missing.Names) {
+      if (seen.insert(name).second) all.Names.push_back(std::move(name));
+    }
+  }
+  return all;
+}
+
+std::optional<MissingConstraints> FindMissingConstraints(const RunSettings& settings,
+                                                         RunHost& host) {
   MissingConstraints missing;
-  if (!ReportingFailures(host, [&] { missing = ListMissingConstraints(paths); })) {
+  if (!ReportingFailures(host, [&] { missing = ListMissingConstraints(settings); })) {
     return std::nullopt;
   }
   return missing;
@@ -92,9 +117,8 @@ std::string MissingRows(const MissingConstraints& missing) {
   return rows;
 }
 
-void AppendMissingRows(const std::string& annotationPath,
-                       const std::function<MissingConstraints()>& listMissing) {
-  const std::string& path = annotationPath;
+void AddMissingConstraints(const RunSettings& settings) {
+  const std::string path = PathsFor(settings).Annotation;
   System& system = CurrentSystem();
   // The version is taken before the rows are listed: the new file takes the
   // name only while the name still gives this file unchanged, so rows listed
@@ -102,16 +126,12 @@ void AppendMissingRows(const std::string& annotationPath,
   // being lost.
   FileInfo version;
   const File in = system.OpenForReading(path, &version);
-  const std::string rows = MissingRows(listMissing());
+  const std::string rows = MissingRows(ListMissingConstraints(settings));
   if (rows.empty()) return;
   StagedFile out(path);
   out.CopyFrom(in, path);
   out.Writer().Write(rows);
   out.CommitIfStill(version);
-}
-
-void AddMissingConstraints(const RunPaths& paths) {
-  AppendMissingRows(paths.Annotation, [&paths] { return ListMissingConstraints(paths); });
 }
 
 }  // namespace tessary

@@ -4,14 +4,13 @@
 // the annotation file as rows to fill in.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "run/RunHost.h"
-#include "run/RunPaths.h"
+#include "run/RunSettings.h"
 #include "text/Grammar.h"
 #include "text/NameList.h"
 
@@ -40,14 +39,17 @@ struct MissingConstraints {
   bool LastLineUnended = false;    // the annotation file's last line has no terminator
 };
 
-// Reads the grammar file and the annotation file of paths and finds the
-// grammar entries that a run would ask about, matched by the same index and
-// key as the interpreted file's rows; writes no file. Throws FileError.
-MissingConstraints ListMissingConstraints(const RunPaths& paths);
+// Reads the grammar files of settings' learner folders and the annotation
+// file and finds the grammar entries that a run would ask about, matched by
+// the same index and key as the interpreted file's rows: for one folder,
+// each such entry's name as its grammar gives them; for several, each name
+// once, in the order of the runs. Writes no file. Throws FileError.
+MissingConstraints ListMissingConstraints(const RunSettings& settings);
 
 // ListMissingConstraints, with a failure reported through host instead; then
 // it returns nothing.
-std::optional<MissingConstraints> FindMissingConstraints(const RunPaths& paths, RunHost& host);
+std::optional<MissingConstraints> FindMissingConstraints(const RunSettings& settings,
+                                                         RunHost& host);
 
 // The rows that, appended to the annotation file, name each missing
 // constraint: the name and a TAB, ending as the file's lines end, after a
@@ -68,20 +70,12 @@ void WriteMissingRows(const MissingConstraints& missing, Write write) {
   }
 }
 
-// Appends MissingRows(listMissing()) to the annotation file at
-// annotationPath by replacing it with a complete new file (its permissions
-// kept; one the user may not write is refused), and only while the name
-// still gives the version read before the rows were listed: otherwise
-// "File changed while it was read", and the file is left alone. Throws
-// FileError.
-void AppendMissingRows(const std::string& annotationPath,
-                       const std::function<MissingConstraints()>& listMissing);
-
-// Appends MissingRows to the annotation file of paths by replacing it with a
-// complete new file (its permissions kept; one the user may not write is
-// refused). When the name no longer gives the file as it was read (an
-// editor saved it meanwhile), throws ChangedWhileRead and leaves the file
-// there alone. Throws FileError.
-void AddMissingConstraints(const RunPaths& paths);
+// Appends MissingRows of ListMissingConstraints to the annotation file of
+// settings by replacing it with a complete new file (its permissions kept;
+// one the user may not write is refused), and only while the name still
+// gives the version read before the rows were listed: when it no longer
+// does (an editor saved it meanwhile), throws ChangedWhileRead and leaves
+// the file there alone. Throws FileError.
+void AddMissingConstraints(const RunSettings& settings);
 
 }  // namespace tessary

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <unordered_set>
-
-#include "run/RunPaths.h"
 
 namespace tessary {
 
@@ -66,28 +63,6 @@ CoverageResult ComparedCoverageCheck(const std::vector<ComparedRun>& runs,
     if (result) return *result;
   }
   return CoverageResult::Completed;
-}
-
-MissingConstraints ListComparedMissing(const RunSettings& settings) {
-  MissingConstraints all;
-  std::unordered_set<std::string> seen;
-  for (size_t i = 0; i < settings.ComparedFolders.size(); ++i) {
-    MissingConstraints missing =
-        ListMissingConstraints(PathsFor(settings, settings.ComparedFolders[i]));
-    if (i == 0) {
-      all.LineEnd = missing.LineEnd;
-      all.LastLineUnended = missing.LastLineUnended;
-    }
-    for (std::string& name : missing.Names) {
-      if (seen.insert(name).second) all.Names.push_back(std::move(name));
-    }
-  }
-  return all;
-}
-
-void AddComparedMissing(const RunSettings& settings) {
-  AppendMissingRows(PathsFor(settings).Annotation,
-                    [&settings] { return ListComparedMissing(settings); });
 }
 
 }  // namespace tessary

@@ -9,7 +9,6 @@
 #include "output/ComparedRun.h"
 #include "run/AnnotationCoverage.h"
 #include "run/RunHost.h"
-#include "run/RunSettings.h"
 #include "text/NameList.h"
 
 namespace tessary {
@@ -21,14 +20,5 @@ namespace tessary {
 CoverageResult ComparedCoverageCheck(const std::vector<ComparedRun>& runs,
                                      const std::string& annotationFileName, RunHost& host,
                                      NameList& asked);
-
-// The names that ListMissingConstraints gives for any of the compared runs
-// of settings, each once, in the order of the runs; writes no file. Throws
-// FileError.
-MissingConstraints ListComparedMissing(const RunSettings& settings);
-
-// Appends MissingRows of ListComparedMissing to the annotation file, as
-// AddMissingConstraints does for one run. Throws FileError.
-void AddComparedMissing(const RunSettings& settings);
 
 }  // namespace tessary

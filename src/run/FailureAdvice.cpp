@@ -51,15 +51,11 @@ std::string FailureAdvice(const FileError& failure, const RunSettings& settings,
   // A name holding a NUL byte names no file, wherever it is: the message
   // says so, and no advice on the folder or the file would fit.
   if (path.find('\0') != std::string::npos) return "";
-  if (ComparesRuns(settings)) {
-    // Each compared run is advised as it would be alone.
-    for (const std::string& folder : settings.ComparedFolders) {
-      if (const char* file = LearnerFileOf(failure, PathsFor(settings, folder))) {
-        return LearnerFolderAdvice(failure, folder, file);
-      }
+  // Each compared run is advised as it would be alone.
+  for (const std::string& folder : settings.LearnerFolders) {
+    if (const char* file = LearnerFileOf(failure, PathsFor(settings, folder))) {
+      return LearnerFolderAdvice(failure, folder, file);
     }
-  } else if (const char* file = LearnerFileOf(failure, paths)) {
-    return LearnerFolderAdvice(failure, settings.LearnerFolder, file);
   }
   const std::string& name = settings.AnnotationFileName;
   const bool notFound =

@@ -15,9 +15,8 @@ namespace tessary {
 // a learner folder that is empty, missing, a file, or without the learner's
 // files; an annotation file name that is empty, or names no file in the
 // program folder; an output that LibreOffice holds open. Empty for any
-// other failure. Looks at the learner folder to tell these apart; in a
-// comparison, at the compared folder whose file failed, so that it is
-// advised as it would be alone.
+// other failure. Looks at the learner folder whose file failed to tell
+// these apart, so that each compared run is advised as it would be alone.
 std::string FailureAdvice(const FileError& failure, const RunSettings& settings,
                           const RunPaths& paths);
 

@@ -1,9 +1,7 @@
 // The run: one press of the button, from the last-file record to the completion caption.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "run/AnnotationCoverage.h"
 #include "run/FailureAdvice.h"
@@ -27,31 +25,25 @@ enum class RunEnd {
   Exited,     // the host had run once already; it has ended the program, no file touched
 };
 
+// A file that a run wrote: its path, and its name in the program folder
+// for a file written there (its path for one written elsewhere), which the
+// window and the page show it by.
+struct WrittenFile {
+  std::string Path;
+  std::string Name;
+};
+
 struct RunOutcome {
   RunEnd End = RunEnd::Failed;
-  // Where the interpreted file is written (RunPaths::Output); empty when Exited.
-  std::string OutputPath;
+  // The outputs, once the run has written them: the table (the interpreted
+  // file or the comparison; its Path kStandardOutputName on standard output)
+  // and its workbook. Empty where the run wrote none.
+  WrittenFile Table;
+  WrittenFile Workbook;
   // The constraints the run warned about, missing from the annotation file,
   // in table order.
   NameList Missing;
 };
-
-// What every run does before it writes its tables: refuses outputs of paths
-// that would replace one of inputs or each other or that a LibreOffice of
-// this computer holds open, warns of outputs with LibreOffice's lock file
-// beside them, and rewrites the last-file record when settings ask for it.
-// For the runs that RunInterpretation calls. Throws FileError.
-void BeforeWriting(const std::vector<std::string>& inputs, const RunSettings& settings,
-                   const RunPaths& paths, RunHost& host);
-
-// How a run ends after its coverage check gave result: Completed; after
-// AddAll, Completed once addAndWriteAgain (which adds the missing rows and
-// writes the outputs again) has done its work, or Failed when it failed,
-// reported through host with advice's line; Declined after Stop. For the
-// runs that RunInterpretation calls.
-RunEnd EndAfterCoverage(CoverageResult result, RunHost& host,
-                        const std::function<void()>& addAndWriteAgain,
-                        const FailureAdviser& advice);
 
 // Runs once per start of the host: a second call ends the program without
 // touching any file. Otherwise rewrites the last-file record (when the

@@ -14,7 +14,7 @@ std::string LastLearnerFolderRecordPath(const std::string& programFolder) {
   return JoinPath(programFolder, kLastLearnerFolderRecordName);
 }
 
-bool ComparesRuns(const RunSettings& settings) { return settings.ComparedFolders.size() >= 2; }
+bool ComparesRuns(const RunSettings& settings) { return settings.LearnerFolders.size() >= 2; }
 
 std::string TableName(const RunSettings& settings) {
   return ComparesRuns(settings) ? ComparedFileName(settings.AnnotationFileName)
@@ -27,7 +27,8 @@ std::string WorkbookName(const RunSettings& settings) {
 }
 
 RunPaths PathsFor(const RunSettings& settings) {
-  return PathsFor(settings, settings.LearnerFolder);
+  return PathsFor(
+      settings, settings.LearnerFolders.empty() ? std::string() : settings.LearnerFolders.front());
 }
 
 RunPaths PathsFor(const RunSettings& settings, const std::string& folder) {

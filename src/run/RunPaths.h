@@ -31,7 +31,7 @@ std::string LastFileRecordPath(const std::string& programFolder);
 // run, which the run writes and the window reads at its start.
 std::string LastLearnerFolderRecordPath(const std::string& programFolder);
 
-// Whether settings compare several runs: two or more ComparedFolders.
+// Whether settings compare several runs: two or more LearnerFolders.
 bool ComparesRuns(const RunSettings& settings);
 
 // The name of the table that a run with settings writes in the program
@@ -45,7 +45,7 @@ std::string WorkbookName(const RunSettings& settings);
 // InterpretedFileName (ComparedFileName for a comparison); the workbook is
 // the file it names, the program folder's WorkbookFileName (or
 // ComparedWorkbookFileName), or empty for none. The learner files are those
-// of LearnerFolder.
+// of the first of LearnerFolders (of "" when there is none).
 RunPaths PathsFor(const RunSettings& settings);
 
 // PathsFor(settings) with the learner files of folder.

@@ -23,10 +23,9 @@ struct OutputPlace {
 };
 
 struct RunSettings {
-  std::string LearnerFolder;  // holds grammar.txt, programtrace.txt, parameters.params
-  // Two or more learner folders compares their runs, in this order, instead;
-  // LearnerFolder is then not used.
-  std::vector<std::string> ComparedFolders;
+  // Each holds grammar.txt, programtrace.txt and parameters.params: one
+  // folder is a single run, two or more compare their runs, in this order.
+  std::vector<std::string> LearnerFolders;
   std::string AnnotationFileName;  // a file in ProgramFolder; also the basis of the output name
   std::string ProgramFolder;       // holds the annotation file, the output and the record
   // Whether the run rewrites the program folder's records: the last-file

@@ -22,9 +22,9 @@
 #include "io/Paths.h"
 #include "io/Platform.h"
 #include "run/InterpretedFileName.h"
+#include "run/LearnerFolderBox.h"
 #include "run/MissingConstraint.h"
 #include "run/RunInterpretation.h"
-#include "run/RunPaths.h"
 #include "text/TextRules.h"
 
 namespace {
@@ -265,13 +265,14 @@ int Form1::NumberOfTabs(const QString& MyString) const {
 
 void Form1::GoClicked() {
   tessary::RunSettings settings;
-  SetLearnerFolders(settings, learnerFolderBox->Bytes());
+  settings.LearnerFolders = tessary::LearnerFoldersInBox(learnerFolderBox->Bytes());
   settings.AnnotationFileName = annotationFileBox->Bytes();
   settings.ProgramFolder = programFolder_;
   settings.DecimalSeparator = decimalSeparator_;
   settings.Workbook = tessary::OutputPlace::InProgramFolder();
   yesToAll_ = false;
-  const tessary::RunEnd end = tessary::RunInterpretation(settings, *this).End;
+  const tessary::RunOutcome outcome = tessary::RunInterpretation(settings, *this);
+  const tessary::RunEnd end = outcome.End;
   failed_ = end == tessary::RunEnd::Failed;
   if (failed_) {
     // Ready for the user to mend a box and press again.
@@ -284,8 +285,7 @@ void Form1::GoClicked() {
   // was; the completion caption waits for a press made after it shows.
   DiscardQueuedInput();
   // A spreadsheet program opens the workbook; any other viewer the text file.
-  OpenOutputFile(OpensWorkbook(viewerBox->text()) ? tessary::WorkbookName(settings)
-                                                  : tessary::TableName(settings));
+  OpenOutputFile(OpensWorkbook(viewerBox->text()) ? outcome.Workbook.Name : outcome.Table.Name);
 }
 
 void Form1::OpenOutputFile(const std::string& MyOutputFileName) {

@@ -19,6 +19,8 @@
 #include "FailingSystem.h"
 #include "SplitText.h"
 #include "TempFolder.h"
+#include "run/AnnotationCoverage.h"
+#include "run/LearnerRun.h"
 #include "run/RecordingHost.h"
 #include "run/RunInterpretation.h"
 #include "run/RunNames.h"
@@ -121,7 +123,7 @@ class CompareRunsTest : public ::testing::Test {
     settings.ProgramFolder = program.Path();
     settings.AnnotationFileName = "notes.txt";
     settings.WriteLastFileRecord = false;
-    for (const std::string& run : runs) settings.ComparedFolders.push_back(learners / run);
+    for (const std::string& run : runs) settings.LearnerFolders.push_back(learners / run);
     return settings;
   }
 
@@ -158,8 +160,7 @@ TEST_F(CompareRunsTest, EveryCellIsTheOneOfTheRunsOwnFiles) {
     for (size_t r = 0; r < names.size(); ++r) {
       SCOPED_TRACE(names[r]);
       RunSettings single = settings;
-      single.ComparedFolders.clear();
-      single.LearnerFolder = learners / names[r];
+      single.LearnerFolders = {learners / names[r]};
       single.Table = OutputPlace::File(singles / names[r] + ".txt");
       single.Workbook = OutputPlace::File(withWorkbook ? singles / names[r] + ".xlsx" : "");
       RecordingHost singleHost;
@@ -410,21 +411,51 @@ TEST_F(CompareRunsTest, AsksOnceForEachMissingNameAndAddsThemAll) {
   }
 }
 
-// The twin that, once the run has opened the file at target for the first
-// time, lets change act on it: the run holds the version it opened.
+// The names listed for the annotation file (--missing): a run's own as its
+// grammar gives them, repeats and all; several runs' each once, in the
+// order of the runs, as the run asks about them.
+TEST_F(CompareRunsTest, ListingTheMissingOfSeveralRunsGivesEachNameOnce) {
+  program.Write("notes.txt", "Name\r\n*CC\r\n");
+  learners.Write("alpha/grammar.txt", "h\nx\tOnset\t2\t3\nx\t*CC\t1\t2\nx\tOnset\t4\t3\n");
+  learners.Write("beta/grammar.txt", "h\nx\tCoda\t1\t2\nx\tOnset\t5\t3\n");
+  for (const char* run : {"alpha", "beta"}) {
+    learners.Write(std::string(run) + "/programtrace.txt", "");
+    learners.Write(std::string(run) + "/parameters.params", "");
+  }
+  const struct {
+    std::vector<std::string> runs;
+    std::vector<std::string> missing;
+  } cases[] = {
+      {{"alpha"}, {"Onset", "Onset"}},
+      {{"alpha", "beta"}, {"Onset", "Coda"}},
+      {{"beta", "alpha"}, {"Coda", "Onset"}},
+  };
+  for (const auto& c : cases) {
+    const MissingConstraints missing = ListMissingConstraints(Settings(c.runs));
+    EXPECT_EQ(missing.Names, c.missing) << c.runs.size();
+    EXPECT_EQ(missing.LineEnd, "\r\n");
+    EXPECT_FALSE(missing.LastLineUnended);
+  }
+}
+
+// The twin that, once the run has opened the file at target (for the first
+// time, or the open-th), lets change act on it: the run holds the version
+// it opened.
 class ChangingSystem : public testing::FailingSystem {
  public:
-  ChangingSystem(std::string target, std::function<void()> change)
-      : target_(std::move(target)), change_(std::move(change)) {}
+  // Changes after the open-th open of target.
+  ChangingSystem(std::string target, std::function<void()> change, int open = 1)
+      : target_(std::move(target)), change_(std::move(change)), open_(open) {}
   int Open(const std::string& path, Opening how, File* file) override {
     const int err = FailingSystem::Open(path, how, file);
-    if (err == 0 && path == target_ && ++opens_ == 1) change_();
+    if (err == 0 && path == target_ && ++opens_ == open_) change_();
     return err;
   }
 
  private:
   std::string target_;
   std::function<void()> change_;
+  int open_;
   int opens_ = 0;
 };
 
@@ -490,6 +521,65 @@ TEST_F(CompareRunsTest, LearnerFileChangedBetweenItsReadsFailsTheComparison) {
   }
   EXPECT_EQ(Rows(program.Read("Comparednotes.txt"))[1],
             (std::vector<std::string>{"1", "*CC", " 4.25 ", "1", " 4.25 ", "1"}));
+}
+
+// The annotation file saved over after any of the comparison's reads of it
+// but the last: its table and every sheet would not show one version. It
+// fails, naming the file, and writes nothing.
+TEST_F(CompareRunsTest, AnnotationSavedOverBetweenItsReadsFailsTheComparison) {
+  for (const char* run : {"one", "two"}) {
+    learners.MakeFolder(run);
+    testing::WriteLearnerFiles(learners / run);
+  }
+  program.Write("Comparednotes.txt", "earlier table");
+  program.Write("Comparednotes.xlsx", "earlier workbook");
+  const std::string annotation = program / "notes.txt";
+  // Read to scan it, once for each run's cells, for the table, once for each run's sheet.
+  for (int read = 1; read <= 5; ++read) {
+    SCOPED_TRACE("saved over after read " + std::to_string(read));
+    program.Write("notes.txt", "Name\r\n*CC\r\n");
+    RunSettings settings = Settings({"one", "two"});
+    settings.Workbook = OutputPlace::InProgramFolder();
+    RecordingHost host;
+    {
+      ChangingSystem twin(
+          annotation,
+          [&] {
+            program.Write("saved", "Name\r\n*CC\tnow glossed\r\n");
+            std::filesystem::rename(program / "saved", annotation);
+          },
+          read);
+      EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed);
+    }
+    EXPECT_EQ(host.Failure(), "File changed while it was read: " + annotation);
+    EXPECT_EQ(program.Read("Comparednotes.txt"), "earlier table");
+    EXPECT_TRUE(program.Read("Comparednotes.xlsx") == "earlier workbook");
+    EXPECT_EQ(program.Listing(), "Comparednotes.txt Comparednotes.xlsx notes.txt");
+  }
+}
+
+// A comparison and its workbook read the annotation file once to scan it
+// and once for each part made of it (each run's cells, the table, each
+// run's sheet), and each learner file once for its run's cells and once
+// for its sheet.
+TEST_F(CompareRunsTest, EachInputIsOpenedOncePerRead) {
+  program.Write("notes.txt", "Name\r\n*CC\r\n");
+  const std::vector<std::string> runs = {"one", "two", "three"};
+  for (const std::string& run : runs) {
+    learners.MakeFolder(run);
+    testing::WriteLearnerFiles(learners / run);
+  }
+  RunSettings settings = Settings(runs);
+  settings.Workbook = OutputPlace::InProgramFolder();
+  testing::FailingSystem counting;
+  RecordingHost host;
+  ASSERT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed) << host.Failure();
+  EXPECT_EQ(counting.OpensOf(program / "notes.txt"), 2 + 2 * static_cast<int>(runs.size()));
+  for (const std::string& run : runs) {
+    for (const char* file : {"grammar.txt", "programtrace.txt", "parameters.params"}) {
+      EXPECT_EQ(counting.OpensOf(learners / run + "/" + file), 2) << run << "/" << file;
+    }
+  }
 }
 
 // Run names with control characters: each shown by its picture, so that

@@ -21,7 +21,7 @@ using testing::TempFolder;
 class FailedRunTest : public ::testing::Test {
  protected:
   FailedRunTest() {
-    settings.LearnerFolder = learner.Path();
+    settings.LearnerFolders = {learner.Path()};
     settings.ProgramFolder = program.Path();
     settings.AnnotationFileName = "notes.txt";
     testing::WriteLearnerFiles(learner.Path());
@@ -41,16 +41,17 @@ TEST_F(FailedRunTest, AdviceFollowsTheMessageWhereTheCauseIsKnown) {
     std::string message;
     std::string advice;
   } cases[] = {
-      {"a file chosen as the learner folder", [&] { settings.LearnerFolder = L + "/grammar.txt"; },
+      {"a file chosen as the learner folder",
+       [&] { settings.LearnerFolders = {L + "/grammar.txt"}; },
        "Path not found: " + L + "/grammar.txt/grammar.txt",
        L + "/grammar.txt is a file: choose the folder that holds grammar.txt."},
-      {"a learner folder that does not exist", [&] { settings.LearnerFolder = "C:\\Dorran2"; },
+      {"a learner folder that does not exist", [&] { settings.LearnerFolders = {"C:\\Dorran2"}; },
        "Path not found: C:\\Dorran2/grammar.txt",
        "C:\\Dorran2 does not exist: choose the folder that holds grammar.txt."},
-      {"an empty learner folder box", [&] { settings.LearnerFolder = ""; },
+      {"an empty learner folder box", [&] { settings.LearnerFolders = {""}; },
        "File not found: /grammar.txt",
        "The learner folder is not given: choose the folder that holds grammar.txt."},
-      {"a folder without the learner's files", [&] { settings.LearnerFolder = P; },
+      {"a folder without the learner's files", [&] { settings.LearnerFolders = {P}; },
        "File not found: " + P + "/grammar.txt",
        P + " has no grammar.txt: choose the folder where the learner ran, which holds "
            "grammar.txt, programtrace.txt and parameters.params."},
@@ -120,14 +121,13 @@ TEST_F(FailedRunTest, ComparedFolderGetsTheAdviceItGetsAlone) {
     SCOPED_TRACE(c.name);
     c.arrange();
     RunSettings alone = settings;
-    alone.LearnerFolder = c.folder;
+    alone.LearnerFolders = {c.folder};
     RecordingHost aloneHost;
     ASSERT_EQ(RunInterpretation(alone, aloneHost).End, RunEnd::Failed);
     for (const auto& folders : {std::vector<std::string>{c.folder, other.Path()},
                                 std::vector<std::string>{other.Path(), c.folder}}) {
       RunSettings compared = settings;
-      compared.ComparedFolders = folders;
-      compared.LearnerFolder = folders[0] + " | " + folders[1];  // as the window's box shows them
+      compared.LearnerFolders = folders;
       RecordingHost host;
       EXPECT_EQ(RunInterpretation(compared, host).End, RunEnd::Failed);
       EXPECT_EQ(host.Failure(), aloneHost.Failure());
@@ -139,11 +139,11 @@ TEST_F(FailedRunTest, ComparedFolderGetsTheAdviceItGetsAlone) {
 
 TEST_F(FailedRunTest, FailedRunDoesNotCountAsTheOneRun) {
   RecordingHost host;
-  settings.LearnerFolder = learner / "typo";
+  settings.LearnerFolders = {learner / "typo"};
   EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Failed);
   EXPECT_FALSE(host.ranOnce);
   // Mended, the same host runs again and completes; then it has run once.
-  settings.LearnerFolder = learner.Path();
+  settings.LearnerFolders = {learner.Path()};
   EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed);
   EXPECT_TRUE(host.ranOnce);
   EXPECT_EQ(RunInterpretation(settings, host).End, RunEnd::Exited);
@@ -152,13 +152,13 @@ TEST_F(FailedRunTest, FailedRunDoesNotCountAsTheOneRun) {
 TEST_F(FailedRunTest, OnlyACompletedRunRecordsItsLearnerFolder) {
   program.Write("LastLearnerFolder.txt", "earlier\r\n");
   const std::string typo = learner / "typo";
-  settings.LearnerFolder = typo;
+  settings.LearnerFolders = {typo};
   RecordingHost failing;
   RunInterpretation(settings, failing);
   EXPECT_EQ(program.Read("LastLearnerFolder.txt"), "earlier\r\n");
 
   program.Write("notes.txt", "Name\r\n");  // so that the run asks about *CC
-  settings.LearnerFolder = learner.Path();
+  settings.LearnerFolders = {learner.Path()};
   RecordingHost declining;
   declining.answers = {false};
   EXPECT_EQ(RunInterpretation(settings, declining).End, RunEnd::Declined);
@@ -170,7 +170,7 @@ TEST_F(FailedRunTest, OnlyACompletedRunRecordsItsLearnerFolder) {
   for (const char* name : {"grammar.txt", "programtrace.txt", "parameters.params"}) {
     std::filesystem::copy_file(learner / name, latin1 + "/" + name);
   }
-  settings.LearnerFolder = latin1;
+  settings.LearnerFolders = {latin1};
   RecordingHost completing;
   EXPECT_EQ(RunInterpretation(settings, completing).End, RunEnd::Completed);
   EXPECT_EQ(program.Read("LastLearnerFolder.txt"), latin1 + "\r\n");
@@ -218,12 +218,11 @@ TEST_F(FailedRunTest, NameHoldingANulIsRefusedAndItsCutPathNeverUsed) {
     std::string message;
     std::string record;  // LastFileOpened.txt afterwards
   } cases[] = {
-      {"a learner folder", [&] { settings.LearnerFolder = plantedFolder; },
+      {"a learner folder", [&] { settings.LearnerFolders = {plantedFolder}; },
        "Name holds a NUL byte: " + L + "/planted<NUL>learner/grammar.txt", "notes.txt\r\n"},
       {"one of the runs compared",
        [&] {
-         settings.LearnerFolder = L + " | " + plantedFolder;
-         settings.ComparedFolders = {L, plantedFolder};
+         settings.LearnerFolders = {L, plantedFolder};
        },
        "Name holds a NUL byte: " + L + "/planted<NUL>learner/grammar.txt", "notes.txt\r\n"},
       {"an annotation file name",

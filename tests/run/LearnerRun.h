@@ -33,7 +33,7 @@ inline RunSettings PrepareLearnerRun(const TempFolder& program, const std::strin
   std::filesystem::create_directories(learnerFolder);
   WriteLearnerFiles(learnerFolder);
   RunSettings settings;
-  settings.LearnerFolder = learnerFolder;
+  settings.LearnerFolders = {learnerFolder};
   settings.ProgramFolder = program.Path();
   settings.AnnotationFileName = "notes.txt";
   return settings;

@@ -49,7 +49,7 @@ class LibreOfficeHoldTest : public ::testing::Test {
     learner.Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\nx\tOnset\t1\t2\r\n");
     learner.Write("programtrace.txt", "all\t-9\r\n");
     learner.Write("parameters.params", "");
-    settings.LearnerFolder = learner.Path();
+    settings.LearnerFolders = {learner.Path()};
     settings.ProgramFolder = program.Path();
     settings.AnnotationFileName = "AnnotatedTempGrammar.txt";
     settings.Workbook = OutputPlace::InProgramFolder();
@@ -203,7 +203,7 @@ TEST_F(LibreOfficeHoldTest, AComparisonsHeldOutputStopsTheRun) {
   other.Write("grammar.txt", "h\r\nx\tOnset\t2\t1\r\n");
   other.Write("programtrace.txt", "all\t-7\r\n");
   other.Write("parameters.params", "");
-  settings.ComparedFolders = {learner.Path(), other.Path()};
+  settings.LearnerFolders = {learner.Path(), other.Path()};
   const RunPaths paths = PathsFor(settings);
   for (const std::string& held : {paths.Output, paths.Workbook}) {
     WriteEarlierOutputs(paths);

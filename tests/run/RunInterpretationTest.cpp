@@ -38,7 +38,7 @@ class RunTest : public ::testing::Test {
 
   // The learner's three files and an annotation file that names one of three constraints.
   void Arrange() {
-    settings.LearnerFolder = learner.Path();
+    settings.LearnerFolders = {learner.Path()};
     settings.ProgramFolder = program.Path();
     settings.AnnotationFileName = "AnnotatedTempGrammar.txt";
     learner.Write("grammar.txt", "h\r\nx\t*CC\t2.5\t14\r\nx\tOnset\t1\t2\r\nx\tCoda\t3\t4\r\n");
@@ -68,7 +68,7 @@ TEST_F(RunTest, CompletedRunAsksAboutUnannotatedEntriesInGrammarOrder) {
                 "Caution:  the constraint Coda was present in the output file, but not in the "
                 "annotation file AnnotatedTempGrammar.txt."}));
   EXPECT_EQ(outcome.End, RunEnd::Completed);
-  EXPECT_EQ(outcome.OutputPath, program / "InterpretedAnnotatedTempGrammar.txt");
+  EXPECT_EQ(outcome.Table.Path, program / "InterpretedAnnotatedTempGrammar.txt");
   EXPECT_EQ(outcome.Missing, (std::vector<std::string>{"*CC", "Coda"}));
   EXPECT_EQ(program.Read("LastFileOpened.txt"), "AnnotatedTempGrammar.txt\r\n");
   EXPECT_EQ(program.Read("InterpretedAnnotatedTempGrammar.txt").substr(0, 11), "Index\tName\t");
@@ -104,13 +104,95 @@ TEST_F(RunTest, DuplicateGrammarNameIsAlwaysReported) {
                              Question("", "AnnotatedTempGrammar.txt"), done}));
 }
 
+// The outcome names each output where the run put it, and by the name the
+// window and the page show it by; a run that failed wrote none.
+TEST_F(RunTest, OutcomeNamesEveryFileTheRunWrote) {
+  TempFolder other, elsewhere;
+  other.Write("grammar.txt", "h\r\nx\tOnset\t2\t1\r\n");
+  other.Write("programtrace.txt", "all\t-7\r\n");
+  other.Write("parameters.params", "");
+  const std::string P = program.Path();
+  const struct {
+    const char* name;
+    std::function<void(RunSettings&)> arrange;
+    RunEnd end;
+    WrittenFile table, workbook;
+  } cases[] = {
+      {"one run, the table alone",
+       [](RunSettings&) {},
+       RunEnd::Completed,
+       {P + "/InterpretedAnnotatedTempGrammar.txt", "InterpretedAnnotatedTempGrammar.txt"},
+       {}},
+      {"one run and its workbook",
+       [](RunSettings& s) { s.Workbook = OutputPlace::InProgramFolder(); },
+       RunEnd::Completed,
+       {P + "/InterpretedAnnotatedTempGrammar.txt", "InterpretedAnnotatedTempGrammar.txt"},
+       {P + "/InterpretedAnnotatedTempGrammar.xlsx", "InterpretedAnnotatedTempGrammar.xlsx"}},
+      {"a comparison and its workbook",
+       [&](RunSettings& s) {
+         s.LearnerFolders.push_back(other.Path());
+         s.Workbook = OutputPlace::InProgramFolder();
+       },
+       RunEnd::Completed,
+       {P + "/ComparedAnnotatedTempGrammar.txt", "ComparedAnnotatedTempGrammar.txt"},
+       {P + "/ComparedAnnotatedTempGrammar.xlsx", "ComparedAnnotatedTempGrammar.xlsx"}},
+      {"outputs of the caller's paths",
+       [&](RunSettings& s) {
+         s.Table = OutputPlace::File(elsewhere / "t.txt");
+         s.Workbook = OutputPlace::File(elsewhere / "w.xlsx");
+       },
+       RunEnd::Completed,
+       {elsewhere / "t.txt", elsewhere / "t.txt"},
+       {elsewhere / "w.xlsx", elsewhere / "w.xlsx"}},
+      {"a run that failed",
+       [](RunSettings& s) {
+         s.AnnotationFileName = "absent.txt";
+         s.Workbook = OutputPlace::InProgramFolder();
+       },
+       RunEnd::Failed,
+       {},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunSettings run = settings;
+    run.WriteLastFileRecord = false;
+    c.arrange(run);
+    RecordingHost fresh;
+    const RunOutcome outcome = RunInterpretation(run, fresh);
+    ASSERT_EQ(outcome.End, c.end) << fresh.Failure();
+    EXPECT_EQ(outcome.Table.Path, c.table.Path);
+    EXPECT_EQ(outcome.Table.Name, c.table.Name);
+    EXPECT_EQ(outcome.Workbook.Path, c.workbook.Path);
+    EXPECT_EQ(outcome.Workbook.Name, c.workbook.Name);
+    for (const WrittenFile* file : {&outcome.Table, &outcome.Workbook}) {
+      if (!file->Path.empty()) {
+        EXPECT_TRUE(std::filesystem::exists(file->Path)) << file->Path;
+      }
+    }
+  }
+}
+
+// A single run reads each input once, its table and workbook made in one
+// pass over the learner's files and two over the one open annotation file.
+TEST_F(RunTest, ASingleRunOpensEachInputOnce) {
+  settings.Workbook = OutputPlace::InProgramFolder();
+  const RunPaths paths = PathsFor(settings);
+  FailingSystem counting;
+  ASSERT_EQ(RunInterpretation(settings, host).End, RunEnd::Completed) << host.Failure();
+  for (const std::string& input :
+       {paths.Annotation, paths.Grammar, paths.Trace, paths.Parameters}) {
+    EXPECT_EQ(counting.OpensOf(input), 1) << input;
+  }
+}
+
 TEST_F(RunTest, SecondRunEndsAtOnceAndTouchesNoFile) {
   host.ranOnce = true;
   const std::string before = program.Listing();
   const RunOutcome outcome = RunInterpretation(settings, host);
   EXPECT_EQ(host.events, (std::vector<std::string>{"end"}));
   EXPECT_EQ(outcome.End, RunEnd::Exited);
-  EXPECT_EQ(outcome.OutputPath, "");
+  EXPECT_EQ(outcome.Table.Path, "");
   EXPECT_EQ(program.Listing(), before);
 }
 
@@ -123,7 +205,7 @@ TEST_F(RunTest, FailuresAreReportedAfterTheRecordIsRewritten) {
   } cases[] = {
       {"missing trace", [&] { std::filesystem::remove(learner / "programtrace.txt"); },
        "File not found: " + (learner / "programtrace.txt")},
-      {"missing learner folder", [&] { settings.LearnerFolder = learner / "nope"; },
+      {"missing learner folder", [&] { settings.LearnerFolders = {learner / "nope"}; },
        "Path not found: " + (learner / "nope/grammar.txt")},
       {"empty grammar file", [&] { learner.Write("grammar.txt", ""); },
        "Input past end of file: " + (learner / "grammar.txt")},
@@ -182,8 +264,7 @@ TEST_F(RunTest, MissingConstraintsAreFoundWithoutWritingAnything) {
     program.Write("AnnotatedTempGrammar.txt", c.annotation);
     const std::string before = program.Listing();
     RecordingHost fresh;
-    const std::optional<MissingConstraints> missing =
-        FindMissingConstraints(PathsFor(settings), fresh);
+    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, fresh);
     ASSERT_TRUE(missing.has_value()) << c.annotation;
     EXPECT_EQ(missing->Names, c.names) << c.annotation;
     EXPECT_EQ(missing->LineEnd, c.lineEnd) << c.annotation;
@@ -193,7 +274,7 @@ TEST_F(RunTest, MissingConstraintsAreFoundWithoutWritingAnything) {
   }
 
   program.Write("AnnotatedTempGrammar.txt", "");
-  EXPECT_FALSE(FindMissingConstraints(PathsFor(settings), host).has_value());
+  EXPECT_FALSE(FindMissingConstraints(settings, host).has_value());
   EXPECT_EQ(host.events, (std::vector<std::string>{"fail: Input past end of file: " +
                                                    (program / "AnnotatedTempGrammar.txt")}));
 }
@@ -214,7 +295,7 @@ TEST_F(RunTest, AddMissingConstraintsAppendsTheirRowsToTheWholeFile) {
   };
   for (const Case& c : cases) {
     program.Write("AnnotatedTempGrammar.txt", c.annotation);
-    AddMissingConstraints(PathsFor(settings));
+    AddMissingConstraints(settings);
     EXPECT_EQ(program.Read("AnnotatedTempGrammar.txt"), c.after) << c.annotation.substr(0, 20);
     EXPECT_EQ(program.Listing(), "AnnotatedTempGrammar.txt");
   }
@@ -451,8 +532,7 @@ TEST_F(RunTest, MissingConstraintsAreExactlyWhatTheRunAsksAbout) {
   for (const Case& c : cases) {
     program.Write("AnnotatedTempGrammar.txt", c.annotation);
     RecordingHost listing;
-    const std::optional<MissingConstraints> missing =
-        FindMissingConstraints(PathsFor(settings), listing);
+    const std::optional<MissingConstraints> missing = FindMissingConstraints(settings, listing);
     ASSERT_TRUE(missing.has_value()) << c.name;
     EXPECT_EQ(missing->Names, c.missing) << c.name;
 

@@ -40,7 +40,7 @@ TEST(RunPaths, FoldersAndNamesAreJoinedAsTyped) {
   };
   for (const auto& c : cases) {
     RunSettings settings;
-    settings.LearnerFolder = c.learner;
+    settings.LearnerFolders = {c.learner};
     settings.AnnotationFileName = c.annotation;
     settings.ProgramFolder = c.program;
     const RunPaths paths = PathsFor(settings);
@@ -75,7 +75,7 @@ TEST(RunPaths, OutputAndWorkbookGoWhereTheSettingsSendThem) {
   };
   for (const auto& c : cases) {
     RunSettings settings;
-    settings.LearnerFolder = "/l";
+    settings.LearnerFolders = {"/l"};
     settings.AnnotationFileName = "notes.txt";
     settings.ProgramFolder = "/p";
     settings.Table = c.table;

@@ -85,7 +85,7 @@ class StagingTest : public ::testing::Test {
   StagingTest() {
     program.Write("notes.txt", "Name\tGloss\r\n*CC\tno clusters\r\nOnset\r\n");
     testing::WriteLearnerFiles(learner.Path());
-    settings.LearnerFolder = learner.Path();
+    settings.LearnerFolders = {learner.Path()};
     settings.ProgramFolder = program.Path();
     settings.AnnotationFileName = "notes.txt";
     settings.WriteLastFileRecord = false;

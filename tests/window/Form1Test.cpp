@@ -1548,7 +1548,7 @@ class Form1Test : public QObject {
     TempFolder twin;
     twin.Write("AnnotatedTempGrammar.txt", after.toStdString());
     tessary::RunSettings settings;
-    settings.LearnerFolder = learner->Path();
+    settings.LearnerFolders = {learner->Path()};
     settings.AnnotationFileName = "AnnotatedTempGrammar.txt";
     settings.ProgramFolder = twin.Path();
     settings.WriteLastFileRecord = false;

@@ -191,31 +191,6 @@ class LearnerFoldersTest : public QObject {
     Form1 next(program->Path(), ".");
     QCOMPARE(Find<QLineEdit>(next, "txtDorranProgramFolder")->text(), text);
   }
-
-  void boxTextSplitsIntoFolders_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("folders");
-    QTest::newRow("one folder") << "a/run1" << QStringList{"a/run1"};
-    QTest::newRow("two folders") << "a/run1 | b/run1" << QStringList{"a/run1", "b/run1"};
-    QTest::newRow("three, spaces kept") << " a | b c | d " << QStringList{" a", "b c", "d "};
-    QTest::newRow("a bar without its spaces") << "a|b" << QStringList{"a|b"};
-    QTest::newRow("an existing folder with the separator in its name")
-        << "LEARNERS/odd | name" << QStringList{"LEARNERS/odd | name"};
-  }
-  void boxTextSplitsIntoFolders() {
-    QFETCH(QString, text);
-    QFETCH(QStringList, folders);
-    learners->MakeFolder("odd | name");
-    text.replace("LEARNERS", Q(learners->Path()));
-    for (QString& folder : folders) folder.replace("LEARNERS", Q(learners->Path()));
-    QStringList found;
-    for (const std::string& folder :
-         LearnerFolders(text.toStdString(),
-                        [](const std::string& path) { return QFileInfo(Q(path)).isDir(); })) {
-      found << Q(folder);
-    }
-    QCOMPARE(found, folders);
-  }
 };
 
 QTEST_MAIN(LearnerFoldersTest)

@@ -78,7 +78,7 @@ class WholeZipTest : public ::testing::Test {
     learner.Write("parameters.params", "a=1\r\n");
     program.Write("notes.txt", "Name\r\n*CC\r\n");
     RunSettings settings;
-    settings.LearnerFolder = learner.Path();
+    settings.LearnerFolders = {learner.Path()};
     settings.ProgramFolder = program.Path();
     settings.AnnotationFileName = "notes.txt";
     settings.WriteLastFileRecord = false;

@@ -63,7 +63,7 @@ class WorkbookRunTest : public ::testing::Test {
     program.Write("notes.txt",
                   "\xEF\xBB\xBFName\tGloss\t12\r\n*CC\t3/4\t=1+1\r\n Onset \t10%\r\n"
                   "ŋ-Coda\t12:30\tTRUE\r\nTrace only\t\"quoted\"\r\nUnknown\t\t12\r\n");
-    settings.LearnerFolder = learner.Path();
+    settings.LearnerFolders = {learner.Path()};
     settings.ProgramFolder = program.Path();
     settings.AnnotationFileName = "notes.txt";
     settings.WriteLastFileRecord = false;
