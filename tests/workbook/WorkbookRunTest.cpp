@@ -342,7 +342,7 @@ TEST_F(WorkbookRunTest, NumberCellsHoldTheShortestDecimal) {
   other.Write("programtrace.txt", trace);
   other.Write("parameters.params", "");
   RunSettings compared = settings;
-  compared.ComparedFolders = {learner.Path(), other.Path()};
+  compared.LearnerFolders = {learner.Path(), other.Path()};
   compared.Workbook = OutputPlace::File(program / "Compared.xlsx");
   ASSERT_EQ(FailureOfRun(settings), "");
   ASSERT_EQ(FailureOfRun(compared), "");
