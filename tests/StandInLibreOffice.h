@@ -43,6 +43,14 @@ class StandInLibreOffice {
   StandInLibreOffice(const StandInLibreOffice&) = delete;
   StandInLibreOffice& operator=(const StandInLibreOffice&) = delete;
 
+  // Kills the process and waits until it has ended, leaving it unreaped, as
+  // a killed LibreOffice is until its parent waits for it.
+  void KillUnreaped() {
+    kill(child_, SIGKILL);
+    siginfo_t ended;
+    waitid(P_PID, static_cast<id_t>(child_), &ended, WEXITED | WNOWAIT);
+  }
+
   // Ends the process, as a crash would, and waits until it has gone.
   void End() {
     if (child_ <= 0) return;

@@ -37,22 +37,54 @@ Look NameOf(System& system, const File& proc, const std::string& pid, std::strin
   return Look::Done;
 }
 
+// Whether process pid is ending: killed, ended and waiting to be reaped, or
+// gone.
+// Once its memory is given back (a vsize of 0) its /proc entries are root's,
+// so that only root may look in, and the files it still has are closed a
+// moment later; a zombie has none. LibreOffice never runs without memory.
+bool Ending(System& system, const File& proc, const std::string& pid) {
+  File stat;
+  if (const int err = system.OpenAt(proc, pid + "/stat", &stat)) return Gone(err);
+  char text[1024];
+  size_t got = 0;
+  if (const int err = system.ReadSome(stat, text, sizeof text, 0, &got)) return Gone(err);
+  // "pid (name) state ppid ...": the name may hold ") ", the fields follow the last.
+  const std::string line(text, got);
+  const size_t close = line.rfind(") ");
+  if (close == std::string::npos) return false;
+  std::vector<std::string> fields;
+  size_t at = close + 2;
+  while (at < line.size()) {
+    const size_t end = std::min(line.find(' ', at), line.size());
+    fields.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  constexpr size_t kState = 0, kVirtualSize = 20;  // fields 3 and 23 of proc(5)
+  return fields.size() > kVirtualSize &&
+         (fields[kState] == "Z" || fields[kState] == "X" || fields[kVirtualSize] == "0");
+}
+
 // Marks Held each of files, where known[i], that process pid has open.
-Look MarkHeld(System& system, const std::string& pid, const std::vector<FileInfo>& files,
-              const std::vector<bool>& known, std::vector<Holding>& holding) {
+Look MarkHeld(System& system, const File& proc, const std::string& pid,
+              const std::vector<FileInfo>& files, const std::vector<bool>& known,
+              std::vector<Holding>& holding) {
   const std::string folder = kProc + "/" + pid + "/fd";
   File fds;
   std::vector<std::string> entries;
   if (const int err = system.Open(folder, Opening::Folder, &fds)) {
-    return Gone(err) ? Look::Gone : Look::Unreadable;  // EACCES: another user's process
+    if (Gone(err) || Ending(system, proc, pid)) return Look::Gone;
+    return Look::Unreadable;  // EACCES: another user's process
   }
-  if (system.List(fds, &entries) != 0) return Look::Unreadable;
+  if (const int err = system.List(fds, &entries)) {
+    return Gone(err) ? Look::Gone : Look::Unreadable;
+  }
   Look look = Look::Done;
   for (const std::string& entry : entries) {
     if (!AllDigits(entry)) continue;  // "." and ".."; the rest are descriptors, digits too
     FileInfo open;
     if (const int err = system.StatusOfPath(folder + "/" + entry, true, &open)) {
-      if (!Gone(err)) look = Look::Unreadable;
+      if (Gone(err) || Ending(system, proc, pid)) return Look::Gone;
+      look = Look::Unreadable;
       continue;
     }
     for (size_t i = 0; i < files.size(); ++i) {
@@ -96,7 +128,7 @@ std::vector<Holding> HeldByProcessesNamed(const std::string& name,
     const Look named = NameOf(system, proc, pid, &processName);
     if (named == Look::Unreadable) seenAll = false;
     if (named != Look::Done || processName != name) continue;
-    if (MarkHeld(system, pid, files, known, holding) == Look::Unreadable) seenAll = false;
+    if (MarkHeld(system, proc, pid, files, known, holding) == Look::Unreadable) seenAll = false;
   }
   return seenAll ? holding : unknownUnlessHeld();
 }

@@ -91,6 +91,22 @@ TEST_F(ProcessesHoldingTest, AnUnreadableProcIsUnknown) {
   }
 }
 
+// A LibreOffice that was killed and is not reaped yet holds nothing, though
+// its entries are root's then, which its own user may not look into.
+TEST_F(ProcessesHoldingTest, AKilledProcessHoldsNothing) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root, to be a user that a killed process's entries refuse";
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((folder / "a.xlsx").c_str(), 0666), 0);
+  const std::string seen = testing::TextFromChild([&] {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    StandInLibreOffice standIn(folder / "a.xlsx");
+    standIn.KillUnreaped();
+    return Text(Look());
+  });
+  EXPECT_EQ(seen, "not held not held not held");
+}
+
 // Another user's process keeps its open files to itself, and so a
 // LibreOffice of another user may hold any of them: unknown, unless a
 // LibreOffice that can be looked into holds it.
