@@ -98,13 +98,16 @@ TEST_F(ProcessesHoldingTest, AKilledProcessHoldsNothing) {
     GTEST_SKIP() << "needs root, to be a user that a killed process's entries refuse";
   ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
   ASSERT_EQ(chmod((folder / "a.xlsx").c_str(), 0666), 0);
+  // A name of its own: the stand-ins of tests running beside it are root's,
+  // which this user may not look into either.
+  constexpr const char* kName = "killed-soffice";
   const std::string seen = testing::TextFromChild([&] {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-    StandInLibreOffice standIn(folder / "a.xlsx");
+    StandInLibreOffice standIn(folder / "a.xlsx", kName);
     standIn.KillUnreaped();
-    return Text(Look());
+    return Text(HeldByProcessesNamed(kName, {folder / "a.xlsx", folder / "b.txt"}));
   });
-  EXPECT_EQ(seen, "not held not held not held");
+  EXPECT_EQ(seen, "not held not held");
 }
 
 // Another user's process keeps its open files to itself, and so a
