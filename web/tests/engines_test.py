@@ -282,6 +282,16 @@ def AddMissingOffersTheAmendedFileAndTheNextRunReadsIt(session):
     session.Download({TABLE: expected[TABLE], WORKBOOK: expected[WORKBOOK]})
 
 
+def ChooseACopyOfTheExample(session):
+    """Chooses a copy of the example's annotation file, which the test may
+    save again; gives its path and its bytes."""
+    path = os.path.join(session.Folder(), ANNOTATION)
+    original = read(os.path.join(EXAMPLES, ANNOTATION))
+    write(path, original)
+    session.Choose(path)
+    return path, original
+
+
 # What each engine does with a file saved again, rows appended, after it
 # was chosen: refuses to read it (the page then names it), reads it as it is
 # now, or reads it as it was chosen (Firefox keeps the length it had then,
@@ -290,11 +300,7 @@ SAVED_AGAIN = {"chromium": {"message"}, "webkit": {"message", "outputs"}, "firef
 
 
 def AFileSavedAfterItWasChosenIsReadAsItIsOrNamed(session):
-    folder = session.Folder()
-    path = os.path.join(folder, ANNOTATION)
-    original = read(os.path.join(EXAMPLES, ANNOTATION))
-    write(path, original)
-    session.Choose(path)
+    path, original = ChooseACopyOfTheExample(session)
     # Saved again, now with the constraint it lacked: no question then.
     amended = read(session.Cli(original, add_missing=True)[ANNOTATION])
     save_again(path, amended)
@@ -322,11 +328,7 @@ SAVED_DURING_THE_QUESTION = {"chromium": {"message"}, "webkit": {"message", "out
 
 
 def AddMissingToAFileSavedDuringTheQuestionLosesNothing(session):
-    folder = session.Folder()
-    path = os.path.join(folder, ANNOTATION)
-    original = read(os.path.join(EXAMPLES, ANNOTATION))
-    write(path, original)
-    session.Choose(path)
+    path, original = ChooseACopyOfTheExample(session)
     Equal(session.Go(), "question", "after Go")
     save_again(path, original + b"\n")
     session.Answer("answerAddMissing")
